@@ -1,0 +1,409 @@
+#!/usr/bin/env python3
+"""Write core/src/gl_tables.inc, the Gauss-Legendre constants for orders 1..100.
+
+For order n the nodes are the zeros x_1 > ... > x_n of the Legendre polynomial
+P_n, with angles theta_k = arccos x_k and weights
+w_k = 2 / ((1 - x_k^2) P_n'(x_k)^2).  The rule is symmetric about x = 0, so
+only the m = floor(n/2) nodes with theta < pi/2 are tabulated; the library
+mirrors them, and the centre node of an odd order (theta = pi/2) follows from
+Cl[n] = P_n'(0).
+
+Method.  Each zero is found by Newton's method on P_n(x), evaluated with the
+three-term recurrence, starting from the cosine guess
+cos(pi (k - 1/4) / (n + 1/2)): first in double precision, then in mpmath
+arithmetic of WORK_DIGITS significant digits until the step is at the level
+of the working precision.  The roots of each
+order are checked to be m distinct zeros in (0, 1), which are then all the
+positive zeros of P_n, and the weights of the full rule to sum to 2.
+
+Each angle and weight is then rounded once, exactly, to the nearest double:
+the mpf value is turned into the exact rational mantissa * 2^exponent and
+float() of a Fraction rounds correctly.  A second rounding through a decimal
+string could land on the wrong side when the exact value lies very near the
+midpoint of two doubles, and some do: the closest come within about 1e-4 ulp.
+So the distance of every value from the nearest midpoint is measured, and the
+generator refuses to continue if it is not far larger than the error of the
+working precision.  The doubles are written as repr() literals, the shortest
+decimal strings that read back to them, and the emitted text is parsed back
+and compared with the computed doubles before it is used.
+
+Usage:
+    tools/gen_tables.py [--output PATH]          write the file
+    tools/gen_tables.py --check [--output PATH]  fail if the file differs
+"""
+
+import argparse
+import difflib
+import math
+import re
+import sys
+from fractions import Fraction
+from pathlib import Path
+
+import mpmath
+from mpmath import mp, mpf
+
+MAX_ORDER = 100
+WORK_DIGITS = 60
+# An exact value nearer than this to a rounding midpoint (in ulp of the
+# double) is treated as unsafe to round.  The working precision resolves
+# about 10^-40 ulp, so anything above this bound is rounded correctly.
+MIN_MIDPOINT_MARGIN_ULP = 1e-6
+MAX_LINE = 100
+
+DEFAULT_OUTPUT = Path(__file__).resolve().parent.parent / "core" / "src" / "gl_tables.inc"
+
+# Known doubles, written independently of this program, so that a broken
+# generator fails loudly instead of writing a plausible-looking table.
+KNOWN_VALUES = [
+    ("Cl", 2, "-0.5"),
+    ("Cl", 99, "-7.958923738717876"),
+    ("Cl", 100, "0.07958923738717877"),
+    ("EvenThetaZero1", 0, "0.9553166181245093"),
+    ("EvenW1", 0, "1.0"),
+    ("OddThetaZero1", 0, "0.684719203002283"),
+    ("OddW1", 0, "0.5555555555555556"),
+    ("EvenThetaZero2", 0, "1.2238995864703726"),
+    ("EvenThetaZero2", 1, "0.533295680249127"),
+    ("EvenW2", 0, "0.6521451548625461"),
+    ("EvenW2", 1, "0.34785484513745385"),
+    ("OddThetaZero2", 0, "1.0021768036431216"),
+    ("OddThetaZero2", 1, "0.43663494922552215"),
+    ("OddW2", 0, "0.47862867049936647"),
+    ("OddW2", 1, "0.23692688505618908"),
+    ("OddThetaZero49", 0, "1.5392229300352103"),
+    ("OddThetaZero49", 48, "0.02416899936118312"),
+    ("OddW49", 0, "0.03155766036791123"),
+    ("OddW49", 48, "0.0007494736467374053"),
+    ("EvenThetaZero50", 0, "1.5551667060340237"),
+    ("EvenThetaZero50", 49, "0.023928513799576872"),
+    ("EvenW50", 0, "0.031255423453863354"),
+    ("EvenW50", 49, "0.0007346344905056717"),
+    # The two values nearest a rounding midpoint: node 27 of order 91 and
+    # node 6 of order 32.
+    ("OddThetaZero45", 18, "0.9184551580529615"),
+    ("EvenThetaZero16", 10, "0.5560103418005303"),
+]
+
+
+class GeneratorError(Exception):
+    """A computed or emitted value failed one of the generator's checks."""
+
+
+def require(condition, message):
+    if not condition:
+        raise GeneratorError(message)
+
+
+# ---------------------------------------------------------------------------
+# Legendre polynomials and their zeros.
+
+def recurrence_coefficients(n):
+    """(2j+1)/(j+1) and j/(j+1) for j = 1..n-1, at the current precision.
+
+    (j+1) P_{j+1} = (2j+1) x P_j - j P_{j-1}; with the quotients precomputed
+    each step is three multiplications, which is most of the run time.
+    """
+    return [(mpf(2 * j + 1) / (j + 1), mpf(j) / (j + 1)) for j in range(1, n)]
+
+
+def legendre_with_derivative(n, x, coefficients):
+    """P_n(x) and P_n'(x) for n >= 1 and |x| < 1, by the three-term recurrence."""
+    p_prev, p = 1, x
+    for a, b in coefficients:
+        p_prev, p = p, a * x * p - b * p_prev
+    # (x^2 - 1) P_n' = n (x P_n - P_{n-1}).
+    return p, n * (x * p - p_prev) / (x * x - 1)
+
+
+def newton_zero(n, k, coefficients):
+    """The k-th largest zero of P_n, from the cosine first guess.
+
+    Newton's method runs in double precision first, where it takes most of
+    its steps, and then in working precision, where each step roughly doubles
+    the number of correct digits. It is the same iteration either way, so it
+    stays on the zero the first guess leads to.
+    """
+    x = math.cos(math.pi * (k - 0.25) / (n + 0.5))
+    double_coefficients = [(float(a), float(b)) for a, b in coefficients]
+    for _ in range(100):
+        p, dp = legendre_with_derivative(n, x, double_coefficients)
+        step = p / dp
+        x -= step
+        if abs(step) < 1e-14:
+            break
+    x = mpf(x)
+    tolerance = mpf(2) ** (8 - mp.prec)
+    for _ in range(100):
+        p, dp = legendre_with_derivative(n, x, coefficients)
+        step = p / dp
+        x -= step
+        if abs(step) <= tolerance:
+            # The step just taken was already at the rounding level, so the
+            # iterate it produced is converged to the working precision.
+            return x
+    raise GeneratorError(f"Newton's method did not converge for node {k} of order {n}")
+
+
+def positive_zeros(n, coefficients):
+    """The floor(n/2) positive zeros of P_n, largest first, checked for completeness."""
+    m = n // 2
+    xs = [newton_zero(n, k, coefficients) for k in range(1, m + 1)]
+    bounds = [mpf(1)] + xs + [mpf(0)]
+    # m distinct zeros strictly inside (0, 1), in decreasing order, are all of
+    # the positive zeros of P_n. Distinct means far apart compared with the
+    # working precision; neighbouring zeros are at least ~1e-4 apart here.
+    gap = mpf(10) ** (-WORK_DIGITS // 2)
+    for a, b in zip(bounds, bounds[1:]):
+        require(a - b > gap, f"order {n}: zeros missing, repeated or out of order")
+    return xs
+
+
+def order_nodes(n):
+    """Angles and weights of nodes k = 1..floor(n/2) of order n, at working precision."""
+    thetas, weights = [], []
+    coefficients = recurrence_coefficients(n)
+    for x in positive_zeros(n, coefficients):
+        _, dp = legendre_with_derivative(n, x, coefficients)
+        thetas.append(mpmath.acos(x))
+        weights.append(2 / ((1 - x) * (1 + x) * dp * dp))
+    total = 2 * sum(weights)
+    if n % 2:
+        total += 2 / centre_slope(n) ** 2
+    require(abs(total - 2) < mpf(10) ** (10 - WORK_DIGITS),
+            f"order {n}: weights sum to {mpmath.nstr(total, 20)}, not 2")
+    return thetas, weights
+
+
+# ---------------------------------------------------------------------------
+# The value at the centre: Cl[n] = P_n(0) for even n, P_n'(0) for odd n.
+
+def centre_values():
+    """Exact Cl[0..MAX_ORDER] as Fractions."""
+    cl = [Fraction(1)]
+    for n in range(1, MAX_ORDER + 1):
+        if n % 2:
+            cl.append(n * cl[n - 1])
+        else:
+            cl.append(-Fraction(n - 1, n) * cl[n - 2])
+    return cl
+
+
+def centre_slope(n):
+    """P_n'(0) for odd n, as an mpf."""
+    c = centre_values()[n]
+    return mpf(c.numerator) / c.denominator
+
+
+# ---------------------------------------------------------------------------
+# Correct rounding to double.
+
+def exact_fraction(value):
+    """The mpf value as an exact Fraction."""
+    man, exp = mpf(value).man_exp
+    if exp >= 0:
+        return Fraction(man * 2 ** exp)
+    return Fraction(man, 2 ** -exp)
+
+
+def midpoint_margin_ulp(exact, rounded):
+    """Distance of exact from the rounding midpoint on its side of rounded, in ulp.
+
+    The neighbour is taken on the side of the exact value, so that the ulp is
+    the right one at a power of two as well. An exact double gives 0.5.
+    """
+    direction = math.inf if exact >= Fraction(rounded) else -math.inf
+    neighbour = Fraction(math.nextafter(rounded, direction))
+    ulp = abs(neighbour - Fraction(rounded))
+    midpoint = (neighbour + Fraction(rounded)) / 2
+    return float(abs(exact - midpoint) / ulp)
+
+
+class Rounder:
+    """Rounds computed values to doubles, keeping the smallest midpoint margin seen.
+
+    The values come with the error of the working precision, so each must lie
+    far enough from a midpoint that this error cannot change its rounding.
+    """
+
+    def __init__(self):
+        self.smallest = (math.inf, None)
+
+    def __call__(self, value, where):
+        exact = exact_fraction(value)
+        rounded = float(exact)
+        margin = midpoint_margin_ulp(exact, rounded)
+        require(margin >= MIN_MIDPOINT_MARGIN_ULP,
+                f"{where}: only {margin:.3g} ulp from a rounding midpoint; "
+                f"raise WORK_DIGITS and check again")
+        if margin < self.smallest[0]:
+            self.smallest = (margin, where)
+        return rounded
+
+
+# ---------------------------------------------------------------------------
+# The tables.
+
+def array_name(n, kind):
+    """Name of the angle ("ThetaZero") or weight ("W") array of order n."""
+    parity = "Even" if n % 2 == 0 else "Odd"
+    return f"{parity}{kind}{n // 2}"
+
+
+def compute_tables(rounder):
+    """All value arrays as {name: [double, ...]}, in file order, Cl first."""
+    # Cl is exact, so float() rounds it correctly with no margin needed. Some
+    # entries are dyadic and need 54 bits: Cl[62] lies exactly on a midpoint
+    # and rounds to even.
+    tables = {"Cl": [float(c) for c in centre_values()]}
+    for n in range(2, MAX_ORDER + 1):
+        thetas, weights = order_nodes(n)
+        m = n // 2
+        for kind, values in (("ThetaZero", thetas), ("W", weights)):
+            # Element j holds node k = m - j: nearest the centre first.
+            name = array_name(n, kind)
+            row = [rounder(values[m - 1 - j], f"{name}[{j}] (order {n}, node {m - j})")
+                   for j in range(m)]
+            require(all(a > b for a, b in zip(row, row[1:])),
+                    f"{name}: values do not strictly decrease")
+            tables[name] = row
+    return tables
+
+
+def index_tables():
+    """The pointer tables as (name, [array name, ...]); entry i is array i + 1."""
+    even = range(2, MAX_ORDER + 1, 2)
+    odd = range(3, MAX_ORDER, 2)
+    return [
+        ("EvenThetaZeros", [array_name(n, "ThetaZero") for n in even]),
+        ("EvenWeights", [array_name(n, "W") for n in even]),
+        ("OddThetaZeros", [array_name(n, "ThetaZero") for n in odd]),
+        ("OddWeights", [array_name(n, "W") for n in odd]),
+    ]
+
+
+def check_known_values(tables):
+    for name, index, literal in KNOWN_VALUES:
+        got = tables[name][index]
+        require(got == float(literal),
+                f"{name}[{index}] is {got!r}, expected {literal}")
+
+
+# ---------------------------------------------------------------------------
+# Emitting and reading back the text.
+
+def format_array(declaration, items):
+    """A braced initializer, on one line if it fits, else packed lines."""
+    one_line = f"{declaration} = {{{', '.join(items)}}};"
+    if len(one_line) <= MAX_LINE:
+        return [one_line]
+    lines, current = [f"{declaration} = {{"], "   "
+    for item in items:
+        if len(current) + len(item) + 2 > MAX_LINE:
+            lines.append(current)
+            current = "   "
+        current += f" {item},"
+    lines.append(current)
+    lines.append("};")
+    return lines
+
+
+def render(tables):
+    lines = [
+        "// Generated by tools/gen_tables.py: do not edit.",
+        "// Regenerate with `tools/dev python3 tools/gen_tables.py`; "
+        "`... --check` verifies this file.",
+        "// Nearest doubles to the exact angles theta_k = arccos x_k < pi/2 and weights of the",
+        f"// Gauss-Legendre nodes of orders 2..{MAX_ORDER}, computed to {WORK_DIGITS} "
+        "significant digits and",
+        "// rounded once. Cl[n] = P_n(0) for even n, P_n'(0) for odd n.",
+    ]
+    for name, values in tables.items():
+        lines += format_array(f"constexpr double {name}[{len(values)}]",
+                              [repr(v) for v in values])
+    for name, targets in index_tables():
+        lines += format_array(f"constexpr const double* {name}[{len(targets)}]", targets)
+    return "\n".join(lines) + "\n"
+
+
+ARRAY_RE = re.compile(r"constexpr double (\w+)\[(\d+)\] = \{([^}]*)\};")
+INDEX_RE = re.compile(r"constexpr const double\* (\w+)\[(\d+)\] = \{([^}]*)\};")
+
+
+def parse_items(body):
+    return [item.strip() for item in body.split(",") if item.strip()]
+
+
+def verify_text(text, tables):
+    """Parse the emitted text back and compare it with what it must say."""
+    arrays = {}
+    for name, size, body in ARRAY_RE.findall(text):
+        values = [float(item) for item in parse_items(body)]
+        require(len(values) == int(size), f"{name}: {len(values)} values for size {size}")
+        arrays[name] = values
+    require(arrays == tables, "the emitted value arrays do not read back to the computed doubles")
+    indexes = {name: (int(size), parse_items(body)) for name, size, body in INDEX_RE.findall(text)}
+    expected = {name: (len(targets), targets) for name, targets in index_tables()}
+    require(indexes == expected, "the emitted index tables are not the expected ones")
+    require(max(len(line) for line in text.splitlines()) <= MAX_LINE, "line too long")
+
+
+def generate():
+    """The full text of the file, checked, and the smallest midpoint margin."""
+    rounder = Rounder()
+    with mp.workdps(WORK_DIGITS):
+        tables = compute_tables(rounder)
+    check_known_values(tables)
+    text = render(tables)
+    verify_text(text, tables)
+    return text, rounder.smallest
+
+
+# ---------------------------------------------------------------------------
+# Command line.
+
+def check_file(path, text):
+    """0 if the file at path holds exactly text, else 1 with a short diff."""
+    try:
+        current = path.read_text()
+    except FileNotFoundError:
+        print(f"gen_tables.py: {path} does not exist; run tools/gen_tables.py", file=sys.stderr)
+        return 1
+    if current == text:
+        print(f"gen_tables.py: {path} is up to date", file=sys.stderr)
+        return 0
+    diff = list(difflib.unified_diff(current.splitlines(), text.splitlines(),
+                                     f"{path} (on disk)", f"{path} (generated)", lineterm=""))
+    shown = 40
+    print(f"gen_tables.py: {path} differs from what tools/gen_tables.py writes:",
+          file=sys.stderr)
+    print("\n".join(diff[:shown]), file=sys.stderr)
+    if len(diff) > shown:
+        print(f"... ({len(diff) - shown} more diff lines)", file=sys.stderr)
+    print("Regenerate it with `tools/dev python3 tools/gen_tables.py`.", file=sys.stderr)
+    return 1
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--check", action="store_true",
+                        help="do not write; fail if the file differs from what would be written")
+    parser.add_argument("--output", type=Path, default=DEFAULT_OUTPUT,
+                        help=f"file to write or check (default: {DEFAULT_OUTPUT})")
+    args = parser.parse_args(argv)
+    try:
+        text, (margin, where) = generate()
+    except GeneratorError as error:
+        print(f"gen_tables.py: error: {error}", file=sys.stderr)
+        return 2
+    print(f"gen_tables.py: smallest distance from a rounding midpoint: {margin:.3g} ulp, "
+          f"at {where}", file=sys.stderr)
+    if args.check:
+        return check_file(args.output, text)
+    args.output.write_text(text)
+    print(f"gen_tables.py: wrote {args.output}", file=sys.stderr)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
