@@ -1,0 +1,71 @@
+// The Python type QuadPair and the module function GLPair.
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+#include "bindings.hpp"
+#include "quorix/quorix.hpp"
+
+namespace py = pybind11;
+
+namespace quorix::python {
+namespace {
+
+constexpr const char* kQuadPairDoc =
+    "\n"
+    "A single Gauss\u2013Legendre node/weight pair.\n"
+    "\n"
+    "Attributes\n"
+    "----------\n"
+    "theta : float   \u2013 angle in radians  (0 <= theta <= pi)\n"
+    "weight: float   \u2013 quadrature weight\n";
+
+constexpr const char* kGLPairDoc =
+    "\n"
+    "Return the *k*-th Gauss\u2013Legendre node/weight pair for *n* points.\n"
+    "\n"
+    "Parameters\n"
+    "----------\n"
+    "n : int\n"
+    "    Quadrature order (number of nodes).\n"
+    "k : int\n"
+    "    1-based index of the desired node (1 \u2264 k \u2264 n).\n"
+    "\n"
+    "Returns\n"
+    "-------\n"
+    "QuadPair\n";
+
+// printf's %f: six decimals, never an exponent. Spelled out rather than left
+// to std::to_string, whose floating-point format C++26 redefines.
+std::string Fixed(double value) {
+  const int length = std::snprintf(nullptr, 0, "%f", value);
+  std::string text(static_cast<std::size_t>(length), '\0');
+  std::snprintf(text.data(), text.size() + 1, "%f", value);
+  return text;
+}
+
+std::string Repr(const QuadPair& pair) {
+  return "<QuadPair theta=" + Fixed(pair.theta) + ", weight=" + Fixed(pair.weight) + ">";
+}
+
+}  // namespace
+
+void bind_quad_pair(py::module_& m) {
+  py::class_<QuadPair>(m, "QuadPair", kQuadPairDoc)
+      .def(py::init<double, double>(), py::arg("theta"), py::arg("weight"),
+           "Create a QuadPair from (theta, weight).")
+      // The record's own default constructor leaves both fields unassigned,
+      // which is right for the library's bulk use but must never show up as
+      // garbage in Python: an argument-less QuadPair() holds 0.0 and 0.0.
+      .def(py::init([] { return QuadPair{0.0, 0.0}; }))
+      .def_readonly("theta", &QuadPair::theta, "Angle theta of the node (radians).")
+      .def_readonly("weight", &QuadPair::weight, "Quadrature weight for this node.")
+      .def("x", &QuadPair::x, "Return cos(theta): the node mapped to x-space.")
+      .def("__repr__", &Repr);
+
+  // No range check here: the library owns the domain and reports a violation
+  // as std::domain_error, which reaches Python as ValueError.
+  m.def("GLPair", &quorix::GLPair, py::arg("n"), py::arg("k"), kGLPairDoc);
+}
+
+}  // namespace quorix::python
