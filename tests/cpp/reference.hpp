@@ -1,0 +1,64 @@
+// High-precision reference values of Gauss–Legendre rules, computed with
+// FLINT/Arb ball arithmetic and rounded once to double.
+//
+// Node k (1-based) of order n is the k-th zero of P_n counted from x = +1,
+// so that theta_k = arccos x_k ascends with k, and its weight is
+// w_k = 2 / ((1 - x_k^2) P_n'(x_k)^2). Every value is enclosed in a ball
+// narrow enough to decide its correctly rounded double and to give its
+// distance from that double to a small fraction of a unit in the last place.
+#ifndef QUORIX_TESTS_REFERENCE_HPP
+#define QUORIX_TESTS_REFERENCE_HPP
+
+#include <cstdint>
+
+namespace quorix::reference {
+
+// A real number as the double nearest to it, together with what rounding
+// left over: exact = nearest + remainder_ulps * Ulp(nearest), where
+// |remainder_ulps| <= 1/2.
+struct RoundedReal {
+  double nearest;
+  double remainder_ulps;
+};
+
+// The exact node k of order n, in angle and in x-space, with its weight.
+struct ReferenceNode {
+  RoundedReal theta;
+  RoundedReal weight;
+  RoundedReal x;
+};
+
+// How the zero of P_n is found.
+enum class ReferenceMethod {
+  // The series about x = 1 for the nodes nearest the ends of high orders,
+  // where Arb's root finder costs time proportional to n; Arb's root finder
+  // everywhere else.
+  kAuto,
+  // Arb's certified root finder, arb_hypgeom_legendre_p_ui_root.
+  kArbRoot,
+  // Newton's method on P_n(cos theta) = 2F1(-n, n+1; 1; sin^2(theta/2)),
+  // certified by a sign change inside the interval that Bruns' inequality
+  // gives for the k-th zero. For nodes near the ends only (k up to ~60).
+  kSeriesAtOne,
+};
+
+// Node k of order n, 1 <= k <= n. Throws std::invalid_argument outside that
+// range and std::runtime_error if no precision up to a few thousand bits
+// settles the rounding.
+ReferenceNode ExactNode(std::uint64_t n, std::uint64_t k,
+                        ReferenceMethod method = ReferenceMethod::kAuto);
+
+// The spacing of the doubles in the binade of |d|: 2^(e - 52) for
+// 2^e <= |d| < 2^(e + 1). For d = 0 the smallest subnormal, so that an
+// error at an exact zero shows as enormous rather than as nothing.
+double Ulp(double d);
+
+// (computed - exact) / Ulp(exact.nearest), from the exact value rather than
+// from its rounded double, so that a correctly rounded result shows as a
+// fraction of an ulp of at most 1/2 and a faithfully rounded one as less
+// than 1.
+double ErrorInUlps(double computed, const RoundedReal& exact);
+
+}  // namespace quorix::reference
+
+#endif  // QUORIX_TESTS_REFERENCE_HPP
