@@ -187,7 +187,27 @@ INSTANTIATE_TEST_SUITE_P(AboveTheVectorLimit, TooLong,
 
 class TooLarge : public ::testing::TestWithParam<std::uint64_t> {};
 
-TEST_P(TooLarge, ThrowsBadAlloc) { EXPECT_THROW(roots_legendre(GetParam()), std::bad_alloc); }
+// ASan's and TSan's operator new stop the process instead of throwing when
+// a request reaches them that no memory can satisfy.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kAllocatorStopsOnFailure = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kAllocatorStopsOnFailure = true;
+#else
+constexpr bool kAllocatorStopsOnFailure = false;
+#endif
+#else
+constexpr bool kAllocatorStopsOnFailure = false;
+#endif
+
+TEST_P(TooLarge, ThrowsBadAlloc) {
+  // Orders up to 2^53 - 1 are refused by the allocator itself.
+  if (kAllocatorStopsOnFailure && GetParam() < (std::uint64_t{1} << 53)) {
+    GTEST_SKIP() << "the sanitizer's allocator does not throw";
+  }
+  EXPECT_THROW(roots_legendre(GetParam()), std::bad_alloc);
+}
 
 // 2^53 - 1 is the largest order GLPair serves; its 2^56 - 8 bytes per vector
 // reach the allocator and are refused there.

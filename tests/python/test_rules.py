@@ -7,6 +7,7 @@ import numpy as np
 import pytest
 
 import _quorix
+from instrumentation import uninstrumented_only
 
 fast = _quorix.roots_legendre
 brute = _quorix.roots_legendre_brute
@@ -108,6 +109,7 @@ def resident_bytes():
         return int(f.read().split()[1]) * os.sysconf("SC_PAGE_SIZE")
 
 
+@uninstrumented_only
 @pytest.mark.skipif(not os.path.exists("/proc/self/statm"), reason="needs /proc/self/statm")
 def test_result_memory_goes_with_its_last_array():
     n = 10**6
