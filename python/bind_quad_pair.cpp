@@ -1,9 +1,11 @@
 // The Python type QuadPair and the module function GLPair.
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
 #include "bindings.hpp"
+#include "integer_arg.hpp"
 #include "quorix/quorix.hpp"
 
 namespace py = pybind11;
@@ -65,7 +67,10 @@ void bind_quad_pair(py::module_& m) {
 
   // No range check here: the library owns the domain and reports a violation
   // as std::domain_error, which reaches Python as ValueError.
-  m.def("GLPair", &quorix::GLPair, py::arg("n"), py::arg("k"), kGLPairDoc);
+  m.def(
+      "GLPair",
+      [](IntegerArg<std::uint64_t> n, IntegerArg<std::uint64_t> k) { return quorix::GLPair(n.value, k.value); },
+      py::arg("n"), py::arg("k"), kGLPairDoc);
 }
 
 }  // namespace quorix::python

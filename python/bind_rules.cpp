@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bindings.hpp"
+#include "integer_arg.hpp"
 #include "quorix/quorix.hpp"
 
 namespace py = pybind11;
@@ -44,8 +45,8 @@ py::array MakeArray(std::size_t n, const double* data, py::handle base) {
 // The library's vectors move into one heap holder owned by a capsule; both
 // arrays view the holder's vectors and hold the capsule as their base, so
 // the holder lives until the last array goes.
-ArrayPair RootsLegendre(std::uint64_t n) {
-  auto holder = std::make_unique<RulePair>(roots_legendre(n));
+ArrayPair RootsLegendre(IntegerArg<std::uint64_t> n) {
+  auto holder = std::make_unique<RulePair>(roots_legendre(n.value));
   if (holder->first.empty()) {
     // No storage to share: empty arrays of NumPy's own; the holder goes on
     // return.
@@ -63,7 +64,8 @@ ArrayPair RootsLegendre(std::uint64_t n) {
 
 // Zero-filled local buffers that the Newton rule fills, copied by NumPy into
 // arrays that own their data.
-ArrayPair RootsLegendreBrute(std::int32_t n) {
+ArrayPair RootsLegendreBrute(IntegerArg<std::int32_t> order) {
+  const std::int32_t n = order.value;
   // The length error of a vector asked for a negative (as unsigned, huge)
   // count, raised before anything is allocated.
   if (n < 0) throw std::length_error("vector");
