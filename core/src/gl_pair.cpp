@@ -168,9 +168,23 @@ inline BesselZero BesselZeroAndJ1Squared(std::uint64_t k) {
   return {j, (Horner(S, l) * (l * l) + kTwoOverPiSquared) * e};
 }
 
-// Node k <= (n + 1)/2 of a rule of order n > 100.
-inline QuadPair GLPairS(std::uint64_t n, std::uint64_t k) {
+// The expansion variable of order n, v = 1/(n + 1/2), with the two values
+// derived from it that every node of the order uses. A whole rule forms it
+// once, not once per node; the values are the same doubles either way.
+struct Scale {
+  double v;
+  double v_squared;  // v * v
+  double two_v;      // v + v
+};
+
+inline Scale ScaleOfOrder(std::uint64_t n) {
   const double v = 1.0 / (static_cast<double>(n) + 0.5);
+  return {v, v * v, v + v};
+}
+
+// Node k <= (n + 1)/2 of a rule of order n > 100, given the scale of n.
+inline QuadPair GLPairS(Scale scale, std::uint64_t k) {
+  const double v = scale.v;
   const BesselZero z = BesselZeroAndJ1Squared(k);
   const double alpha = v * z.j;
   const double d = alpha * alpha;
@@ -183,11 +197,19 @@ inline QuadPair GLPairS(std::uint64_t n, std::uint64_t k) {
   const double s = std::sin(alpha);
   const double r = z.j / s;
   const double c1 = z.c * r;
-  const double t = (v * v) * r;
+  const double t = scale.v_squared * r;
   const double h = t * t;
   const double theta = (((t3 * h + t2) * h + t1) * (alpha * t) + z.j) * v;
-  const double weight = (v + v) / (((w3 * h + w2) * h + w1) * (c1 * h) + c1);
+  const double weight = scale.two_v / (((w3 * h + w2) * h + w1) * (c1 * h) + c1);
   return {theta, weight};
+}
+
+// Node k of a rule of order n > 100: the formula serves the first half, and
+// the second half is its mirror image.
+inline QuadPair GLPairOfFormula(std::uint64_t n, Scale scale, std::uint64_t k) {
+  if (2 * k - 1 <= n) return GLPairS(scale, k);
+  const QuadPair mirrored = GLPairS(scale, n - k + 1);
+  return {kPi - mirrored.theta, mirrored.weight};
 }
 
 std::string OutOfDomainMessage(std::uint64_t n, std::uint64_t k) {
@@ -203,10 +225,32 @@ namespace detail {
 
 QuadPair GLPairInDomain(std::uint64_t n, std::uint64_t k) {
   if (n <= kMaxTabulatedOrder) return GLPairFromTables(n, k);
-  // The formula serves the first half; the second half is its mirror image.
-  if (2 * k - 1 <= n) return GLPairS(n, k);
-  const QuadPair mirrored = GLPairS(n, n - k + 1);
-  return {kPi - mirrored.theta, mirrored.weight};
+  return GLPairOfFormula(n, ScaleOfOrder(n), k);
+}
+
+// The loop of the whole rule lives here, beside the formula and the tables,
+// so that the per-node code is inlined into it: no call per node, and the
+// dispatch on the order and the scale of the order are settled once per
+// rule. Element i is node k = n - i, stored as cos(theta) and the weight;
+// each element gets the very doubles that GLPair(n, n - i) returns. One of
+// the two loops runs, so every call opens one parallel region.
+void FillRule(std::uint64_t n, double* x, double* w) {
+  if (n <= kMaxTabulatedOrder) {
+#pragma omp parallel for schedule(static)
+    for (std::uint64_t i = 0; i < n; ++i) {
+      const QuadPair node = GLPairFromTables(n, n - i);
+      x[i] = node.x();
+      w[i] = node.weight;
+    }
+    return;
+  }
+  const Scale scale = ScaleOfOrder(n);
+#pragma omp parallel for schedule(static)
+  for (std::uint64_t i = 0; i < n; ++i) {
+    const QuadPair node = GLPairOfFormula(n, scale, n - i);
+    x[i] = node.x();
+    w[i] = node.weight;
+  }
 }
 
 }  // namespace detail

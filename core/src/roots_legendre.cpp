@@ -3,7 +3,14 @@
 // Every node of a rule is available on its own in constant time (GLPair), so
 // the rule is one parallel loop with no dependency between iterations: each
 // iteration computes one angle and weight and stores cos(theta) and the
-// weight at its own index.
+// weight at its own index. The loop itself is detail::FillRule, in
+// gl_pair.cpp, where the per-node code can be inlined into it; this file
+// makes the result vectors and hands them over.
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 #include <cstdint>
 #include <new>
@@ -20,7 +27,7 @@ namespace {
 // divided by the size of a double, less one.
 constexpr std::uint64_t kMaxElements = (std::uint64_t{1} << 61) - 1;
 
-// GLPairInDomain takes orders up to 2^53 - 1. A rule of higher order would
+// FillRule takes orders up to 2^53 - 1. A rule of higher order would
 // need at least 2^53 doubles, 2^56 bytes, for its node vector alone: the
 // whole user address space of a 64-bit process even with 5-level paging, so
 // no allocation of it can succeed. Refusing such orders as out of memory
@@ -39,6 +46,29 @@ RuleVector MakeRuleVector(std::uint64_t n) {
   return RuleVector(static_cast<RuleVector::size_type>(n));
 }
 
+// Large results are backed by transparent huge pages where the system
+// offers them on request (the "madvise" setting, or "always"). The loop then
+// takes one page fault per 2 MiB instead of one per 4 KiB; with all threads
+// writing, those faults and the kernel's zeroing of the pages cost about as
+// much as a fifth of the computation. The advice covers the page-aligned
+// interior of the vector's storage and is given before any element is
+// written, so that the first touch in the loop already gets huge pages; the
+// allocation and its release stay those of the vector. Where the advice is
+// not supported it fails harmlessly, and the result is the same either way.
+constexpr std::uint64_t kHugePageAdviceBytes = std::uint64_t{4} << 20;
+
+void AdviseHugePages([[maybe_unused]] double* data, [[maybe_unused]] std::uint64_t n) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  const std::uint64_t bytes = n * sizeof(double);
+  if (bytes < kHugePageAdviceBytes) return;
+  static const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto first = reinterpret_cast<std::uintptr_t>(data);
+  const std::uintptr_t begin = (first + page - 1) / page * page;
+  const std::uintptr_t end = (first + bytes) / page * page;
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#endif
+}
+
 }  // namespace
 
 RulePair roots_legendre(std::uint64_t n) {
@@ -47,20 +77,15 @@ RulePair roots_legendre(std::uint64_t n) {
   // exception leaves this scope.
   RuleVector nodes = MakeRuleVector(n);
   RuleVector weights = MakeRuleVector(n);
-  double* const x = nodes.data();
-  double* const w = weights.data();
 
   // Element i is node k = n - i: i = 0 is the node nearest -1, i = n - 1 the
-  // node nearest +1, so the nodes ascend. Every k lies in 1..n and n is at
-  // most kMaxAllocatableOrder here. The static schedule hands each thread
-  // one contiguous block of i, which is also the block of pages it touches
-  // first.
-#pragma omp parallel for schedule(static)
-  for (std::uint64_t i = 0; i < n; ++i) {
-    const QuadPair node = detail::GLPairInDomain(n, n - i);
-    x[i] = node.x();
-    w[i] = node.weight;
-  }
+  // node nearest +1, so the nodes ascend. n is at most kMaxAllocatableOrder
+  // here. FillRule's one parallel loop has a static schedule, which hands
+  // each thread one contiguous block of i, and so also the pages of both
+  // vectors that it touches first.
+  AdviseHugePages(nodes.data(), n);
+  AdviseHugePages(weights.data(), n);
+  detail::FillRule(n, nodes.data(), weights.data());
   return {std::move(nodes), std::move(weights)};
 }
 
