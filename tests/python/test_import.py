@@ -30,9 +30,9 @@ if fake_version:
     text = fake_version[0].encode() + b"\\0"
     ctypes.memmove(get_version(), text, len(text))
 loader = importlib.machinery.ExtensionFileLoader("_quorix", path)
-spec = importlib.util.spec_from_file_location("_quorix", path, loader=loader)
+module_spec = importlib.util.spec_from_file_location("_quorix", path, loader=loader)
 try:
-    module = importlib.util.module_from_spec(spec)
+    module = importlib.util.module_from_spec(module_spec)
     loader.exec_module(module)
 except ImportError as error:
     result = {"error": str(error)}
