@@ -24,7 +24,7 @@ def main(argv: list[str]) -> int:
     print(f"{'i':>8} {'x':>24} {'w':>24}")
     for i, (node, weight) in enumerate(zip(x.tolist(), w.tolist())):
         print(f"{i:>8} {node!r:>24} {weight!r:>24}")
-    print(f"sum of the weights: {w.sum()!r}")
+    print(f"sum of the weights: {float(w.sum())!r}")
     return 0
 
 
