@@ -4,7 +4,7 @@
 // Every floating-point expression below is evaluated exactly as written,
 // one rounding per operation (the project builds with -ffp-contract=off):
 // the results are defined bit for bit by this order of operations.
-#include "gl_pair_in_domain.hpp"
+#include "fill_rule.hpp"
 
 #include <cmath>
 #include <cstddef>
@@ -219,14 +219,15 @@ std::string OutOfDomainMessage(std::uint64_t n, std::uint64_t k) {
   return args + "the index k must lie in 1..n";
 }
 
-}  // namespace
-
-namespace detail {
-
+// GLPair without its argument check: 1 <= k <= n <= kMaxOrder.
 QuadPair GLPairInDomain(std::uint64_t n, std::uint64_t k) {
   if (n <= kMaxTabulatedOrder) return GLPairFromTables(n, k);
   return GLPairOfFormula(n, ScaleOfOrder(n), k);
 }
+
+}  // namespace
+
+namespace detail {
 
 // The loop of the whole rule lives here, beside the formula and the tables,
 // so that the per-node code is inlined into it: no call per node, and the
@@ -259,7 +260,7 @@ QuadPair GLPair(std::uint64_t n, std::uint64_t k) {
   if (n == 0 || n > kMaxOrder || k == 0 || k > n) {
     throw std::domain_error(OutOfDomainMessage(n, k));
   }
-  return detail::GLPairInDomain(n, k);
+  return GLPairInDomain(n, k);
 }
 
 }  // namespace quorix

@@ -17,7 +17,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "gl_pair_in_domain.hpp"
+#include "fill_rule.hpp"
 #include "quorix/quorix.hpp"
 
 namespace quorix {
