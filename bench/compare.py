@@ -45,8 +45,28 @@ import time
 
 CHECKOUT = pathlib.Path(__file__).resolve().parent.parent
 
-ORDERS = [5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000, 10_000, 20_000, 50_000,
-          100_000, 200_000, 500_000, 1_000_000, 2_000_000, 5_000_000, 10_000_000]
+ORDERS = [
+    5,
+    10,
+    20,
+    50,
+    100,
+    200,
+    500,
+    1000,
+    2000,
+    5000,
+    10_000,
+    20_000,
+    50_000,
+    100_000,
+    200_000,
+    500_000,
+    1_000_000,
+    2_000_000,
+    5_000_000,
+    10_000_000,
+]
 
 # Methods in the order of the table's columns. The first two are never
 # dropped: they are cheap at every n of the sweep.
@@ -73,8 +93,9 @@ LABEL = {
 
 def load_modules(build: pathlib.Path):
     sys.path[:0] = [str(build / "python"), str(build / "bench")]
-    import _quorix  # noqa: E402
     import _quorix_floor  # noqa: E402
+
+    import _quorix  # noqa: E402
 
     return _quorix, _quorix_floor
 
@@ -83,7 +104,7 @@ def load_average() -> str:
     try:
         out = subprocess.run(["uptime"], capture_output=True, text=True, check=True).stdout
         return out.strip()
-    except (OSError, subprocess.CalledProcessError):
+    except OSError, subprocess.CalledProcessError:
         return "load average: " + ", ".join(pathlib.Path("/proc/loadavg").read_text().split()[:3])
 
 
@@ -148,7 +169,7 @@ def sweep(fns, orders, active, *, limit, sample_seconds, repeats, log):
         # of over a second get three samples, not more.
         samples = {m: [] for m in live}
         for r in range(repeats):
-            order = live[r % len(live):] + live[:r % len(live)]
+            order = live[r % len(live) :] + live[: r % len(live)]
             for m in order:
                 if len(samples[m]) >= 3 and min(samples[m]) > 1.0:
                     continue
@@ -266,12 +287,14 @@ def small_calls(_quorix, _quorix_floor, repeats: int, sample_seconds: float) -> 
         calls[name] = calls_for(batch(fn, calls_for(t, sample_seconds / 4)), sample_seconds)
     samples = {name: [] for name, _ in cases}
     for r in range(repeats):
-        for name, fn in cases[r % len(cases):] + cases[:r % len(cases)]:
+        for name, fn in cases[r % len(cases) :] + cases[: r % len(cases)]:
             samples[name].append(batch(fn, calls[name]))
     lines = ["| call | median per call | fastest sample | calls per sample |", "|---|---:|---:|---:|"]
     for name, _ in cases:
-        lines.append(f"| `{name}` | {fmt_time(statistics.median(samples[name]))} "
-                     f"| {fmt_time(min(samples[name]))} | {calls[name]:,} |")
+        lines.append(
+            f"| `{name}` | {fmt_time(statistics.median(samples[name]))} "
+            f"| {fmt_time(min(samples[name]))} | {calls[name]:,} |"
+        )
     return "\n".join(lines)
 
 
@@ -310,20 +333,28 @@ def huge(build: pathlib.Path, n: int, rounds: int, threads: int | None, log) -> 
         if line.startswith("MemAvailable:"):
             avail = int(line.split()[1]) * 1024
     if avail is not None and avail < need * 1.1:
-        return (f"skipped: a rule of {n:,} nodes needs {need / 2**30:.1f} GiB, "
-                f"{avail / 2**30:.1f} GiB available")
+        return (
+            f"skipped: a rule of {n:,} nodes needs {need / 2**30:.1f} GiB, {avail / 2**30:.1f} GiB available"
+        )
     env = dict(os.environ)
     if threads is not None:
         env["OMP_NUM_THREADS"] = str(threads)
     rows = {"quorix": [], "floor": []}
     for r in range(rounds):
-        for m in (["quorix", "floor"] if r % 2 == 0 else ["floor", "quorix"]):
-            out = subprocess.run([sys.executable, "-c", HUGE_CHILD, str(build), m, str(n)],
-                                 capture_output=True, text=True, env=env, check=True).stdout
+        for m in ["quorix", "floor"] if r % 2 == 0 else ["floor", "quorix"]:
+            out = subprocess.run(
+                [sys.executable, "-c", HUGE_CHILD, str(build), m, str(n)],
+                capture_output=True,
+                text=True,
+                env=env,
+                check=True,
+            ).stdout
             seconds, before, after, peak = out.split()
             rows[m].append((float(seconds), int(before), int(peak)))
-            log(f"  {m} n = {n:,}: {float(seconds):.2f} s, peak RSS {int(peak) / 2**30:.3f} GiB, "
-                f"RSS before the call {int(before) / 2**20:.0f} MiB, after it {int(after) / 2**30:.3f} GiB")
+            log(
+                f"  {m} n = {n:,}: {float(seconds):.2f} s, peak RSS {int(peak) / 2**30:.3f} GiB, "
+                f"RSS before the call {int(before) / 2**20:.0f} MiB, after it {int(after) / 2**30:.3f} GiB"
+            )
     lines = [
         f"One rule of {n:,} nodes ({need / 2**30:.2f} GiB of results), fresh process per call, "
         f"{rounds} round(s), threads {threads or 'default'}:",
@@ -335,8 +366,10 @@ def huge(build: pathlib.Path, n: int, rounds: int, threads: int | None, log) -> 
         ts = [t for t, _, _ in rows[m]]
         peak = max(p for _, _, p in rows[m])
         before = max(b for _, b, _ in rows[m])
-        lines.append(f"| {m} | {statistics.median(ts):.2f} s | {peak / 2**30:.3f} GiB "
-                     f"| {before / 2**20:.0f} MiB | {(peak - before - need) / 2**20:.1f} MiB |")
+        lines.append(
+            f"| {m} | {statistics.median(ts):.2f} s | {peak / 2**30:.3f} GiB "
+            f"| {before / 2**20:.0f} MiB | {(peak - before - need) / 2**20:.1f} MiB |"
+        )
     q = statistics.median(t for t, _, _ in rows["quorix"])
     f = statistics.median(t for t, _, _ in rows["floor"])
     lines.append("")
@@ -346,32 +379,61 @@ def huge(build: pathlib.Path, n: int, rounds: int, threads: int | None, log) -> 
 
 def main() -> int:
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    ap.add_argument("--build", type=pathlib.Path, default=CHECKOUT / "build-bench",
-                    help="build directory with python/_quorix and bench/_quorix_floor")
-    ap.add_argument("--threads", default="all",
-                    help="comma-separated team sizes for quorix, floor and brute: "
-                         "numbers or 'all' (default: all)")
+    ap.add_argument(
+        "--build",
+        type=pathlib.Path,
+        default=CHECKOUT / "build-bench",
+        help="build directory with python/_quorix and bench/_quorix_floor",
+    )
+    ap.add_argument(
+        "--threads",
+        default="all",
+        help="comma-separated team sizes for quorix, floor and brute: numbers or 'all' (default: all)",
+    )
     ap.add_argument("--max-n", type=int, default=10_000_000, help="largest order of the sweep")
-    ap.add_argument("--limit", type=float, default=2.0,
-                    help="a peer stops after the order at which one call takes longer (s)")
-    ap.add_argument("--sample", type=float, default=0.02,
-                    help="least duration of one sample, a batch of calls (s)")
+    ap.add_argument(
+        "--limit",
+        type=float,
+        default=2.0,
+        help="a peer stops after the order at which one call takes longer (s)",
+    )
+    ap.add_argument(
+        "--sample", type=float, default=0.02, help="least duration of one sample, a batch of calls (s)"
+    )
     ap.add_argument("--repeats", type=int, default=7, help="samples per method and order")
-    ap.add_argument("--methods", default=",".join(METHODS),
-                    help="comma-separated subset of " + ",".join(METHODS))
-    ap.add_argument("--plot", type=pathlib.Path, default=None,
-                    help="write the log-log plot here (PNG); default: no plot")
-    ap.add_argument("--huge", type=int, default=0, metavar="N",
-                    help="also time one N-node rule, quorix and floor, in fresh processes")
-    ap.add_argument("--huge-rounds", type=int, default=1,
-                    help="processes per method for --huge, alternating (default 1)")
+    ap.add_argument(
+        "--methods", default=",".join(METHODS), help="comma-separated subset of " + ",".join(METHODS)
+    )
+    ap.add_argument(
+        "--plot", type=pathlib.Path, default=None, help="write the log-log plot here (PNG); default: no plot"
+    )
+    ap.add_argument(
+        "--huge",
+        type=int,
+        default=0,
+        metavar="N",
+        help="also time one N-node rule, quorix and floor, in fresh processes",
+    )
+    ap.add_argument(
+        "--huge-rounds", type=int, default=1, help="processes per method for --huge, alternating (default 1)"
+    )
     ap.add_argument("--huge-only", action="store_true", help="only the --huge measurement")
-    ap.add_argument("--save", type=pathlib.Path, default=None,
-                    help="also write the medians of the sweep to this JSON file")
-    ap.add_argument("--from", dest="from_file", type=pathlib.Path, default=None,
-                    help="measure nothing: print the tables and draw the plot of a --save file")
-    ap.add_argument("--quick", action="store_true",
-                    help="a smoke run: n up to 10^5, short peers, 3 samples, no --huge")
+    ap.add_argument(
+        "--save",
+        type=pathlib.Path,
+        default=None,
+        help="also write the medians of the sweep to this JSON file",
+    )
+    ap.add_argument(
+        "--from",
+        dest="from_file",
+        type=pathlib.Path,
+        default=None,
+        help="measure nothing: print the tables and draw the plot of a --save file",
+    )
+    ap.add_argument(
+        "--quick", action="store_true", help="a smoke run: n up to 10^5, short peers, 3 samples, no --huge"
+    )
     args = ap.parse_args()
 
     if args.quick:
@@ -386,8 +448,10 @@ def main() -> int:
 
     if args.from_file:
         saved = json.loads(args.from_file.read_text())
-        all_results = {int(t): {m: {int(n): v for n, v in r.items()} for m, r in res.items()}
-                       for t, res in saved["results"].items()}
+        all_results = {
+            int(t): {m: {int(n): v for n, v in r.items()} for m, r in res.items()}
+            for t, res in saved["results"].items()
+        }
         orders = sorted({n for res in all_results.values() for r in res.values() for n in r})
         print("\n".join(saved["header"]))
         print()
@@ -438,8 +502,15 @@ def main() -> int:
             # The peers run once, with the first team size; their threads are
             # not ours (SciPy and NumPy do not use OpenMP here).
             active = [m for m in methods if m not in ("scipy", "numpy") or threads == teams[0]]
-            all_results[threads] = sweep(fns, orders, active, limit=args.limit,
-                                         sample_seconds=args.sample, repeats=args.repeats, log=log)
+            all_results[threads] = sweep(
+                fns,
+                orders,
+                active,
+                limit=args.limit,
+                sample_seconds=args.sample,
+                repeats=args.repeats,
+                log=log,
+            )
             print(table(all_results[threads], orders, threads))
             print()
         _quorix_floor.set_num_threads(all_threads)
@@ -454,8 +525,9 @@ def main() -> int:
     end = f"uptime at end: {load_average()}"
     print(end)
     if args.save:
-        args.save.write_text(json.dumps({"header": header_lines, "end": end,
-                                         "results": all_results}, indent=1))
+        args.save.write_text(
+            json.dumps({"header": header_lines, "end": end, "results": all_results}, indent=1)
+        )
     if args.plot:
         plot(all_results, args.plot, footer(header_lines, end))
         print(f"plot: {args.plot}")

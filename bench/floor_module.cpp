@@ -8,9 +8,9 @@
 // thread, which the floor kernel and _quorix share through the one OpenMP
 // runtime of the process; the benchmark uses it to measure one thread and
 // all threads in one run.
+#include <omp.h>
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
-#include <omp.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -48,8 +48,10 @@ PYBIND11_MODULE(_quorix_floor, m) {
   m.def("floor_rule", &FloorRule, py::arg("n"),
         "Two float64 arrays of length n filled by the floor kernel, viewing one "
         "capsule-owned holder like _quorix.roots_legendre.");
-  m.def("set_num_threads", [](int threads) { omp_set_num_threads(threads); }, py::arg("threads"),
-        "Team size of the OpenMP regions opened from this thread from now on.");
-  m.def("max_threads", [] { return omp_get_max_threads(); },
-        "Team size that the next OpenMP region opened from this thread gets.");
+  m.def(
+      "set_num_threads", [](int threads) { omp_set_num_threads(threads); }, py::arg("threads"),
+      "Team size of the OpenMP regions opened from this thread from now on.");
+  m.def(
+      "max_threads", [] { return omp_get_max_threads(); },
+      "Team size that the next OpenMP region opened from this thread gets.");
 }

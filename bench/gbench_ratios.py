@@ -42,9 +42,11 @@ def main(path: str) -> int:
         times.setdefault(key, {})[m.group(1)] = r["real_time"] * SCALE[r["time_unit"]]
 
     ctx = data.get("context", {})
-    print(f"{ctx.get('date', '')}, {ctx.get('num_cpus', '?')} CPUs, "
-          f"load average {', '.join(f'{x:.2f}' for x in ctx.get('load_avg', []))}; "
-          f"{'medians of repetitions' if medians else 'single runs'}")
+    print(
+        f"{ctx.get('date', '')}, {ctx.get('num_cpus', '?')} CPUs, "
+        f"load average {', '.join(f'{x:.2f}' for x in ctx.get('load_avg', []))}; "
+        f"{'medians of repetitions' if medians else 'single runs'}"
+    )
     print()
     print("| threads | n | roots_legendre | per node | floor | per node | roots_legendre / floor |")
     print("|---:|---:|---:|---:|---:|---:|---:|")

@@ -38,9 +38,8 @@ class TeamSize {
 };
 
 void PerNode(benchmark::State& state, std::uint64_t n) {
-  state.counters["per_node"] =
-      benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
-                                                     benchmark::Counter::kInvert);
+  state.counters["per_node"] = benchmark::Counter(
+      static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_RootsLegendre(benchmark::State& state) {

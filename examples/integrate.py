@@ -43,8 +43,10 @@ def exact() -> float:
     Its rounding error (a few ulp of about 0.015) is far below the rounding
     level of any quadrature sum for this integrand.
     """
+
     def antiderivative(t: float) -> float:
         return math.exp(t) * (math.cos(OMEGA * t) + OMEGA * math.sin(OMEGA * t)) / (1 + OMEGA**2)
+
     return antiderivative(B) - antiderivative(A)
 
 

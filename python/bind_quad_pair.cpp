@@ -69,7 +69,9 @@ void bind_quad_pair(py::module_& m) {
   // as std::domain_error, which reaches Python as ValueError.
   m.def(
       "GLPair",
-      [](IntegerArg<std::uint64_t> n, IntegerArg<std::uint64_t> k) { return quorix::GLPair(n.value, k.value); },
+      [](IntegerArg<std::uint64_t> n, IntegerArg<std::uint64_t> k) {
+        return quorix::GLPair(n.value, k.value);
+      },
       py::arg("n"), py::arg("k"), kGLPairDoc);
 }
 

@@ -22,7 +22,7 @@ def main(argv: list[str]) -> int:
         return 1
     print(f"Gauss-Legendre rule of order {n}")
     print(f"{'i':>8} {'x':>24} {'w':>24}")
-    for i, (node, weight) in enumerate(zip(x.tolist(), w.tolist())):
+    for i, (node, weight) in enumerate(zip(x.tolist(), w.tolist(), strict=True)):
         print(f"{i:>8} {node!r:>24} {weight!r:>24}")
     print(f"sum of the weights: {float(w.sum())!r}")
     return 0

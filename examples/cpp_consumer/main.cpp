@@ -18,8 +18,8 @@ int main(int argc, char** argv) {
     std::printf("%4s %24s %24s %24s\n", "k", "theta", "x", "weight");
     for (std::uint64_t k = 1; k <= n && k <= 20; ++k) {
       const quorix::QuadPair node = quorix::GLPair(n, k);
-      std::printf("%4llu %24.17g %24.17g %24.17g\n", static_cast<unsigned long long>(k),
-                  node.theta, node.x(), node.weight);
+      std::printf("%4llu %24.17g %24.17g %24.17g\n", static_cast<unsigned long long>(k), node.theta, node.x(),
+                  node.weight);
     }
     if (n > 20) std::printf("   ... (%llu nodes)\n", static_cast<unsigned long long>(n));
 

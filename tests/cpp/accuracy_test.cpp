@@ -103,11 +103,12 @@ class FormulaAccuracy : public ::testing::TestWithParam<FormulaCase> {};
 TEST_P(FormulaAccuracy, WithinMeasuredBounds) {
   const FormulaCase& c = GetParam();
   const OrderErrors errors = MeasureOrder(c.n, c.every_node ? EveryNode(c.n) : SampledNodes(c.n));
-  std::printf("order %llu, %zu nodes: worst theta error %+.3f ulp at k = %llu, "
-              "worst weight error %+.3f ulp at k = %llu\n",
-              static_cast<unsigned long long>(c.n), errors.nodes, errors.theta.ulps,
-              static_cast<unsigned long long>(errors.theta.k), errors.weight.ulps,
-              static_cast<unsigned long long>(errors.weight.k));
+  std::printf(
+      "order %llu, %zu nodes: worst theta error %+.3f ulp at k = %llu, "
+      "worst weight error %+.3f ulp at k = %llu\n",
+      static_cast<unsigned long long>(c.n), errors.nodes, errors.theta.ulps,
+      static_cast<unsigned long long>(errors.theta.k), errors.weight.ulps,
+      static_cast<unsigned long long>(errors.weight.k));
   EXPECT_LE(std::fabs(errors.theta.ulps), c.max_theta_ulps) << "at k = " << errors.theta.k;
   EXPECT_LE(std::fabs(errors.weight.ulps), c.max_weight_ulps) << "at k = " << errors.weight.k;
 }
@@ -125,10 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FormulaCase{500, true, 1.8, 3.0}, FormulaCase{1000, true, 2.1, 3.8},
                       FormulaCase{5000, true, 2.6, 3.4}, FormulaCase{20000, true, 3.4, 4.2},
                       FormulaCase{100000, false, 2.1, 3.9}, FormulaCase{1000000, false, 2.7, 5.2},
-                      FormulaCase{4294967294, false, 1.6, 3.2},
-                      FormulaCase{4294967295, false, 1.5, 4.3},
-                      FormulaCase{10000000000, false, 2.7, 3.6},
-                      FormulaCase{10000000000000, false, 1.6, 3.1},
+                      FormulaCase{4294967294, false, 1.6, 3.2}, FormulaCase{4294967295, false, 1.5, 4.3},
+                      FormulaCase{10000000000, false, 2.7, 3.6}, FormulaCase{10000000000000, false, 1.6, 3.1},
                       FormulaCase{kMaxOrder, false, 1.5, 4.5}),
     [](const ::testing::TestParamInfo<FormulaCase>& case_info) {
       return "n" + std::to_string(case_info.param.n);
@@ -163,17 +162,18 @@ TEST(TableAccuracy, StoredValuesCorrectlyRoundedAndRunTimeValuesClose) {
       const std::uint64_t mirror_k = n + 1 - k;
       const ReferenceNode mirror_exact = ExactNode(n, mirror_k);
       const quorix::QuadPair mirror = GLPair(n, mirror_k);
-      EXPECT_EQ(mirror.weight, mirror_exact.weight.nearest) << "weight of node " << mirror_k << " of order " << n;
+      EXPECT_EQ(mirror.weight, mirror_exact.weight.nearest)
+          << "weight of node " << mirror_k << " of order " << n;
       mirrored_theta.Add(n, mirror_k, ErrorInUlps(mirror.theta, mirror_exact.theta));
     }
   }
-  std::printf("tables, orders 1..%llu: %zu stored values checked against the correctly rounded ones; "
-              "worst mirrored angle error %+.3f ulp (order %llu, k = %llu); worst centre weight "
-              "error %+.3f ulp (order %llu)\n",
-              static_cast<unsigned long long>(kMaxTabulatedOrder), stored_values, mirrored_theta.ulps,
-              static_cast<unsigned long long>(mirrored_theta.n),
-              static_cast<unsigned long long>(mirrored_theta.k), centre_weight.ulps,
-              static_cast<unsigned long long>(centre_weight.n));
+  std::printf(
+      "tables, orders 1..%llu: %zu stored values checked against the correctly rounded ones; "
+      "worst mirrored angle error %+.3f ulp (order %llu, k = %llu); worst centre weight "
+      "error %+.3f ulp (order %llu)\n",
+      static_cast<unsigned long long>(kMaxTabulatedOrder), stored_values, mirrored_theta.ulps,
+      static_cast<unsigned long long>(mirrored_theta.n), static_cast<unsigned long long>(mirrored_theta.k),
+      centre_weight.ulps, static_cast<unsigned long long>(centre_weight.n));
   EXPECT_LE(std::fabs(mirrored_theta.ulps), kMaxMirroredThetaUlps);
   EXPECT_LE(std::fabs(centre_weight.ulps), kMaxCentreWeightUlps);
 }
@@ -203,9 +203,8 @@ TEST_P(ReferenceMethods, ArbRootAndSeriesAtOneAgree) {
 
 INSTANTIATE_TEST_SUITE_P(NodesNearTheEnds, ReferenceMethods,
                          ::testing::Values(NodeIndex{2, 1}, NodeIndex{137, 1}, NodeIndex{137, 30},
-                                           NodeIndex{5000, 21}, NodeIndex{30000, 1},
-                                           NodeIndex{30000, 22}, NodeIndex{30000, 64},
-                                           NodeIndex{30000, 29999}),
+                                           NodeIndex{5000, 21}, NodeIndex{30000, 1}, NodeIndex{30000, 22},
+                                           NodeIndex{30000, 64}, NodeIndex{30000, 29999}),
                          [](const ::testing::TestParamInfo<NodeIndex>& case_info) {
                            return "n" + std::to_string(case_info.param.n) + "_k" +
                                   std::to_string(case_info.param.k);

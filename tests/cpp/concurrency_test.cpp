@@ -23,8 +23,8 @@ namespace {
 
 // Tabulated orders, both sides of the switch to the formula, and orders large
 // enough that every thread of a team gets a long block of the loop.
-const std::vector<std::uint64_t> kOrders = {0,   1,    2,    3,    5,     64,    99,    100,
-                                            101, 102,  257,  1000, 4097,  65537, 200001};
+const std::vector<std::uint64_t> kOrders = {0,   1,   2,   3,    5,    64,    99,    100,
+                                            101, 102, 257, 1000, 4097, 65537, 200001};
 
 struct Rule {
   std::vector<double> x;
@@ -88,9 +88,9 @@ TEST(Concurrency, ResultsMatchSingleThreadedRun) {
   // Single nodes of every kind: tables, centre nodes, formula, mirror, and
   // orders far beyond any rule that could be allocated.
   std::vector<SinglePair> pairs;
-  for (const std::uint64_t n : {std::uint64_t{1}, std::uint64_t{7}, std::uint64_t{100},
-                                std::uint64_t{101}, std::uint64_t{1000},
-                                std::uint64_t{4294967294}, (std::uint64_t{1} << 53) - 1}) {
+  for (const std::uint64_t n :
+       {std::uint64_t{1}, std::uint64_t{7}, std::uint64_t{100}, std::uint64_t{101}, std::uint64_t{1000},
+        std::uint64_t{4294967294}, (std::uint64_t{1} << 53) - 1}) {
     for (const std::uint64_t k : {std::uint64_t{1}, n / 2, n / 2 + 1, n}) {
       if (k >= 1) pairs.push_back({n, k, quorix::GLPair(n, k)});
     }
@@ -120,14 +120,12 @@ TEST(Concurrency, ResultsMatchSingleThreadedRun) {
           for (std::size_t j = 0; j < kOrders.size(); ++j) {
             const std::size_t index = (j + static_cast<std::size_t>(t) * 3) % kOrders.size();
             const quorix::RulePair rule = quorix::roots_legendre(kOrders[index]);
-            if (!SameBits(rule.first, expected[index].x) ||
-                !SameBits(rule.second, expected[index].w)) {
+            if (!SameBits(rule.first, expected[index].x) || !SameBits(rule.second, expected[index].w)) {
               out.mismatches.push_back("roots_legendre(" + std::to_string(kOrders[index]) + ")");
             }
             for (const SinglePair& p : pairs) {
               if (!SameBits(quorix::GLPair(p.n, p.k), p.expected)) {
-                out.mismatches.push_back("GLPair(" + std::to_string(p.n) + ", " +
-                                         std::to_string(p.k) + ")");
+                out.mismatches.push_back("GLPair(" + std::to_string(p.n) + ", " + std::to_string(p.k) + ")");
               }
             }
           }
@@ -144,8 +142,7 @@ TEST(Concurrency, ResultsMatchSingleThreadedRun) {
     EXPECT_EQ(outcomes[t].exception, "") << "thread " << t;
     EXPECT_TRUE(outcomes[t].mismatches.empty())
         << "thread " << t << ": " << outcomes[t].mismatches.size()
-        << " results differ from the single-threaded run, the first "
-        << outcomes[t].mismatches.front();
+        << " results differ from the single-threaded run, the first " << outcomes[t].mismatches.front();
   }
 }
 

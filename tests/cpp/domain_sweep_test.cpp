@@ -56,8 +56,8 @@ struct Checker {
     } else {
       try {
         const quorix::QuadPair p = quorix::GLPair(n, k);
-        ADD_FAILURE() << Args(n, k) << " is outside the domain but returned (" << p.theta << ", "
-                      << p.weight << ")";
+        ADD_FAILURE() << Args(n, k) << " is outside the domain but returned (" << p.theta << ", " << p.weight
+                      << ")";
         ++failures;
       } catch (const std::domain_error& e) {
         const std::string what = e.what();
@@ -67,8 +67,7 @@ struct Checker {
           ++failures;
         }
       } catch (const std::exception& e) {
-        ADD_FAILURE() << Args(n, k) << " threw something other than std::domain_error: "
-                      << e.what();
+        ADD_FAILURE() << Args(n, k) << " threw something other than std::domain_error: " << e.what();
         ++failures;
       }
     }
@@ -88,8 +87,8 @@ TEST(DomainSweep, EveryPairUpToOrder300) {
       quorix::QuadPair p{};
       if (!checker.Check(n, k, &p) || !InDomain(n, k)) continue;
       if (!(p.theta > previous)) {
-        ADD_FAILURE() << Args(n, k) << ": theta " << p.theta << " does not lie above node k - 1 ("
-                      << previous << ")";
+        ADD_FAILURE() << Args(n, k) << ": theta " << p.theta << " does not lie above node k - 1 (" << previous
+                      << ")";
         ++checker.failures;
       }
       previous = p.theta;

@@ -56,38 +56,36 @@ std::string WorkedPairName(const ::testing::TestParamInfo<WorkedPair>& case_info
 
 // Every node of the smallest tabulated rules, in order of k: the stored
 // half, the mirrored half and the centre node computed from Cl.
-INSTANTIATE_TEST_SUITE_P(
-    SmallTabulatedRules, WorkedPairs,
-    ::testing::Values(WorkedPair{1, 1, 1.5707963267948966, 2.0},
-                      WorkedPair{2, 1, 0.9553166181245093, 1.0},
-                      WorkedPair{2, 2, 2.186276035465284, 1.0},
-                      WorkedPair{3, 1, 0.684719203002283, 0.5555555555555556},
-                      WorkedPair{3, 2, 1.5707963267948966, 0.8888888888888888},
-                      WorkedPair{3, 3, 2.4568734505875103, 0.5555555555555556},
-                      WorkedPair{4, 1, 0.533295680249127, 0.34785484513745385},
-                      WorkedPair{4, 2, 1.2238995864703726, 0.6521451548625461},
-                      WorkedPair{4, 3, 1.9176930671194206, 0.6521451548625461},
-                      WorkedPair{4, 4, 2.608296973340666, 0.34785484513745385},
-                      WorkedPair{5, 1, 0.43663494922552215, 0.23692688505618908},
-                      WorkedPair{5, 2, 1.0021768036431216, 0.47862867049936647},
-                      WorkedPair{5, 3, 1.5707963267948966, 0.5688888888888889},
-                      WorkedPair{5, 4, 2.1394158499466718, 0.47862867049936647},
-                      WorkedPair{5, 5, 2.704957704364271, 0.23692688505618908}),
-    WorkedPairName);
+INSTANTIATE_TEST_SUITE_P(SmallTabulatedRules, WorkedPairs,
+                         ::testing::Values(WorkedPair{1, 1, 1.5707963267948966, 2.0},
+                                           WorkedPair{2, 1, 0.9553166181245093, 1.0},
+                                           WorkedPair{2, 2, 2.186276035465284, 1.0},
+                                           WorkedPair{3, 1, 0.684719203002283, 0.5555555555555556},
+                                           WorkedPair{3, 2, 1.5707963267948966, 0.8888888888888888},
+                                           WorkedPair{3, 3, 2.4568734505875103, 0.5555555555555556},
+                                           WorkedPair{4, 1, 0.533295680249127, 0.34785484513745385},
+                                           WorkedPair{4, 2, 1.2238995864703726, 0.6521451548625461},
+                                           WorkedPair{4, 3, 1.9176930671194206, 0.6521451548625461},
+                                           WorkedPair{4, 4, 2.608296973340666, 0.34785484513745385},
+                                           WorkedPair{5, 1, 0.43663494922552215, 0.23692688505618908},
+                                           WorkedPair{5, 2, 1.0021768036431216, 0.47862867049936647},
+                                           WorkedPair{5, 3, 1.5707963267948966, 0.5688888888888889},
+                                           WorkedPair{5, 4, 2.1394158499466718, 0.47862867049936647},
+                                           WorkedPair{5, 5, 2.704957704364271, 0.23692688505618908}),
+                         WorkedPairName);
 
 // The ends and the centre of the largest tabulated rules.
-INSTANTIATE_TEST_SUITE_P(
-    LargestTabulatedRules, WorkedPairs,
-    ::testing::Values(WorkedPair{99, 1, 0.02416899936118312, 0.0007494736467374053},
-                      WorkedPair{99, 49, 1.5392229300352103, 0.03155766036791123},
-                      WorkedPair{99, 50, 1.5707963267948966, 0.031573396892175656},
-                      WorkedPair{99, 51, 1.6023697235545828, 0.03155766036791123},
-                      WorkedPair{99, 99, 3.11742365422861, 0.0007494736467374053},
-                      WorkedPair{100, 1, 0.023928513799576872, 0.0007346344905056717},
-                      WorkedPair{100, 50, 1.5551667060340237, 0.031255423453863354},
-                      WorkedPair{100, 51, 1.5864259475557694, 0.031255423453863354},
-                      WorkedPair{100, 100, 3.1176641397902163, 0.0007346344905056717}),
-    WorkedPairName);
+INSTANTIATE_TEST_SUITE_P(LargestTabulatedRules, WorkedPairs,
+                         ::testing::Values(WorkedPair{99, 1, 0.02416899936118312, 0.0007494736467374053},
+                                           WorkedPair{99, 49, 1.5392229300352103, 0.03155766036791123},
+                                           WorkedPair{99, 50, 1.5707963267948966, 0.031573396892175656},
+                                           WorkedPair{99, 51, 1.6023697235545828, 0.03155766036791123},
+                                           WorkedPair{99, 99, 3.11742365422861, 0.0007494736467374053},
+                                           WorkedPair{100, 1, 0.023928513799576872, 0.0007346344905056717},
+                                           WorkedPair{100, 50, 1.5551667060340237, 0.031255423453863354},
+                                           WorkedPair{100, 51, 1.5864259475557694, 0.031255423453863354},
+                                           WorkedPair{100, 100, 3.1176641397902163, 0.0007346344905056717}),
+                         WorkedPairName);
 
 // The formula: the last tabulated Bessel zero (k = 20), the zero from its
 // series with the last tabulated J1^2 (k = 21), both from series (k = 22),
@@ -109,8 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WorkedPair{1000, 1000, 3.139189029944021, 7.41333841643207e-06},
                       WorkedPair{100000, 1, 2.4048135336180848e-05, 7.420687163584719e-10},
                       WorkedPair{100000, 50000, 1.5707806189101683, 3.1415769452782235e-05},
-                      WorkedPair{4294967294, 2147483647, 1.5707963264291671,
-                                 7.314590398890389e-10}),
+                      WorkedPair{4294967294, 2147483647, 1.5707963264291671, 7.314590398890389e-10}),
     WorkedPairName);
 
 struct WorkedAngle {
@@ -130,16 +127,15 @@ TEST_P(WorkedAngles, ReproducedBitForBit) {
 // set to pi/2, and lands within an ulp of it either way. The two tabulated
 // angles lie nearest to a rounding boundary, about 1.2e-4 ulp from it: a
 // generator working with too few digits rounds them the wrong way.
-INSTANTIATE_TEST_SUITE_P(
-    MiddleNodesAndHardestRoundings, WorkedAngles,
-    ::testing::Values(WorkedAngle{101, 51, 1.5707963267948966},
-                      WorkedAngle{103, 52, 1.5707963267948963},
-                      WorkedAngle{105, 53, 1.5707963267948968},
-                      WorkedAngle{91, 27, 0.9184551580529615},
-                      WorkedAngle{32, 6, 0.5560103418005303}),
-    [](const ::testing::TestParamInfo<WorkedAngle>& case_info) {
-      return NodeName(case_info.param.n, case_info.param.k);
-    });
+INSTANTIATE_TEST_SUITE_P(MiddleNodesAndHardestRoundings, WorkedAngles,
+                         ::testing::Values(WorkedAngle{101, 51, 1.5707963267948966},
+                                           WorkedAngle{103, 52, 1.5707963267948963},
+                                           WorkedAngle{105, 53, 1.5707963267948968},
+                                           WorkedAngle{91, 27, 0.9184551580529615},
+                                           WorkedAngle{32, 6, 0.5560103418005303}),
+                         [](const ::testing::TestParamInfo<WorkedAngle>& case_info) {
+                           return NodeName(case_info.param.n, case_info.param.k);
+                         });
 
 // cos of the double pi/2 is not zero, and x() does not pretend it is.
 TEST(QuadPairX, IsTheCosineOfTheStoredAngle) {
@@ -170,8 +166,7 @@ std::string FirstDefect(std::uint64_t n) {
       const QuadPair mirror = GLPair(n, n + 1 - k);
       if (mirror.weight != p.weight || mirror.theta != kPi - p.theta) {
         defect << "node " << n + 1 - k << " (" << mirror.theta << ", " << mirror.weight
-               << ") is not the mirror image of node " << k << " (" << p.theta << ", "
-               << p.weight << ")";
+               << ") is not the mirror image of node " << k << " (" << p.theta << ", " << p.weight << ")";
         return defect.str();
       }
     }
@@ -205,16 +200,15 @@ TEST_P(OutOfDomain, ThrowsDomainErrorNamingNAndK) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Arguments, OutOfDomain,
-    ::testing::Values(NodeIndex{0, 0}, NodeIndex{0, 1}, NodeIndex{5, 0}, NodeIndex{101, 0},
-                      NodeIndex{5, 6}, NodeIndex{100, 101}, NodeIndex{101, 102},
-                      NodeIndex{1000, kMaxUint64}, NodeIndex{kMaxOrder, kMaxOrder + 1},
-                      NodeIndex{kMaxOrder + 1, 1}, NodeIndex{kMaxUint64, 1},
-                      NodeIndex{kMaxUint64, kMaxUint64}),
-    [](const ::testing::TestParamInfo<NodeIndex>& case_info) {
-      return NodeName(case_info.param.n, case_info.param.k);
-    });
+INSTANTIATE_TEST_SUITE_P(Arguments, OutOfDomain,
+                         ::testing::Values(NodeIndex{0, 0}, NodeIndex{0, 1}, NodeIndex{5, 0},
+                                           NodeIndex{101, 0}, NodeIndex{5, 6}, NodeIndex{100, 101},
+                                           NodeIndex{101, 102}, NodeIndex{1000, kMaxUint64},
+                                           NodeIndex{kMaxOrder, kMaxOrder + 1}, NodeIndex{kMaxOrder + 1, 1},
+                                           NodeIndex{kMaxUint64, 1}, NodeIndex{kMaxUint64, kMaxUint64}),
+                         [](const ::testing::TestParamInfo<NodeIndex>& case_info) {
+                           return NodeName(case_info.param.n, case_info.param.k);
+                         });
 
 class LargestOrder : public ::testing::TestWithParam<NodeIndex> {};
 

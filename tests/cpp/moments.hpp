@@ -30,11 +30,11 @@ inline double MomentErrorInRoundingUnits(std::uint64_t n, const double* x, const
   long double sum = 0.0L;
   long double allowance = 0.0L;
   for (std::uint64_t i = 0; i < n; ++i) {
-    const long double term = static_cast<long double>(w[i]) * std::pow(static_cast<long double>(x[i]),
-                                                                       static_cast<long double>(m.power));
-    const long double node_rel =
-        x[i] == 0.0 ? 0.0L
-                    : static_cast<long double>(m.power) * Ulp(x[i]) / (2.0L * std::fabs(static_cast<long double>(x[i])));
+    const long double term = static_cast<long double>(w[i]) *
+                             std::pow(static_cast<long double>(x[i]), static_cast<long double>(m.power));
+    const long double node_rel = x[i] == 0.0 ? 0.0L
+                                             : static_cast<long double>(m.power) * Ulp(x[i]) /
+                                                   (2.0L * std::fabs(static_cast<long double>(x[i])));
     sum += term;
     allowance += std::fabs(term) * (u + node_rel);
   }

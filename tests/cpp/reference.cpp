@@ -82,8 +82,8 @@ constexpr slong kRemainderBits = 40;
 
 // The binary exponent of Ulp(d).
 int UlpExponent(double d) {
-  constexpr int kSubnormalExponent = std::numeric_limits<double>::min_exponent -
-                                     std::numeric_limits<double>::digits;  // -1074
+  constexpr int kSubnormalExponent =
+      std::numeric_limits<double>::min_exponent - std::numeric_limits<double>::digits;  // -1074
   if (d == 0.0) return kSubnormalExponent;
   return std::max(std::ilogb(d) - (std::numeric_limits<double>::digits - 1), kSubnormalExponent);
 }
@@ -116,8 +116,7 @@ void SetOrderPlusHalf(arb_ptr result, std::uint64_t n, slong prec) {
 }
 
 // (k + offset) pi / (n + 1/2).
-void AngleInUnitsOfSpacing(arb_ptr result, std::uint64_t n, std::uint64_t k, double offset,
-                           slong prec) {
+void AngleInUnitsOfSpacing(arb_ptr result, std::uint64_t n, std::uint64_t k, double offset, slong prec) {
   Ball scale;
   SetOrderPlusHalf(scale, n, prec);
   Ball pi;
@@ -134,8 +133,7 @@ void AngleInUnitsOfSpacing(arb_ptr result, std::uint64_t n, std::uint64_t k, dou
 // y = sin^2(theta/2). Differentiating term by term,
 //   d/dtheta 2F1(a, b; c; y) = (a b / c) 2F1(a + 1, b + 1; c + 1; y) dy/dtheta,
 // with a b / c = -n (n + 1) and dy/dtheta = sin(theta) / 2.
-void LegendreAtAngle(arb_ptr value, arb_ptr derivative, std::uint64_t n, arb_srcptr theta,
-                     slong prec) {
+void LegendreAtAngle(arb_ptr value, arb_ptr derivative, std::uint64_t n, arb_srcptr theta, slong prec) {
   Ball y;
   arb_mul_2exp_si(y, theta, -1);
   arb_sin(y, y, prec);
@@ -169,9 +167,7 @@ void LegendreAtAngle(arb_ptr value, arb_ptr derivative, std::uint64_t n, arb_src
   arb_neg(derivative, derivative);
 }
 
-bool HasStrictSign(arb_srcptr v, int sign) {
-  return sign > 0 ? arb_is_positive(v) : arb_is_negative(v);
-}
+bool HasStrictSign(arb_srcptr v, int sign) { return sign > 0 ? arb_is_positive(v) : arb_is_negative(v); }
 
 // Newton's method from theta = (k - 1/4) pi / (n + 1/2) on the midpoints,
 // then certification. False if `prec` does not suffice.
@@ -226,8 +222,8 @@ bool SeriesAtOneNode(std::uint64_t n, std::uint64_t k, slong prec, NodeBalls& no
   AngleInUnitsOfSpacing(bruns_lower, n, k, -0.5, working);
   AngleInUnitsOfSpacing(bruns_upper, n, k, 0.0, working);
   if (!arb_lt(bruns_lower, left) || !arb_lt(right, bruns_upper)) {
-    throw std::logic_error("reference: Newton's method left the bracket of zero " +
-                           std::to_string(k) + " of P_" + std::to_string(n));
+    throw std::logic_error("reference: Newton's method left the bracket of zero " + std::to_string(k) +
+                           " of P_" + std::to_string(n));
   }
 
   arb_union(node.theta, left, right, working);
@@ -285,14 +281,13 @@ std::optional<ReferenceNode> TryExactNode(std::uint64_t n, std::uint64_t k, Refe
 
 ReferenceNode ExactNode(std::uint64_t n, std::uint64_t k, ReferenceMethod method) {
   if (k < 1 || k > n) {
-    throw std::invalid_argument("reference: no node " + std::to_string(k) + " in order " +
-                                std::to_string(n));
+    throw std::invalid_argument("reference: no node " + std::to_string(k) + " in order " + std::to_string(n));
   }
   for (slong prec = 256; prec <= 4096; prec *= 2) {
     if (const auto node = TryExactNode(n, k, method, prec)) return *node;
   }
-  throw std::runtime_error("reference: node " + std::to_string(k) + " of order " +
-                           std::to_string(n) + " not settled at 4096 bits");
+  throw std::runtime_error("reference: node " + std::to_string(k) + " of order " + std::to_string(n) +
+                           " not settled at 4096 bits");
 }
 
 double Ulp(double d) { return std::ldexp(1.0, UlpExponent(d)); }

@@ -45,8 +45,7 @@ enum class ReferenceMethod {
 // Node k of order n, 1 <= k <= n. Throws std::invalid_argument outside that
 // range and std::runtime_error if no precision up to a few thousand bits
 // settles the rounding.
-ReferenceNode ExactNode(std::uint64_t n, std::uint64_t k,
-                        ReferenceMethod method = ReferenceMethod::kAuto);
+ReferenceNode ExactNode(std::uint64_t n, std::uint64_t k, ReferenceMethod method = ReferenceMethod::kAuto);
 
 // The spacing of the doubles in the binade of |d|: 2^(e - 52) for
 // 2^e <= |d| < 2^(e + 1). For d = 0 the smallest subnormal, so that an

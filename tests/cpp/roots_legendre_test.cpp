@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <ostream>
 #include <new>
+#include <ostream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -25,8 +25,8 @@ using quorix::testing::HighestMoments;
 using quorix::testing::Moment;
 using quorix::testing::MomentErrorInRoundingUnits;
 
-using quorix::RulePair;
 using quorix::roots_legendre;
+using quorix::RulePair;
 
 std::uint64_t Bits(double v) {
   std::uint64_t b;
@@ -69,16 +69,15 @@ TEST_P(WorkedValues, BitForBit) {
 
 INSTANTIATE_TEST_SUITE_P(
     TabulatedOrders, WorkedValues,
-    ::testing::Values(
-        WorkedRule{1, {6.123233995736766e-17}, {2.0}},
-        WorkedRule{3,
-                   {-0.7745966692414833, 6.123233995736766e-17, 0.7745966692414834},
-                   {0.5555555555555556, 0.8888888888888888, 0.5555555555555556}},
-        WorkedRule{5,
-                   {-0.9061798459386641, -0.5384693101056832, 6.123233995736766e-17,
-                    0.5384693101056831, 0.906179845938664},
-                   {0.23692688505618908, 0.47862867049936647, 0.5688888888888889,
-                    0.47862867049936647, 0.23692688505618908}}),
+    ::testing::Values(WorkedRule{1, {6.123233995736766e-17}, {2.0}},
+                      WorkedRule{3,
+                                 {-0.7745966692414833, 6.123233995736766e-17, 0.7745966692414834},
+                                 {0.5555555555555556, 0.8888888888888888, 0.5555555555555556}},
+                      WorkedRule{5,
+                                 {-0.9061798459386641, -0.5384693101056832, 6.123233995736766e-17,
+                                  0.5384693101056831, 0.906179845938664},
+                                 {0.23692688505618908, 0.47862867049936647, 0.5688888888888889,
+                                  0.47862867049936647, 0.23692688505618908}}),
     [](const ::testing::TestParamInfo<WorkedRule>& info) { return "n" + std::to_string(info.param.n); });
 
 TEST(RootsLegendre, OrderZeroIsEmpty) {
@@ -183,7 +182,8 @@ TEST_P(TooLong, ThrowsLengthErrorVector) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AboveTheVectorLimit, TooLong,
-                         ::testing::Values(std::uint64_t{1} << 61, std::numeric_limits<std::uint64_t>::max()));
+                         ::testing::Values(std::uint64_t{1} << 61,
+                                           std::numeric_limits<std::uint64_t>::max()));
 
 class TooLarge : public ::testing::TestWithParam<std::uint64_t> {};
 

@@ -11,7 +11,9 @@ import pytest
 
 def instrumented() -> bool:
     with open("/proc/self/maps") as maps:
-        return any(tool in line for line in maps for tool in ("libasan", "clang_rt.asan", "vgpreload_memcheck"))
+        return any(
+            tool in line for line in maps for tool in ("libasan", "clang_rt.asan", "vgpreload_memcheck")
+        )
 
 
 uninstrumented_only = pytest.mark.skipif(

@@ -222,4 +222,3 @@ def test_argument(argument, given, expected):
         # Nothing was built: a rule of order BIG would have raised the peak
         # resident memory by a gigabyte.
         assert peak_rss_bytes() - peak_before < 256 * 2**20
-

@@ -159,9 +159,7 @@ def test_sub_interpreter_refuses_import(extension_path):
     try:
         with pytest.raises(interpreters.ExecutionFailed) as failure:
             interpreter.exec(
-                "import sys\n"
-                f"sys.path.insert(0, {str(extension_path.parent)!r})\n"
-                "import _quorix\n"
+                f"import sys\nsys.path.insert(0, {str(extension_path.parent)!r})\nimport _quorix\n"
             )
     finally:
         interpreter.close()

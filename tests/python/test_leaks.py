@@ -80,7 +80,12 @@ def measure(workload):
     for _ in range(calls):
         call()
     gc.collect()
-    return {"calls": calls, "before": before, "growth": resident_bytes() - before, "instrumented": instrumented()}
+    return {
+        "calls": calls,
+        "before": before,
+        "growth": resident_bytes() - before,
+        "instrumented": instrumented(),
+    }
 
 
 @pytest.fixture(scope="module")
@@ -116,7 +121,9 @@ def measured():
 @pytest.mark.parametrize("workload", WORKLOADS, ids=list(WORKLOADS))
 def test_memory_stays_flat(measured, workload):
     m = measured[workload]
-    print(f"{workload}: {m['calls']} calls, resident memory {m['before'] / 2**20:.1f} MiB, growth {m['growth'] / 1024:+.0f} KiB")
+    print(
+        f"{workload}: {m['calls']} calls, resident memory {m['before'] / 2**20:.1f} MiB, growth {m['growth'] / 1024:+.0f} KiB"
+    )
     if instrumented():
         # The leak checker of this process looks at these calls at its exit.
         for _ in range(1000):
@@ -125,7 +132,9 @@ def test_memory_stays_flat(measured, workload):
         assert m["growth"] < ALLOWED_GROWTH
 
 
-@pytest.mark.skipif(instrumented(), reason="ASan reserves terabytes of address space; valgrind does not follow the subprocess")
+@pytest.mark.skipif(
+    instrumented(), reason="ASan reserves terabytes of address space; valgrind does not follow the subprocess"
+)
 def test_out_of_memory_releases_the_first_vector():
     """Under an address-space limit that fits one vector but not two, the
     rule fails with MemoryError, and the vector it had already made is freed:

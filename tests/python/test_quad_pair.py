@@ -38,9 +38,7 @@ FLOAT = "typing.SupportsFloat | typing.SupportsIndex"
         (QuadPair.weight, "Quadrature weight for this node."),
         (
             QuadPair.x,
-            "x(self: _quorix.QuadPair) -> float\n"
-            "\n"
-            "Return cos(theta): the node mapped to x-space.\n",
+            "x(self: _quorix.QuadPair) -> float\n\nReturn cos(theta): the node mapped to x-space.\n",
         ),
         (QuadPair.__repr__, "__repr__(self: _quorix.QuadPair) -> str\n"),
     ],

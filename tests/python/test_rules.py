@@ -25,8 +25,20 @@ both = pytest.mark.parametrize("rule", [fast, brute], ids=["fast", "brute"])
         (
             fast,
             5,
-            [-0.9061798459386641, -0.5384693101056832, 6.123233995736766e-17, 0.5384693101056831, 0.906179845938664],
-            [0.23692688505618908, 0.47862867049936647, 0.5688888888888889, 0.47862867049936647, 0.23692688505618908],
+            [
+                -0.9061798459386641,
+                -0.5384693101056832,
+                6.123233995736766e-17,
+                0.5384693101056831,
+                0.906179845938664,
+            ],
+            [
+                0.23692688505618908,
+                0.47862867049936647,
+                0.5688888888888889,
+                0.47862867049936647,
+                0.23692688505618908,
+            ],
         ),
         (brute, 1, [0.0], [2.0]),
         (
@@ -99,9 +111,9 @@ def test_writing_into_one_result_leaves_other_results_alone(rule):
     expected = [a.copy() for a in second]
     for a in first:
         a[:] = -1.0
-    for a, e in zip(second, expected):
+    for a, e in zip(second, expected, strict=True):
         assert np.array_equal(a, e)
-    assert all(np.array_equal(a, e) for a, e in zip(rule(50), expected))
+    assert all(np.array_equal(a, e) for a, e in zip(rule(50), expected, strict=True))
 
 
 def resident_bytes():
@@ -146,7 +158,7 @@ def test_result_memory_goes_with_its_last_array():
 def test_order_by_keyword(rule):
     by_keyword = rule(n=3)
     by_position = rule(3)
-    for a, b in zip(by_keyword, by_position):
+    for a, b in zip(by_keyword, by_position, strict=True):
         assert np.array_equal(a, b)
 
 

@@ -20,7 +20,17 @@ import _quorix as q
 
 ORDERS = [0, 1, 2, 3, 5, 99, 100, 101, 1000, 20001]
 BRUTE_ORDERS = [0, 1, 2, 3, 13, 51, 200]
-PAIRS = [(1, 1), (3, 2), (99, 50), (100, 51), (101, 51), (1000, 1), (1000, 1000), (2**32, 2**31), (2**53 - 1, 7)]
+PAIRS = [
+    (1, 1),
+    (3, 2),
+    (99, 50),
+    (100, 51),
+    (101, 51),
+    (1000, 1),
+    (1000, 1000),
+    (2**32, 2**31),
+    (2**53 - 1, 7),
+]
 CALLERS = 8
 DROPPERS = 4
 ROUNDS = 20
@@ -38,7 +48,9 @@ def pair_bits(p):
 def all_calls():
     """Every call the threads make, with a name for reports."""
     calls = [(f"roots_legendre({n})", lambda n=n: rule_bits(q.roots_legendre(n))) for n in ORDERS]
-    calls += [(f"roots_legendre_brute({n})", lambda n=n: rule_bits(q.roots_legendre_brute(n))) for n in BRUTE_ORDERS]
+    calls += [
+        (f"roots_legendre_brute({n})", lambda n=n: rule_bits(q.roots_legendre_brute(n))) for n in BRUTE_ORDERS
+    ]
     calls += [(f"GLPair{nk}", lambda nk=nk: pair_bits(q.GLPair(*nk))) for nk in PAIRS]
     calls.append(("QuadPair(0.5, 0.25)", lambda: pair_bits(q.QuadPair(0.5, 0.25))))
     return calls
@@ -108,4 +120,3 @@ def test_concurrent_calls_match_single_threaded_run(busy_switching):
 
     assert not any(t.is_alive() for t in callers + droppers), "a thread did not finish"
     assert errors == []
-
