@@ -1,5 +1,5 @@
-// Library-internal: the loop of a whole rule, defined in gl_pair.cpp beside
-// the formula so that the per-node code inlines into it.
+// Library-internal: the loop of whole rules and slices of them, defined in
+// gl_pair.cpp beside the formula so that the per-node code inlines into it.
 #ifndef QUORIX_FILL_RULE_HPP
 #define QUORIX_FILL_RULE_HPP
 
@@ -7,10 +7,16 @@
 
 namespace quorix::detail {
 
-// Writes element i = 0..n-1 of the n-point rule, for n < 2^53: x[i] and w[i]
-// are cos(theta) and the weight of GLPair(n, n - i), in one OpenMP loop with
-// a static schedule. Defined beside the formula, which it inlines.
-void FillRule(std::uint64_t n, double* x, double* w);
+// How a node is stored: as x = cos(theta), or as the angle theta itself.
+enum class NodeForm { kCosine, kAngle };
+
+// Writes elements first .. first + count - 1 of the n-point rule to
+// nodes[0..count) and w[0..count): element i of the rule is node
+// k = n - i of GLPair, stored in the given form, with its weight. One OpenMP
+// loop with a static schedule. Preconditions (unchecked): n <= kMaxOrder
+// and first + count <= n.
+void FillRule(std::uint64_t n, std::uint64_t first, std::uint64_t count, NodeForm form, double* nodes,
+              double* w);
 
 }  // namespace quorix::detail
 

@@ -4,7 +4,11 @@
 // Every floating-point expression below is evaluated exactly as written,
 // one rounding per operation (the project builds with -ffp-contract=off):
 // the results are defined bit for bit by this order of operations.
+#include "constants.hpp"
 #include "fill_rule.hpp"
+#include "formula_coefficients.hpp"
+#include "horner.hpp"
+#include "team_size.hpp"
 
 #include <cmath>
 #include <cstddef>
@@ -18,16 +22,6 @@ namespace quorix {
 namespace {
 
 #include "gl_tables.inc"
-
-constexpr double kPi = 3.141592653589793;
-constexpr double kHalfPi = 1.5707963267948966;
-
-// Largest order served: beyond 2^53 - 1 the order no longer converts to a
-// double exactly, and neither do the indices of its nodes.
-constexpr std::uint64_t kMaxOrder = (std::uint64_t{1} << 53) - 1;
-
-// Orders up to this one come from the tables.
-constexpr std::uint64_t kMaxTabulatedOrder = 100;
 
 // ---------------------------------------------------------------------------
 // Tabulated orders.
@@ -75,69 +69,10 @@ QuadPair GLPairFromTables(std::uint64_t n, std::uint64_t k) {
 //   w     = 2v / (J1(j)^2 (j / sin alpha) (1 + h (W1 + h W2 + h^2 W3))),
 //
 // where alpha = v j, t = v^2 j / sin alpha and h = t^2. The expansion
-// coefficients are smooth functions of alpha; T1..T3 and W1..W3 below are
-// fixed polynomial fits to them in d = alpha^2, which leaves one sine as the
-// only transcendental function per node.
-
-// j_{0,i+1}, the first twenty positive zeros of J0, as nearest doubles.
-constexpr double JZ[20] = {2.404825557695773,  5.520078110286311,  8.653727912911013,  11.791534439014281,
-                           14.930917708487787, 18.071063967910924, 21.21163662987926,  24.352471530749302,
-                           27.493479132040253, 30.634606468431976, 33.77582021357357,  36.917098353664045,
-                           40.05842576462824,  43.19979171317673,  46.341188371661815, 49.482609897397815,
-                           52.624051841115,    55.76551075501998,  58.90698392608094,  62.048469190227166};
-
-// J1(j_{0,i+1})^2 for the first twenty-one zeros, as nearest doubles.
-constexpr double J1[21] = {0.2695141239419169,   0.11578013858220369,  0.07368635113640822,
-                           0.05403757319811628,  0.04266142901724309,  0.0352421034909961,
-                           0.030021070103054673, 0.02614739149530809,  0.023159121824691393,
-                           0.02078382912226786,  0.01885045066931767,  0.017246157569665008,
-                           0.0158935181059236,   0.01473762609647219,  0.013738465145387117,
-                           0.012866181737615133, 0.012098051548626797, 0.011416471224491609,
-                           0.010807592791180204, 0.010260372926280762, 0.009765897139791051};
-
-// McMahon's expansion of the zeros of J0: with beta = (k - 1/4) pi and
-// q = 1/beta^2, j_{0,k} = beta + (1/beta) Z(q), Z(q) = 1/8 - 31/384 q
-// + 3779/15360 q^2 - ... (coefficients from the highest degree down).
-constexpr double Z[9] = {50922546.24022268,   -849353.5802991488,   18690.476528232066,
-                         -567.6444121351834,  25.336414797343906,   -1.824438767206101,
-                         0.24602864583333334, -0.08072916666666667, 0.125};
-
-// J1(j_{0,k})^2 = (2/pi^2) e + e^3 S(e^2) with e = 1/(k - 1/4).
-constexpr double S[8] = {0.18539539820634562,   -0.026683739370232377,  0.0049610142326888314,
-                         -0.001236323497271754, 0.0004337107191307463,  -0.00022896990277211166,
-                         0.0001989243642459693, -0.00030338042971129027};
-constexpr double kTwoOverPiSquared = 0.20264236728467555;
-
-// Angle corrections, as polynomials in d = alpha^2.
-constexpr double T1[7] = {-1.2905299627428051e-12, 2.4072468586433013e-10,  -3.1314865463599204e-08,
-                          2.7557316896206124e-06,  -0.00014880952371390914, 0.004166666666651934,
-                          -0.0416666666666663};
-constexpr double T2[7] = {2.20639421781871e-09,  -7.530367713737693e-08, 1.6196925945383627e-06,
-                          -2.53300326008232e-05, 0.00028211688605756045, -0.002090222483878529,
-                          0.008159722217729322};
-constexpr double T3[7] = {-2.9705822537552623e-08, 5.558453302237962e-07,  -5.677978413568331e-06,
-                          4.184981003295046e-05,   -0.0002513952932839659, 0.0012865419854284513,
-                          -0.004160121656202043};
-
-// Weight corrections in d; W1 starts from 1/12.
-constexpr double W1[10] = {-2.2090286104461664e-14, 2.3036572686037738e-12, -1.752577007354238e-10,
-                           1.037560669279168e-08,   -4.639686475532213e-07, 1.4964459362502864e-05,
-                           -0.0003262786595944122,  0.004365079365075981,   -0.0305555555555553,
-                           0.08333333333333333};
-constexpr double W2[9] = {3.631174121526548e-12,   7.676435450698932e-11,  -7.129128572336422e-09,
-                          2.1148388068594716e-07,  -3.818179186800454e-06, 4.659695306949684e-05,
-                          -0.00040729718561133575, 0.002689594356947297,   -0.011111111111121492};
-constexpr double W3[9] = {2.018267912567033e-09,   -4.386471225202067e-08, 5.088983472886716e-07,
-                          -3.9793331651913525e-06, 2.0055932639645834e-05, -4.228880592829212e-05,
-                          -0.00010564605025407614, -9.479693089585773e-05, 0.006569664899264848};
-
-// Horner's rule, coefficients from the highest degree down.
-template <std::size_t N>
-inline double Horner(const double (&coeffs)[N], double y) {
-  double acc = coeffs[0];
-  for (std::size_t i = 1; i < N; ++i) acc = acc * y + coeffs[i];
-  return acc;
-}
+// coefficients are smooth functions of alpha; T1..T3 and W1..W3
+// (formula_coefficients.hpp) are fixed polynomial fits to them in
+// d = alpha^2, which leaves one sine as the only transcendental function
+// per node.
 
 // j_{0,k} and J1(j_{0,k})^2: tabulated for the first zeros, where the
 // large-k series converge too slowly, and from the series beyond.
@@ -216,32 +151,54 @@ QuadPair GLPairInDomain(std::uint64_t n, std::uint64_t k) {
   return GLPairOfFormula(n, ScaleOfOrder(n), k);
 }
 
-}  // namespace
+// The loop of whole rules and of their slices lives here, beside the formula
+// and the tables, so that the per-node code is inlined into it: no call per
+// node, and the dispatch on the order and the scale of the order are
+// settled once per call. Element first + i is node k = n - first - i; each
+// element gets the very doubles that GLPair(n, k) returns, its angle as
+// cos(theta) or as theta. One of the loops runs, so every call opens one
+// parallel region.
+template <detail::NodeForm form>
+inline double StoredNode(const QuadPair& node) {
+  if constexpr (form == detail::NodeForm::kCosine) {
+    return node.x();
+  } else {
+    return node.theta;
+  }
+}
 
-namespace detail {
-
-// The loop of the whole rule lives here, beside the formula and the tables,
-// so that the per-node code is inlined into it: no call per node, and the
-// dispatch on the order and the scale of the order are settled once per
-// rule. Element i is node k = n - i, stored as cos(theta) and the weight;
-// each element gets the very doubles that GLPair(n, n - i) returns. One of
-// the two loops runs, so every call opens one parallel region.
-void FillRule(std::uint64_t n, double* x, double* w) {
+template <detail::NodeForm form>
+void FillRuleAs(std::uint64_t n, std::uint64_t first, std::uint64_t count, double* nodes, double* w) {
+  const std::uint64_t last_k = n - first;
   if (n <= kMaxTabulatedOrder) {
-#pragma omp parallel for schedule(static)
-    for (std::uint64_t i = 0; i < n; ++i) {
-      const QuadPair node = GLPairFromTables(n, n - i);
-      x[i] = node.x();
+#pragma omp parallel for schedule(static) \
+    num_threads(detail::TeamSize(count, detail::kTabulatedNodesPerThread))
+    for (std::uint64_t i = 0; i < count; ++i) {
+      const QuadPair node = GLPairFromTables(n, last_k - i);
+      nodes[i] = StoredNode<form>(node);
       w[i] = node.weight;
     }
     return;
   }
   const Scale scale = ScaleOfOrder(n);
-#pragma omp parallel for schedule(static)
-  for (std::uint64_t i = 0; i < n; ++i) {
-    const QuadPair node = GLPairOfFormula(n, scale, n - i);
-    x[i] = node.x();
+#pragma omp parallel for schedule(static) num_threads(detail::TeamSize(count, detail::kFormulaNodesPerThread))
+  for (std::uint64_t i = 0; i < count; ++i) {
+    const QuadPair node = GLPairOfFormula(n, scale, last_k - i);
+    nodes[i] = StoredNode<form>(node);
     w[i] = node.weight;
+  }
+}
+
+}  // namespace
+
+namespace detail {
+
+void FillRule(std::uint64_t n, std::uint64_t first, std::uint64_t count, NodeForm form, double* nodes,
+              double* w) {
+  if (form == NodeForm::kCosine) {
+    FillRuleAs<NodeForm::kCosine>(n, first, count, nodes, w);
+  } else {
+    FillRuleAs<NodeForm::kAngle>(n, first, count, nodes, w);
   }
 }
 

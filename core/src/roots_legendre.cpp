@@ -5,7 +5,8 @@
 // iteration computes one angle and weight and stores cos(theta) and the
 // weight at its own index. The loop itself is detail::FillRule, in
 // gl_pair.cpp, where the per-node code can be inlined into it; this file
-// makes the result vectors and hands them over.
+// checks the caller's buffers, or makes the result vectors and hands them
+// over.
 #if defined(__linux__)
 #include <sys/mman.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <new>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "fill_rule.hpp"
@@ -27,12 +29,12 @@ namespace {
 // divided by the size of a double, less one.
 constexpr std::uint64_t kMaxElements = (std::uint64_t{1} << 61) - 1;
 
-// FillRule takes orders up to 2^53 - 1. A rule of higher order would
+// FillRule takes orders up to kMaxOrder, 2^53 - 1. A rule of higher order would
 // need at least 2^53 doubles, 2^56 bytes, for its node vector alone: the
 // whole user address space of a 64-bit process even with 5-level paging, so
 // no allocation of it can succeed. Refusing such orders as out of memory
 // before allocating says so at once and keeps the loop inside the domain.
-constexpr std::uint64_t kMaxAllocatableOrder = (std::uint64_t{1} << 53) - 1;
+constexpr std::uint64_t kMaxAllocatableOrder = kMaxOrder;
 
 // One vector of length n, its elements left unwritten. The vector's own
 // limit, max_size(), may lie below 2^61 - 1 (with libstdc++ it is 2^60 - 1,
@@ -69,6 +71,26 @@ void AdviseHugePages([[maybe_unused]] double* data, [[maybe_unused]] std::uint64
 #endif
 }
 
+// The arguments of the functions that write into the caller's buffers,
+// checked before anything is written.
+void CheckSlice(const char* function, std::uint64_t n, std::uint64_t first, std::uint64_t count,
+                const double* nodes, const double* w) {
+  const auto call = [&] {
+    return std::string(function) + "(n = " + std::to_string(n) + ", first = " + std::to_string(first) +
+           ", count = " + std::to_string(count) + "): ";
+  };
+  if (n > kMaxOrder) {
+    throw std::domain_error(call() + "the order n must be at most 2^53 - 1 = " + std::to_string(kMaxOrder));
+  }
+  // first + count <= n, written so that it cannot overflow.
+  if (first > n || count > n - first) {
+    throw std::out_of_range(call() + "the elements [first, first + count) must lie in [0, n)");
+  }
+  if (count > 0 && (nodes == nullptr || w == nullptr)) {
+    throw std::invalid_argument(call() + "the output buffers must not be null");
+  }
+}
+
 }  // namespace
 
 RulePair roots_legendre(std::uint64_t n) {
@@ -85,8 +107,24 @@ RulePair roots_legendre(std::uint64_t n) {
   // vectors that it touches first.
   AdviseHugePages(nodes.data(), n);
   AdviseHugePages(weights.data(), n);
-  detail::FillRule(n, nodes.data(), weights.data());
+  detail::FillRule(n, 0, n, detail::NodeForm::kCosine, nodes.data(), weights.data());
   return {std::move(nodes), std::move(weights)};
+}
+
+void roots_legendre(std::uint64_t n, double* x, double* w) {
+  CheckSlice("roots_legendre", n, 0, n, x, w);
+  detail::FillRule(n, 0, n, detail::NodeForm::kCosine, x, w);
+}
+
+void roots_legendre_slice(std::uint64_t n, std::uint64_t first, std::uint64_t count, double* x, double* w) {
+  CheckSlice("roots_legendre_slice", n, first, count, x, w);
+  detail::FillRule(n, first, count, detail::NodeForm::kCosine, x, w);
+}
+
+void legendre_angles_slice(std::uint64_t n, std::uint64_t first, std::uint64_t count, double* theta,
+                           double* w) {
+  CheckSlice("legendre_angles_slice", n, first, count, theta, w);
+  detail::FillRule(n, first, count, detail::NodeForm::kAngle, theta, w);
 }
 
 }  // namespace quorix

@@ -16,6 +16,11 @@
 
 namespace quorix {
 
+// The largest order served. Up to 2^53 - 1 the order and every node index
+// convert to doubles exactly; no rule of a higher order fits in memory
+// either.
+constexpr std::uint64_t kMaxOrder = (std::uint64_t{1} << 53) - 1;
+
 // One node of a rule: its angle theta in radians (the node is cos(theta))
 // and its weight.
 struct QuadPair {
@@ -72,6 +77,30 @@ using RulePair = std::pair<RuleVector, RuleVector>;
 // n = 0 gives two empty vectors. Throws std::length_error("vector") for
 // n > 2^61 - 1 and std::bad_alloc when the vectors cannot be allocated.
 RulePair roots_legendre(std::uint64_t n);
+
+// The n-point rule written into the caller's buffers x[0..n) and w[0..n),
+// which must not overlap: the same doubles as roots_legendre(n), so a
+// std::vector<double>, an arena or a memory-mapped file can hold the rule.
+// Throws std::domain_error for n > kMaxOrder and std::invalid_argument for
+// a null buffer with n > 0, before writing anything.
+void roots_legendre(std::uint64_t n, double* x, double* w);
+
+// Elements [first, first + count) of the n-point rule, bit for bit the same
+// as those elements of roots_legendre(n), written to x[0..count) and
+// w[0..count) in one parallel loop; the cost is that of count nodes,
+// whatever n is. Throws, before writing anything, std::domain_error for
+// n > kMaxOrder, std::out_of_range unless first + count <= n (checked
+// without overflow), std::invalid_argument for a null buffer with count > 0.
+void roots_legendre_slice(std::uint64_t n, std::uint64_t first, std::uint64_t count, double* x, double* w);
+
+// The same elements in angle form: theta[i] is the angle of element
+// first + i, GLPair(n, n - first - i).theta, so that the node x of
+// roots_legendre is cos(theta[i]) bit for bit; the weights as above. An
+// angle near 0 or pi keeps the distance of its node from the nearer end of
+// [-1, 1] to full relative accuracy (1 - x = 2 sin^2(theta / 2)), which x
+// itself cannot. Throws as roots_legendre_slice.
+void legendre_angles_slice(std::uint64_t n, std::uint64_t first, std::uint64_t count, double* theta,
+                           double* w);
 
 // The n-point rule by Newton's method on the Legendre three-term recurrence,
 // O(n^2) work, as an independent reference. Writes nodes (ascending) to
