@@ -1,0 +1,11 @@
+// The parts of the quorix._ext extension module, each added by its own
+// function. quorix._ext holds what the package quorix needs in compiled form
+// beyond the functions of _quorix; it is not a public interface of its own.
+#ifndef QUORIX_PYTHON_EXT_BINDINGS_HPP
+#define QUORIX_PYTHON_EXT_BINDINGS_HPP
+
+#include <pybind11/pybind11.h>
+
+namespace quorix::python_ext {}  // namespace quorix::python_ext
+
+#endif  // QUORIX_PYTHON_EXT_BINDINGS_HPP

@@ -1,0 +1,1 @@
+"""Compiled helpers of the quorix package (not a public interface)."""
