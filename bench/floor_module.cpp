@@ -19,26 +19,18 @@
 #include <utility>
 
 #include "floor_kernel.hpp"
+#include "numpy_arrays.hpp"
 
 namespace py = pybind11;
 
 namespace {
 
-py::array MakeArray(std::size_t n, const double* data, py::handle base) {
-  py::array array(py::dtype::of<double>(), {n}, {sizeof(double)}, data, base);
-  if (!array) throw py::error_already_set();
-  return array;
-}
-
 std::tuple<py::array, py::array> FloorRule(std::uint64_t n) {
   auto holder = std::make_unique<quorix_bench::FloorRule>(quorix_bench::MakeFloorRule(n));
-  if (n == 0) return {MakeArray(0, nullptr, {}), MakeArray(0, nullptr, {})};
-  py::capsule owner(holder.get(), [](void* p) { delete static_cast<quorix_bench::FloorRule*>(p); });
-  const quorix_bench::FloorRule& rule = *holder.release();
-  const auto size = static_cast<std::size_t>(rule.n);
-  py::array x = MakeArray(size, rule.x.get(), owner);
-  py::array w = MakeArray(size, rule.w.get(), owner);
-  return {std::move(x), std::move(w)};
+  const auto size = static_cast<std::size_t>(n);
+  const double* x = holder->x.get();
+  const double* w = holder->w.get();
+  return quorix::python::ArraysViewing(std::move(holder), size, x, w);
 }
 
 }  // namespace

@@ -14,6 +14,14 @@
 #include <utility>
 #include <vector>
 
+// The functions of the public interface. The library is built with hidden
+// visibility, so that a shared build exports these and nothing else.
+#if defined(__GNUC__) || defined(__clang__)
+#define QUORIX_API __attribute__((visibility("default")))
+#else
+#define QUORIX_API
+#endif
+
 namespace quorix {
 
 // The largest order served. Up to 2^53 - 1 the order and every node index
@@ -39,7 +47,7 @@ struct QuadPair {
 // iteration: from correctly rounded tables for n <= 100, from an asymptotic
 // expansion about the zeros of J0 above. Throws std::domain_error unless
 // 1 <= k <= n < 2^53.
-QuadPair GLPair(std::uint64_t n, std::uint64_t k);
+QUORIX_API QuadPair GLPair(std::uint64_t n, std::uint64_t k);
 
 // An allocator that default-initialises instead of value-initialising: a
 // vector<double> created at length n with it leaves its elements unwritten
@@ -76,14 +84,14 @@ using RulePair = std::pair<RuleVector, RuleVector>;
 // node k = n - i of GLPair, so the nodes ascend from near -1 to near +1.
 // n = 0 gives two empty vectors. Throws std::length_error("vector") for
 // n > 2^61 - 1 and std::bad_alloc when the vectors cannot be allocated.
-RulePair roots_legendre(std::uint64_t n);
+QUORIX_API RulePair roots_legendre(std::uint64_t n);
 
 // The n-point rule written into the caller's buffers x[0..n) and w[0..n),
 // which must not overlap: the same doubles as roots_legendre(n), so a
 // std::vector<double>, an arena or a memory-mapped file can hold the rule.
 // Throws std::domain_error for n > kMaxOrder and std::invalid_argument for
 // a null buffer with n > 0, before writing anything.
-void roots_legendre(std::uint64_t n, double* x, double* w);
+QUORIX_API void roots_legendre(std::uint64_t n, double* x, double* w);
 
 // Elements [first, first + count) of the n-point rule, bit for bit the same
 // as those elements of roots_legendre(n), written to x[0..count) and
@@ -91,7 +99,8 @@ void roots_legendre(std::uint64_t n, double* x, double* w);
 // whatever n is. Throws, before writing anything, std::domain_error for
 // n > kMaxOrder, std::out_of_range unless first + count <= n (checked
 // without overflow), std::invalid_argument for a null buffer with count > 0.
-void roots_legendre_slice(std::uint64_t n, std::uint64_t first, std::uint64_t count, double* x, double* w);
+QUORIX_API void roots_legendre_slice(std::uint64_t n, std::uint64_t first, std::uint64_t count, double* x,
+                                     double* w);
 
 // The same elements in angle form: theta[i] is the angle of element
 // first + i, GLPair(n, n - first - i).theta, so that the node x of
@@ -99,14 +108,14 @@ void roots_legendre_slice(std::uint64_t n, std::uint64_t first, std::uint64_t co
 // angle near 0 or pi keeps the distance of its node from the nearer end of
 // [-1, 1] to full relative accuracy (1 - x = 2 sin^2(theta / 2)), which x
 // itself cannot. Throws as roots_legendre_slice.
-void legendre_angles_slice(std::uint64_t n, std::uint64_t first, std::uint64_t count, double* theta,
-                           double* w);
+QUORIX_API void legendre_angles_slice(std::uint64_t n, std::uint64_t first, std::uint64_t count,
+                                      double* theta, double* w);
 
 // The n-point rule by Newton's method on the Legendre three-term recurrence,
 // O(n^2) work, as an independent reference. Writes nodes (ascending) to
 // x[0..n-1] and weights to w[0..n-1]; the arrays must not overlap. Writes
 // nothing for n <= 0, where x and w may be null.
-void roots_legendre_brute(std::int32_t n, double* x, double* w);
+QUORIX_API void roots_legendre_brute(std::int32_t n, double* x, double* w);
 
 }  // namespace quorix
 
