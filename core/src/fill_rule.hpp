@@ -7,8 +7,13 @@
 
 namespace quorix::detail {
 
-// How a node is stored: as x = cos(theta), or as the angle theta itself.
-enum class NodeForm { kCosine, kAngle };
+// How a node is stored: as x = cos(theta); as the angle theta itself; or as
+// its angle measured from the nearer end of [-1, 1], the angle that the
+// single-node code computed before any mirroring: for node k that is the
+// angle of node min(k, n + 1 - k), and the node is -cos of it for the
+// elements before the middle of the rule. Near x = -1 the mirrored angle
+// pi - theta has lost the relative accuracy that this one keeps.
+enum class NodeForm { kCosine, kAngle, kEndAngle };
 
 // Writes elements first .. first + count - 1 of the n-point rule to
 // nodes[0..count) and w[0..count): element i of the rule is node

@@ -156,7 +156,8 @@ QuadPair GLPairInDomain(std::uint64_t n, std::uint64_t k) {
 // node, and the dispatch on the order and the scale of the order are
 // settled once per call. Element first + i is node k = n - first - i; each
 // element gets the very doubles that GLPair(n, k) returns, its angle as
-// cos(theta) or as theta. One of the loops runs, so every call opens one
+// cos(theta), as theta or as the angle from the nearer end. One of the
+// loops runs, so every call opens one
 // parallel region.
 template <detail::NodeForm form>
 inline double StoredNode(const QuadPair& node) {
@@ -167,6 +168,18 @@ inline double StoredNode(const QuadPair& node) {
   }
 }
 
+// The node whose angle an element stores: node k itself, or for the angle
+// from the nearer end the unmirrored node of the pair k, n + 1 - k (which
+// has the same weight).
+template <detail::NodeForm form>
+inline std::uint64_t StoredIndex(std::uint64_t n, std::uint64_t k) {
+  if constexpr (form == detail::NodeForm::kEndAngle) {
+    return 2 * k - 1 > n ? n + 1 - k : k;
+  } else {
+    return k;
+  }
+}
+
 template <detail::NodeForm form>
 void FillRuleAs(std::uint64_t n, std::uint64_t first, std::uint64_t count, double* nodes, double* w) {
   const std::uint64_t last_k = n - first;
@@ -174,7 +187,7 @@ void FillRuleAs(std::uint64_t n, std::uint64_t first, std::uint64_t count, doubl
 #pragma omp parallel for schedule(static) \
     num_threads(detail::TeamSize(count, detail::kTabulatedNodesPerThread))
     for (std::uint64_t i = 0; i < count; ++i) {
-      const QuadPair node = GLPairFromTables(n, last_k - i);
+      const QuadPair node = GLPairFromTables(n, StoredIndex<form>(n, last_k - i));
       nodes[i] = StoredNode<form>(node);
       w[i] = node.weight;
     }
@@ -183,7 +196,7 @@ void FillRuleAs(std::uint64_t n, std::uint64_t first, std::uint64_t count, doubl
   const Scale scale = ScaleOfOrder(n);
 #pragma omp parallel for schedule(static) num_threads(detail::TeamSize(count, detail::kFormulaNodesPerThread))
   for (std::uint64_t i = 0; i < count; ++i) {
-    const QuadPair node = GLPairOfFormula(n, scale, last_k - i);
+    const QuadPair node = GLPairOfFormula(n, scale, StoredIndex<form>(n, last_k - i));
     nodes[i] = StoredNode<form>(node);
     w[i] = node.weight;
   }
@@ -195,10 +208,13 @@ namespace detail {
 
 void FillRule(std::uint64_t n, std::uint64_t first, std::uint64_t count, NodeForm form, double* nodes,
               double* w) {
-  if (form == NodeForm::kCosine) {
-    FillRuleAs<NodeForm::kCosine>(n, first, count, nodes, w);
-  } else {
-    FillRuleAs<NodeForm::kAngle>(n, first, count, nodes, w);
+  switch (form) {
+    case NodeForm::kCosine:
+      return FillRuleAs<NodeForm::kCosine>(n, first, count, nodes, w);
+    case NodeForm::kAngle:
+      return FillRuleAs<NodeForm::kAngle>(n, first, count, nodes, w);
+    case NodeForm::kEndAngle:
+      return FillRuleAs<NodeForm::kEndAngle>(n, first, count, nodes, w);
   }
 }
 

@@ -127,4 +127,10 @@ void legendre_angles_slice(std::uint64_t n, std::uint64_t first, std::uint64_t c
   detail::FillRule(n, first, count, detail::NodeForm::kAngle, theta, w);
 }
 
+void legendre_end_angles_slice(std::uint64_t n, std::uint64_t first, std::uint64_t count, double* phi,
+                               double* w) {
+  CheckSlice("legendre_end_angles_slice", n, first, count, phi, w);
+  detail::FillRule(n, first, count, detail::NodeForm::kEndAngle, phi, w);
+}
+
 }  // namespace quorix

@@ -6,6 +6,12 @@
 
 #include <pybind11/pybind11.h>
 
-namespace quorix::python_ext {}  // namespace quorix::python_ext
+namespace quorix::python_ext {
+
+// roots_legendre_into, legendre_angles_into, legendre_end_angles_into:
+// rules and their slices written into arrays of the caller's.
+void bind_slices(pybind11::module_& m);
+
+}  // namespace quorix::python_ext
 
 #endif  // QUORIX_PYTHON_EXT_BINDINGS_HPP

@@ -12,4 +12,5 @@ namespace py = pybind11;
 PYBIND11_MODULE(_ext, m, py::mod_gil_used(), py::multiple_interpreters::not_supported()) {
   m.doc() = "Compiled helpers of the quorix package (not a public interface).";
   py::module_::import("_quorix");
+  quorix::python_ext::bind_slices(m);
 }

@@ -111,6 +111,16 @@ QUORIX_API void roots_legendre_slice(std::uint64_t n, std::uint64_t first, std::
 QUORIX_API void legendre_angles_slice(std::uint64_t n, std::uint64_t first, std::uint64_t count,
                                       double* theta, double* w);
 
+// The same elements with each angle measured from the nearer end of
+// [-1, 1]: phi[i] is the angle of node min(k, n + 1 - k) for element
+// first + i, k = n - first - i, which is theta itself from the middle of the
+// rule on (elements j >= n / 2, x = cos(phi)) and the unmirrored angle of
+// its mirror image before it (j < n / 2, x = -cos(phi)). There 1 + x =
+// 2 sin^2(phi / 2) keeps full relative accuracy, which pi - theta, formed in
+// doubles, does not. Throws as roots_legendre_slice.
+QUORIX_API void legendre_end_angles_slice(std::uint64_t n, std::uint64_t first, std::uint64_t count,
+                                          double* phi, double* w);
+
 // The n-point rule by Newton's method on the Legendre three-term recurrence,
 // O(n^2) work, as an independent reference. Writes nodes (ascending) to
 // x[0..n-1] and weights to w[0..n-1]; the arrays must not overlap. Writes
