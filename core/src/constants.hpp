@@ -7,9 +7,10 @@
 
 namespace quorix {
 
-// pi and pi/2 as the doubles nearest to them. A mirrored angle is always
-// kPi - theta, one rounded subtraction, so that nodes n + 1 - k and k are
-// reflections of each other bit for bit wherever they are computed.
+// pi and pi/2 as the doubles nearest to them (tools/gen_formula_constants.py
+// checks both). A mirrored angle is always kPi - theta, one rounded
+// subtraction, so that nodes n + 1 - k and k are reflections of each other
+// bit for bit wherever they are computed.
 constexpr double kPi = 3.141592653589793;
 constexpr double kHalfPi = 1.5707963267948966;
 
