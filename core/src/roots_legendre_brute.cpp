@@ -8,12 +8,11 @@
 #include <cmath>
 #include <cstdint>
 
+#include "constants.hpp"
 #include "quorix/quorix.hpp"
 
 namespace quorix {
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 // Newton stops once an update moves the iterate by no more than this.
 constexpr double kTolerance = 1e-15;

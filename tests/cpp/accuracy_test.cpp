@@ -14,18 +14,19 @@
 #include <string>
 #include <vector>
 
+#include "constants.hpp"
 #include "quorix/quorix.hpp"
 #include "reference.hpp"
 
 namespace {
 
 using quorix::GLPair;
+using quorix::kMaxOrder;
+using quorix::kMaxTabulatedOrder;
 using quorix::reference::ErrorInUlps;
 using quorix::reference::ExactNode;
 using quorix::reference::ReferenceMethod;
 using quorix::reference::ReferenceNode;
-
-constexpr std::uint64_t kMaxOrder = (std::uint64_t{1} << 53) - 1;
 
 // The error of largest magnitude seen so far, with its sign and its node
 // (the first node where it occurs: a mirror image repeats its weight error).
@@ -141,7 +142,6 @@ INSTANTIATE_TEST_SUITE_P(
 // formed at run time, pi - theta for the mirrored angles and 2 / Cl[n]^2 for
 // the centre weight of an odd order, are near it.
 TEST(TableAccuracy, StoredValuesCorrectlyRoundedAndRunTimeValuesClose) {
-  constexpr std::uint64_t kMaxTabulatedOrder = 100;
   constexpr double kMaxMirroredThetaUlps = 1.15;
   constexpr double kMaxCentreWeightUlps = 1.25;
   std::size_t stored_values = 0;

@@ -88,9 +88,8 @@ TEST(Concurrency, ResultsMatchSingleThreadedRun) {
   // Single nodes of every kind: tables, centre nodes, formula, mirror, and
   // orders far beyond any rule that could be allocated.
   std::vector<SinglePair> pairs;
-  for (const std::uint64_t n :
-       {std::uint64_t{1}, std::uint64_t{7}, std::uint64_t{100}, std::uint64_t{101}, std::uint64_t{1000},
-        std::uint64_t{4294967294}, (std::uint64_t{1} << 53) - 1}) {
+  for (const std::uint64_t n : {std::uint64_t{1}, std::uint64_t{7}, std::uint64_t{100}, std::uint64_t{101},
+                                std::uint64_t{1000}, std::uint64_t{4294967294}, quorix::kMaxOrder}) {
     for (const std::uint64_t k : {std::uint64_t{1}, n / 2, n / 2 + 1, n}) {
       if (k >= 1) pairs.push_back({n, k, quorix::GLPair(n, k)});
     }

@@ -13,12 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "constants.hpp"
 #include "quorix/quorix.hpp"
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr std::uint64_t kMaxOrder = (std::uint64_t{1} << 53) - 1;
+using quorix::kMaxOrder;
+using quorix::kPi;
+
 constexpr std::uint64_t kU64Max = std::numeric_limits<std::uint64_t>::max();
 
 bool InDomain(std::uint64_t n, std::uint64_t k) { return k >= 1 && k <= n && n <= kMaxOrder; }
@@ -115,8 +117,8 @@ TEST(DomainSweep, IntegerBoundaries) {
       (std::uint64_t{1} << 32) + 1,
       kMaxOrder - 1,
       kMaxOrder,
-      std::uint64_t{1} << 53,
-      (std::uint64_t{1} << 53) + 1,
+      kMaxOrder + 1,
+      kMaxOrder + 2,
       std::uint64_t{1} << 63,
       kU64Max - 1,
       kU64Max,

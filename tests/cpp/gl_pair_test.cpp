@@ -9,15 +9,16 @@
 #include <stdexcept>
 #include <string>
 
+#include "constants.hpp"
 #include "quorix/quorix.hpp"
 
 namespace {
 
 using quorix::GLPair;
+using quorix::kMaxOrder;
+using quorix::kPi;
 using quorix::QuadPair;
 
-constexpr double kPi = 3.141592653589793;
-constexpr std::uint64_t kMaxOrder = (std::uint64_t{1} << 53) - 1;
 constexpr std::uint64_t kMaxUint64 = std::numeric_limits<std::uint64_t>::max();
 
 struct NodeIndex {

@@ -13,12 +13,13 @@
 #include <exception>
 #include <stdexcept>
 
+#include "constants.hpp"
 #include "quorix/quorix.hpp"
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr std::uint64_t kMaxOrder = (std::uint64_t{1} << 53) - 1;
+using quorix::kMaxOrder;
+using quorix::kPi;
 
 [[noreturn]] void Fail(const char* what, std::uint64_t n, std::uint64_t k) {
   std::fprintf(stderr, "GLPair(%llu, %llu): %s\n", static_cast<unsigned long long>(n),
