@@ -7,7 +7,6 @@
 
 #include <condition_variable>
 #include <cstdint>
-#include <cstring>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -17,19 +16,19 @@
 #include <omp.h>
 #endif
 
+#include "bits.hpp"
 #include "quorix/quorix.hpp"
+#include "rule_methods.hpp"
 
 namespace {
+
+using quorix::testing::Rule;
+using quorix::testing::SameBits;
 
 // Tabulated orders, both sides of the switch to the formula, and orders large
 // enough that every thread of a team gets a long block of the loop.
 const std::vector<std::uint64_t> kOrders = {0,   1,   2,   3,    5,    64,    99,    100,
                                             101, 102, 257, 1000, 4097, 65537, 200001};
-
-struct Rule {
-  std::vector<double> x;
-  std::vector<double> w;
-};
 
 // The rule as a single thread computes it, one GLPair call per element.
 Rule SerialRule(std::uint64_t n) {
@@ -40,17 +39,6 @@ Rule SerialRule(std::uint64_t n) {
     rule.w[i] = p.weight;
   }
   return rule;
-}
-
-template <class A, class B>
-bool SameBits(const A& a, const B& b) {
-  return a.size() == b.size() &&
-         (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
-}
-
-bool SameBits(const quorix::QuadPair& a, const quorix::QuadPair& b) {
-  return std::memcmp(&a.theta, &b.theta, sizeof(double)) == 0 &&
-         std::memcmp(&a.weight, &b.weight, sizeof(double)) == 0;
 }
 
 // Opens once for every thread, so that all of them start their calls
