@@ -17,14 +17,13 @@ the process's peak memory by a gigabyte.
 """
 
 import fractions
-import resource
 from decimal import Decimal
 
 import numpy as np
 import pytest
 
 import _quorix as q
-from instrumentation import uninstrumented_only
+from instrumentation import peak_resident_bytes, uninstrumented_only
 
 
 class Index:
@@ -48,6 +47,7 @@ CALLS = {
     "QuadPair theta": lambda v: q.QuadPair(v, 0.25),
     "QuadPair weight": lambda v: q.QuadPair(0.5, v),
     "QuadPair *args": lambda v: q.QuadPair(*v),
+    "QuadPair **kwargs": lambda v: q.QuadPair(**v),
     "roots_legendre n": lambda v: q.roots_legendre(v),
     "roots_legendre *args": lambda v: q.roots_legendre(*v),
     "roots_legendre_brute n": lambda v: q.roots_legendre_brute(v),
@@ -95,6 +95,7 @@ ROWS = [
     ("GLPair n", None, NOT_AN_INT),
     ("GLPair n", np.float32(5.5), NOT_AN_INT),
     ("GLPair n", fractions.Fraction(11, 2), NOT_AN_INT),
+    ("GLPair n", np.uint64(1000), Same(1000)),
     # GLPair k
     ("GLPair k", 2.0, NOT_AN_INT),
     ("GLPair k", -1, NOT_AN_INT),
@@ -105,12 +106,23 @@ ROWS = [
     ("GLPair k", np.int64(2), Same(2)),
     ("GLPair k", np.uint64(2), Same(2)),
     ("GLPair k", np.float64(2.0), NOT_AN_INT),
+    ("GLPair k", np.int16(7), Same(7)),
     ("GLPair k", Index(2), Same(2)),
     ("GLPair k", "2", NOT_AN_INT),
     ("GLPair k", None, NOT_AN_INT),
     ("GLPair *args", (), NOT_AN_INT),
     ("GLPair *args", (7,), NOT_AN_INT),
     ("GLPair *args", (7, 2, 1), NOT_AN_INT),
+    # Both arguments convert, and the library refuses the pair.
+    ("GLPair *args", (0, 1), Raises(ValueError, r"n = 0\b.*k = 1\b")),
+    ("GLPair *args", (5, 0), Raises(ValueError, r"n = 5\b.*k = 0\b")),
+    ("GLPair *args", (5, 6), Raises(ValueError, r"n = 5\b.*k = 6\b")),
+    ("GLPair *args", (2**53, 1), Raises(ValueError, r"n = 9007199254740992\b.*k = 1\b")),
+    (
+        "GLPair *args",
+        (2**64 - 1, 2**64 - 1),
+        Raises(ValueError, r"n = 18446744073709551615\b.*k = 18446744073709551615\b"),
+    ),
     ("GLPair **kwargs", {"k": 2, "n": 7}, Same({"n": 7, "k": 2})),
     ("GLPair **kwargs", {"n": 7, "j": 2}, NOT_AN_INT),
     ("GLPair **kwargs", {"n": 7, "k": 2, "m": 1}, NOT_AN_INT),
@@ -140,6 +152,8 @@ ROWS = [
     ("QuadPair weight", None, NOT_AN_INT),
     ("QuadPair *args", (0.5,), NOT_AN_INT),
     ("QuadPair *args", (0.5, 0.25, 1.0), NOT_AN_INT),
+    ("QuadPair **kwargs", {"theta": 0.5}, NOT_AN_INT),
+    ("QuadPair **kwargs", {"theta": 0.5, "weight": 0.25, "x": 1.0}, NOT_AN_INT),
     # roots_legendre n: unsigned 64 bits, then the limits of a vector.
     ("roots_legendre n", float(BIG), NOT_AN_INT),
     ("roots_legendre n", -1, NOT_AN_INT),  # as an unsigned 2**64 - 1: ValueError
@@ -149,12 +163,14 @@ ROWS = [
     ("roots_legendre n", False, Same(0)),
     ("roots_legendre n", np.int64(5), Same(5)),
     ("roots_legendre n", np.uint64(5), Same(5)),
+    ("roots_legendre n", np.uint8(3), Same(3)),
     ("roots_legendre n", np.float64(BIG), NOT_AN_INT),
     ("roots_legendre n", Index(5), Same(5)),
     ("roots_legendre n", str(BIG), NOT_AN_INT),
     ("roots_legendre n", None, NOT_AN_INT),
     ("roots_legendre n", Decimal("2.5"), NOT_AN_INT),
     ("roots_legendre n", 2**61, VECTOR),
+    ("roots_legendre n", 2**64 - 1, VECTOR),
     ("roots_legendre n", 2**61 - 1, Raises(MemoryError)),
     ("roots_legendre n", 2**60, Raises(MemoryError)),
     ("roots_legendre n", 2**53, Raises(MemoryError)),
@@ -177,6 +193,7 @@ ROWS = [
     ("roots_legendre_brute n", np.int64(5), Same(5)),
     ("roots_legendre_brute n", np.int64(-1), VECTOR),
     ("roots_legendre_brute n", np.uint64(5), Same(5)),
+    ("roots_legendre_brute n", np.uint8(3), Same(3)),
     ("roots_legendre_brute n", np.float64(5.0), NOT_AN_INT),
     ("roots_legendre_brute n", Index(5), Same(5)),
     ("roots_legendre_brute n", "5", NOT_AN_INT),
@@ -201,10 +218,6 @@ def fingerprint(result):
     return (type(result).__name__, result)
 
 
-def peak_rss_bytes():
-    return resource.getrusage(resource.RUSAGE_SELF).ru_maxrss * 1024
-
-
 @pytest.mark.parametrize("argument, given, expected", ROWS, ids=[row_id(r) for r in ROWS])
 def test_argument(argument, given, expected):
     call = CALLS[argument]
@@ -212,7 +225,7 @@ def test_argument(argument, given, expected):
         assert fingerprint(call(given)) == fingerprint(call(expected.value))
         return
 
-    peak_before = peak_rss_bytes()
+    peak_before = peak_resident_bytes()
     with pytest.raises(expected.exception, match=expected.match) as raised:
         call(given)
     # Exactly the expected type: a ValueError from the library where a
@@ -221,4 +234,4 @@ def test_argument(argument, given, expected):
     if expected.exception is TypeError and argument.startswith("roots_legendre"):
         # Nothing was built: a rule of order BIG would have raised the peak
         # resident memory by a gigabyte.
-        assert peak_rss_bytes() - peak_before < 256 * 2**20
+        assert peak_resident_bytes() - peak_before < 256 * 2**20

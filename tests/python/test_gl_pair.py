@@ -1,8 +1,5 @@
-"""The module function GLPair: results, argument conversion, domain errors."""
+"""The module function GLPair: its help text, results and calling forms."""
 
-import re
-
-import numpy as np
 import pytest
 
 from _quorix import GLPair, QuadPair
@@ -50,61 +47,21 @@ def test_worked_values(n, k, theta, weight):
     assert (pair.theta, pair.weight) == (theta, weight)
 
 
-class Seven:
-    """A number that is not an int but converts to one losslessly."""
-
-    def __index__(self):
-        return 7
-
-
+# Keywords and positions alike; the conversion of each argument, and the
+# arguments refused, are rows of test_bad_input.py.
 @pytest.mark.parametrize(
     "args, kwargs",
     [
         ((), {"n": 1000, "k": 7}),
         ((), {"k": 7, "n": 1000}),
         ((1000,), {"k": 7}),
-        ((np.uint64(1000), np.int16(7)), {}),
-        ((1000, Seven()), {}),
     ],
-    ids=["keywords", "keywords-reversed", "mixed", "numpy-ints", "index-protocol"],
+    ids=["keywords", "keywords-reversed", "mixed"],
 )
 def test_argument_forms_agree(args, kwargs):
     reference = GLPair(1000, 7)
     pair = GLPair(*args, **kwargs)
     assert (pair.theta, pair.weight) == (reference.theta, reference.weight)
-
-
-@pytest.mark.parametrize(
-    "bad",
-    [-1, 2.0, np.float64(2.0), 2**64, "5", None],
-    ids=["negative", "float", "float-subclass", "2**64", "string", "none"],
-)
-@pytest.mark.parametrize("position", ["n", "k"])
-def test_unconvertible_arguments_raise_type_error(bad, position):
-    args = {"n": 5, "k": 1, position: bad}
-    with pytest.raises(TypeError):
-        GLPair(**args)
-
-
-def test_wrong_argument_count_raises_type_error():
-    with pytest.raises(TypeError):
-        GLPair(5)
-    with pytest.raises(TypeError):
-        GLPair(5, 1, 1)
-
-
-# These convert (all fit in 64 unsigned bits) and reach the library, which
-# refuses them; the binding adds no check of its own.
-@pytest.mark.parametrize(
-    "n, k",
-    [(0, 1), (5, 0), (5, 6), (2**53, 1), (2**64 - 1, 2**64 - 1)],
-)
-def test_out_of_domain_arguments_raise_value_error(n, k):
-    with pytest.raises(ValueError) as failure:
-        GLPair(n, k)
-    message = str(failure.value)
-    assert re.search(rf"\bn\b\D*\b{n}\b", message), message
-    assert re.search(rf"\bk\b\D*\b{k}\b", message), message
 
 
 def test_each_call_returns_a_new_object():

@@ -18,17 +18,12 @@ import textwrap
 import pytest
 
 import _quorix as q
-from instrumentation import instrumented
+from instrumentation import instrumented, resident_bytes
 
 CALLS = 100_000
 WARM_UP = 5_000
 # A leak of even 20 bytes a call would add 2 MB over the run.
 ALLOWED_GROWTH = 2 * 2**20
-
-
-def resident_bytes():
-    with open("/proc/self/statm") as statm:
-        return int(statm.read().split()[1]) * os.sysconf("SC_PAGE_SIZE")
 
 
 def refused(call, exception):

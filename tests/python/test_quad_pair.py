@@ -77,23 +77,6 @@ def test_default_construction_holds_positive_zeros():
     assert repr(pair) == "<QuadPair theta=0.000000, weight=0.000000>"
 
 
-@pytest.mark.parametrize(
-    "args, kwargs",
-    [
-        ((0.5,), {}),
-        (("0.5", 0.25), {}),
-        ((0.5, None), {}),
-        ((0.5, 0.25, 0.0), {}),
-        ((), {"theta": 0.5}),
-        ((), {"theta": 0.5, "weight": 0.25, "x": 1.0}),
-    ],
-    ids=["one-argument", "string", "none", "three-arguments", "theta-only", "unknown-keyword"],
-)
-def test_construction_refuses(args, kwargs):
-    with pytest.raises(TypeError):
-        QuadPair(*args, **kwargs)
-
-
 @pytest.mark.parametrize("theta", [0.5, math.pi / 2, 3.0])
 def test_x_is_cos_theta(theta):
     assert QuadPair(theta, 1.0).x() == math.cos(theta)

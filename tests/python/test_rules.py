@@ -7,7 +7,7 @@ import numpy as np
 import pytest
 
 import _quorix
-from instrumentation import uninstrumented_only
+from instrumentation import resident_bytes, uninstrumented_only
 
 fast = _quorix.roots_legendre
 brute = _quorix.roots_legendre_brute
@@ -116,11 +116,6 @@ def test_writing_into_one_result_leaves_other_results_alone(rule):
     assert all(np.array_equal(a, e) for a, e in zip(rule(50), expected, strict=True))
 
 
-def resident_bytes():
-    with open("/proc/self/statm") as f:
-        return int(f.read().split()[1]) * os.sysconf("SC_PAGE_SIZE")
-
-
 @uninstrumented_only
 @pytest.mark.skipif(not os.path.exists("/proc/self/statm"), reason="needs /proc/self/statm")
 def test_result_memory_goes_with_its_last_array():
@@ -160,39 +155,6 @@ def test_order_by_keyword(rule):
     by_position = rule(3)
     for a, b in zip(by_keyword, by_position, strict=True):
         assert np.array_equal(a, b)
-
-
-@both
-@pytest.mark.parametrize("n", [np.int64(3), np.uint8(3)], ids=["int64", "uint8"])
-def test_order_accepts_integer_like_objects(rule, n):
-    assert rule(n)[0].shape == (int(n),)
-
-
-@pytest.mark.parametrize(
-    "rule, n, error, message",
-    [
-        (fast, -1, TypeError, None),
-        (fast, 2.0, TypeError, None),
-        (fast, 2**64, TypeError, None),
-        (fast, "5", TypeError, None),
-        (fast, None, TypeError, None),
-        (fast, 2**61, ValueError, "vector"),
-        (fast, 2**64 - 1, ValueError, "vector"),
-        (fast, 2**61 - 1, MemoryError, None),
-        (fast, 2**60, MemoryError, None),
-        (brute, -1, ValueError, "vector"),
-        (brute, -(2**31), ValueError, "vector"),
-        (brute, 2**31, TypeError, None),
-        (brute, -(2**31) - 1, TypeError, None),
-        (brute, 2.0, TypeError, None),
-        (brute, "5", TypeError, None),
-    ],
-)
-def test_bad_orders(rule, n, error, message):
-    with pytest.raises(error) as raised:
-        rule(n)
-    if message is not None:
-        assert str(raised.value) == message
 
 
 @pytest.mark.parametrize(
