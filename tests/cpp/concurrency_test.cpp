@@ -83,7 +83,7 @@ TEST(Concurrency, ResultsMatchSingleThreadedRun) {
     }
   }
 
-  constexpr int kThreads = 8;
+  constexpr std::size_t kThreads = 8;
   constexpr int kRounds = 6;
   struct Outcome {
     std::vector<std::string> mismatches;
@@ -92,20 +92,20 @@ TEST(Concurrency, ResultsMatchSingleThreadedRun) {
   std::vector<Outcome> outcomes(kThreads);
   StartGate gate;
   std::vector<std::thread> threads;
-  for (int t = 0; t < kThreads; ++t) {
+  for (std::size_t t = 0; t < kThreads; ++t) {
     threads.emplace_back([&, t] {
       Outcome& out = outcomes[t];
       try {
 #ifdef _OPENMP
         // Teams of 1 to 4 threads, and the runtime's default, side by side.
-        if (t % 5 != 4) omp_set_num_threads(1 + t % 5);
+        if (t % 5 != 4) omp_set_num_threads(static_cast<int>(1 + t % 5));
 #endif
         gate.Wait();
         for (int round = 0; round < kRounds; ++round) {
           // Each thread walks the orders from its own starting point, so
           // that different orders are being built at the same moment.
           for (std::size_t j = 0; j < kOrders.size(); ++j) {
-            const std::size_t index = (j + static_cast<std::size_t>(t) * 3) % kOrders.size();
+            const std::size_t index = (j + t * 3) % kOrders.size();
             const quorix::RulePair rule = quorix::roots_legendre(kOrders[index]);
             if (!SameBits(rule.first, expected[index].x) || !SameBits(rule.second, expected[index].w)) {
               out.mismatches.push_back("roots_legendre(" + std::to_string(kOrders[index]) + ")");
@@ -125,7 +125,7 @@ TEST(Concurrency, ResultsMatchSingleThreadedRun) {
   gate.Open();
   for (std::thread& thread : threads) thread.join();
 
-  for (int t = 0; t < kThreads; ++t) {
+  for (std::size_t t = 0; t < kThreads; ++t) {
     EXPECT_EQ(outcomes[t].exception, "") << "thread " << t;
     EXPECT_TRUE(outcomes[t].mismatches.empty())
         << "thread " << t << ": " << outcomes[t].mismatches.size()

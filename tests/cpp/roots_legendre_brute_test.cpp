@@ -77,8 +77,12 @@ TEST(RootsLegendreBrute, FillsExactlyTheRuleMirrored) {
     for (std::size_t i = 0; i < size; ++i) {
       const std::size_t mirror = size - 1 - i;
       ASSERT_GT(w[i], 0.0) << "n = " << n << ", i = " << i;
-      if (i + 1 < size) ASSERT_LT(x[i], x[i + 1]) << "n = " << n << ", i = " << i;
-      if (mirror != i) ASSERT_EQ(Bits(x[mirror]), Bits(-x[i])) << "n = " << n << ", i = " << i;
+      if (i + 1 < size) {
+        ASSERT_LT(x[i], x[i + 1]) << "n = " << n << ", i = " << i;
+      }
+      if (mirror != i) {
+        ASSERT_EQ(Bits(x[mirror]), Bits(-x[i])) << "n = " << n << ", i = " << i;
+      }
       ASSERT_EQ(Bits(w[mirror]), Bits(w[i])) << "n = " << n << ", i = " << i;
     }
   }

@@ -70,22 +70,22 @@ TEST(RootsLegendre, ConcurrentCallsGiveTheSerialResult) {
   std::vector<RulePair> expected;
   for (std::uint64_t n : orders) expected.push_back(roots_legendre(n));
 
-  constexpr int kThreads = 8;
+  constexpr std::size_t kThreads = 8;
   constexpr int kRounds = 3;
   std::vector<int> mismatches(kThreads, 0);
   std::vector<std::thread> threads;
-  for (int t = 0; t < kThreads; ++t) {
+  for (std::size_t t = 0; t < kThreads; ++t) {
     threads.emplace_back([&, t] {
       for (int r = 0; r < kRounds; ++r) {
         for (std::size_t j = 0; j < orders.size(); ++j) {
-          const std::size_t which = (j + static_cast<std::size_t>(t)) % orders.size();
+          const std::size_t which = (j + t) % orders.size();
           if (!SameBits(roots_legendre(orders[which]), expected[which])) ++mismatches[t];
         }
       }
     });
   }
   for (std::thread& thread : threads) thread.join();
-  for (int t = 0; t < kThreads; ++t) EXPECT_EQ(mismatches[t], 0) << "thread " << t;
+  for (std::size_t t = 0; t < kThreads; ++t) EXPECT_EQ(mismatches[t], 0) << "thread " << t;
 }
 
 // ---------------------------------------------------------------------------
