@@ -14,6 +14,11 @@
 #include <utility>
 #include <vector>
 
+// QUORIX_VERSION_MAJOR, QUORIX_VERSION_MINOR, QUORIX_VERSION_PATCH and
+// QUORIX_VERSION (MAJOR * 10000 + MINOR * 100 + PATCH), the version of the
+// library this header belongs to.
+#include "quorix/version.hpp"
+
 // The functions of the public interface. The library is built with hidden
 // visibility, so that a shared build exports these and nothing else.
 #if defined(__GNUC__) || defined(__clang__)

@@ -1,0 +1,68 @@
+#!/usr/bin/env python3
+"""Check what a shared build of the Quorix library exports.
+
+    check_shared_library.py LIBRARY HEADER SONAME NM READELF
+
+- The library's SONAME (readelf -d) is SONAME.
+- The symbols it defines for dynamic linking (nm -D --defined-only,
+  demangled) are exactly the functions that HEADER marks QUORIX_API: no
+  detail:: function, nothing from an anonymous namespace, no other symbol.
+
+Prints what differs and exits with 1 if anything does.
+"""
+
+import re
+import subprocess
+import sys
+from pathlib import Path
+
+
+def public_functions(header):
+    """The names of the functions the public header declares QUORIX_API."""
+    return set(re.findall(r"^QUORIX_API\s+[\w:<>]+\s+(\w+)\(", Path(header).read_text(), re.MULTILINE))
+
+
+def exported_symbols(library, nm):
+    """The demangled names of the symbols defined for dynamic linking."""
+    output = subprocess.run(
+        [nm, "-D", "--defined-only", "-C", library], check=True, capture_output=True, text=True
+    ).stdout
+    # Each line: address, type, name (which may contain spaces).
+    return [line.split(maxsplit=2)[2] for line in output.splitlines() if line.strip()]
+
+
+def soname(library, readelf):
+    output = subprocess.run([readelf, "-d", library], check=True, capture_output=True, text=True).stdout
+    match = re.search(r"\(SONAME\)\s+Library soname: \[([^]]+)\]", output)
+    return match[1] if match else None
+
+
+def problems(library, header, expected_soname, nm, readelf):
+    found = []
+    if (name := soname(library, readelf)) != expected_soname:
+        found.append(f"SONAME is {name}, expected {expected_soname}")
+    public = public_functions(header)
+    exported = set()
+    for symbol in exported_symbols(library, nm):
+        match = re.fullmatch(r"quorix::(\w+)\(.*\)", symbol)
+        if match is None or match[1] not in public:
+            found.append(f"exports {symbol}, which is not a public function")
+        else:
+            exported.add(match[1])
+    found += [f"does not export quorix::{name}" for name in sorted(public - exported)]
+    return found
+
+
+def main(argv):
+    if len(argv) != 5:
+        sys.exit(__doc__)
+    found = problems(*argv)
+    for problem in found:
+        print(f"check_shared_library.py: {argv[0]}: {problem}", file=sys.stderr)
+    if not found:
+        print(f"{argv[0]}: SONAME {argv[2]}, exports only the public functions")
+    return 1 if found else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

@@ -1,0 +1,42 @@
+#!/usr/bin/env python3
+"""Check an installed Quorix: run with the interpreter of the environment it
+is installed in, from a directory that has nothing of Quorix in it.
+
+_quorix and the package quorix must be imported from that environment's
+site-packages (not from a checkout or a build tree), the stubs must be
+installed beside them, __version__ must be the distribution's version, and
+both rules must compute.
+"""
+
+import sysconfig
+from importlib.metadata import version
+from pathlib import Path
+
+import numpy as np
+
+import _quorix
+import quorix
+
+
+def main():
+    site = Path(sysconfig.get_paths()["platlib"]).resolve()
+    where = Path(_quorix.__file__).resolve()
+    assert where.parent == site, f"_quorix imported from {where}, not from {site}"
+    assert (site / "_quorix-stubs" / "__init__.pyi").is_file(), "stubs not installed"
+
+    x, w = _quorix.roots_legendre(1000)
+    assert x.dtype == np.float64 and x.shape == w.shape == (1000,)
+    assert np.all(np.diff(x) > 0) and abs(w.sum() - 2) < 1e-13
+    pair = _quorix.GLPair(101, 1)
+    assert (pair.theta, pair.weight) == (0.02369276681165102, 0.0007202317064018636)
+    xb, _ = _quorix.roots_legendre_brute(1000)
+    assert np.max(np.abs(x - xb)) < 1e-14
+
+    package = Path(quorix.__file__).resolve().parent
+    assert package == site / "quorix", f"quorix imported from {quorix.__file__}"
+    assert quorix.__version__ == version("quorix"), (quorix.__version__, version("quorix"))
+    print(f"quorix {version('quorix')}: {where}")
+
+
+if __name__ == "__main__":
+    main()
