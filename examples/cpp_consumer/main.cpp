@@ -1,6 +1,6 @@
-// app [N]: prints the N-point Gauss–Legendre rule (default 10) and uses it to
-// integrate e^t over [0, 1]; exits with 1 if the integral is not within a few
-// units in the last place of e - 1.
+// app [N]: prints the version of Quorix and the N-point Gauss–Legendre rule
+// (default 10), and uses the rule to integrate e^t over [0, 1]; exits with 1
+// if the integral is not within a few units in the last place of e - 1.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +13,7 @@
 int main(int argc, char** argv) {
   try {
     const std::uint64_t n = argc > 1 ? std::stoull(argv[1]) : 10;
+    std::printf("Quorix %d.%d.%d\n", QUORIX_VERSION_MAJOR, QUORIX_VERSION_MINOR, QUORIX_VERSION_PATCH);
 
     // One node at a time: node k has angle theta_k, the node is cos(theta_k).
     std::printf("%4s %24s %24s %24s\n", "k", "theta", "x", "weight");

@@ -4,9 +4,13 @@
     check_shared_library.py LIBRARY HEADER SONAME NM READELF
 
 - The library's SONAME (readelf -d) is SONAME.
-- The symbols it defines for dynamic linking (nm -D --defined-only,
-  demangled) are exactly the functions that HEADER marks QUORIX_API: no
-  detail:: function, nothing from an anonymous namespace, no other symbol.
+- Of the symbols it defines for dynamic linking (nm -D --defined-only),
+  those of the namespace quorix are exactly the functions that HEADER marks
+  QUORIX_API: no quorix::detail function, nothing from an anonymous
+  namespace. The only others allowed are instantiations of the standard
+  library's templates (namespace std), which libstdc++ declares with default
+  visibility, so that a build that does not inline them (-O1, say) exports
+  them as weak symbols; they are the standard library's, not the project's.
 
 Prints what differs and exits with 1 if anything does.
 """
@@ -16,6 +20,11 @@ import subprocess
 import sys
 from pathlib import Path
 
+# Mangled names in the namespace std (a function, or a member, const or not)
+# and in the namespace quorix.
+STANDARD_LIBRARY = ("_ZSt", "_ZNSt", "_ZNKSt")
+QUORIX = ("_ZN6quorix", "_ZNK6quorix")
+
 
 def public_functions(header):
     """The names of the functions the public header declares QUORIX_API."""
@@ -23,12 +32,16 @@ def public_functions(header):
 
 
 def exported_symbols(library, nm):
-    """The demangled names of the symbols defined for dynamic linking."""
-    output = subprocess.run(
-        [nm, "-D", "--defined-only", "-C", library], check=True, capture_output=True, text=True
-    ).stdout
-    # Each line: address, type, name (which may contain spaces).
-    return [line.split(maxsplit=2)[2] for line in output.splitlines() if line.strip()]
+    """(mangled, demangled) names of the symbols defined for dynamic linking."""
+
+    def names(*options):
+        output = subprocess.run(
+            [nm, "-D", "--defined-only", *options, library], check=True, capture_output=True, text=True
+        ).stdout
+        # Each line: address, type, name (which, demangled, may contain spaces).
+        return [line.split(maxsplit=2)[2] for line in output.splitlines() if line.strip()]
+
+    return list(zip(names(), names("-C"), strict=True))
 
 
 def soname(library, readelf):
@@ -43,9 +56,13 @@ def problems(library, header, expected_soname, nm, readelf):
         found.append(f"SONAME is {name}, expected {expected_soname}")
     public = public_functions(header)
     exported = set()
-    for symbol in exported_symbols(library, nm):
+    for mangled, symbol in exported_symbols(library, nm):
+        internal = "quorix::detail" in symbol or "(anonymous namespace)" in symbol
+        if mangled.startswith(STANDARD_LIBRARY) and not internal:
+            print(f"{library}: exports {symbol}, an instantiation of a standard-library template")
+            continue
         match = re.fullmatch(r"quorix::(\w+)\(.*\)", symbol)
-        if match is None or match[1] not in public:
+        if not mangled.startswith(QUORIX) or match is None or match[1] not in public:
             found.append(f"exports {symbol}, which is not a public function")
         else:
             exported.add(match[1])
