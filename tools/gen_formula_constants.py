@@ -325,9 +325,9 @@ def j1_squared_in_doubles(k, doubles):
 
 def largest_d(doubles):
     """d = alpha^2 of the node with the largest angle that the formula
-    computes: alpha = v j lies below pi/2 in the first half of an even
-    order, and approaches pi/2 from above at the centre of an odd order as
-    the order grows, so it is the centre node of the smallest odd order."""
+    computes. alpha = v j lies below pi/2 in the first half of an even
+    order, and above it at the centre of an odd order, by less the larger
+    the order: the largest is the centre node of the smallest odd order."""
     n = SMALLEST_FORMULA_ORDER
     v = 1.0 / (float(n) + 0.5)
     alpha = v * zero_in_doubles((n + 1) // 2, doubles)
