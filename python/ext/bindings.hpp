@@ -12,6 +12,9 @@ namespace quorix::python_ext {
 // rules and their slices written into arrays of the caller's.
 void bind_slices(pybind11::module_& m);
 
+// gl_pair: the NumPy ufunc of GLPair.
+void bind_gl_pair_ufunc(pybind11::module_& m);
+
 }  // namespace quorix::python_ext
 
 #endif  // QUORIX_PYTHON_EXT_BINDINGS_HPP

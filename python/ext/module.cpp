@@ -6,11 +6,15 @@
 #include <pybind11/pybind11.h>
 
 #include "bindings.hpp"
+#include "quorix/quorix.hpp"
 
 namespace py = pybind11;
 
 PYBIND11_MODULE(_ext, m, py::mod_gil_used(), py::multiple_interpreters::not_supported()) {
   m.doc() = "Compiled helpers of the quorix package (not a public interface).";
   py::module_::import("_quorix");
+  // The largest order of every rule, the library's own limit.
+  m.attr("MAX_ORDER") = quorix::kMaxOrder;
   quorix::python_ext::bind_slices(m);
+  quorix::python_ext::bind_gl_pair_ufunc(m);
 }

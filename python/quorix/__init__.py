@@ -6,6 +6,18 @@ node as NumPy ufuncs. The extension module ``_quorix`` beneath it stays the
 low-level interface it has always been.
 """
 
+from ._ext import gl_pair
+from ._fixed_quad import fixed_quad
+from ._legendre import barycentric_weights, gauss_legendre, legendre_angles, roots_legendre, roots_sh_legendre
 from ._version import __version__
 
-__all__ = ["__version__"]
+__all__ = [
+    "__version__",
+    "barycentric_weights",
+    "fixed_quad",
+    "gauss_legendre",
+    "gl_pair",
+    "legendre_angles",
+    "roots_legendre",
+    "roots_sh_legendre",
+]

@@ -1,0 +1,195 @@
+// The NumPy ufunc gl_pair(n, k) -> (theta, weight): GLPair element by
+// element over arrays of orders and indices, with NumPy's broadcasting,
+// out= and dtype dispatch.
+//
+// The ufunc is made in two layers, both from NumPy's C API. The table of
+// signatures given to PyUFunc_FromFuncAndData serves NumPy's type
+// resolution: integer arguments of any dtype are cast safely to the first
+// signature that holds them both (int8 and uint8 to int16, an int64 beside a
+// uint64 to the mixed signature). Every one of those signatures then gets an
+// ArrayMethod of its own (PyUFunc_AddLoopFromSpec), and that is the loop
+// NumPy runs: unlike a legacy inner loop it returns a status, so an element
+// outside the domain stops the call with a Python exception.
+#include <pybind11/pybind11.h>
+
+#define NPY_NO_DEPRECATED_API NPY_2_0_API_VERSION
+#define NPY_TARGET_VERSION NPY_2_0_API_VERSION
+#include <numpy/arrayobject.h>
+#include <numpy/dtype_api.h>
+#include <numpy/ufuncobject.h>
+
+#include <array>
+#include <cstdint>
+#include <exception>
+#include <string>
+#include <type_traits>
+
+#include "bindings.hpp"
+#include "quorix/quorix.hpp"
+
+namespace py = pybind11;
+
+namespace quorix::python_ext {
+namespace {
+
+constexpr const char* kGLPairUfuncDoc =
+    "Node k of the n-point Gauss\u2013Legendre rule, element by element: the angle theta (the node "
+    "is cos(theta)) and the weight, as two float64 arrays, each element bit for bit "
+    "_quorix.GLPair(n, k).\n"
+    "\n"
+    "n and k are integers of any NumPy integer dtype, or Python ints, and broadcast against each "
+    "other. Floats are refused (TypeError) rather than truncated. Every element must satisfy "
+    "1 <= k <= n <= 2**53 - 1; the first element found outside raises ValueError naming its n and "
+    "k, and the outputs are then only partly written.";
+
+// Why (n, k) has no node, in the words the library uses; empty if it has one.
+template <class N, class K>
+std::string OutOfDomainReason(N n, K k) {
+  if (n < 1) return "the order n must be at least 1";
+  if (static_cast<std::uint64_t>(n) > kMaxOrder) {
+    return "the order n must be at most 2^53 - 1 = " + std::to_string(kMaxOrder);
+  }
+  if (k < 1 || static_cast<std::uint64_t>(k) > static_cast<std::uint64_t>(n)) {
+    return "the index k must lie in 1..n";
+  }
+  return {};
+}
+
+template <class N, class K>
+bool InDomain(N n, K k) {
+  return n >= 1 && k >= 1 && static_cast<std::uint64_t>(n) <= kMaxOrder &&
+         static_cast<std::uint64_t>(k) <= static_cast<std::uint64_t>(n);
+}
+
+// Sets the ValueError of the loop. NumPy runs loops without the interpreter
+// lock when they need no Python object; it is taken here for the error.
+template <class N, class K>
+void RaiseOutOfDomain(N n, K k) {
+  const PyGILState_STATE state = PyGILState_Ensure();
+  const std::string message =
+      "gl_pair(n = " + std::to_string(n) + ", k = " + std::to_string(k) + "): " + OutOfDomainReason(n, k);
+  PyErr_SetString(PyExc_ValueError, message.c_str());
+  PyGILState_Release(state);
+}
+
+// The strided loop of one signature: inputs n (type N) and k (type K),
+// outputs theta and weight (float64). NumPy hands it aligned data only.
+template <class N, class K>
+int GLPairLoop(PyArrayMethod_Context* /*context*/, char* const* data, const npy_intp* dimensions,
+               const npy_intp* strides, NpyAuxData* /*auxdata*/) {
+  const npy_intp count = dimensions[0];
+  const char* n_in = data[0];
+  const char* k_in = data[1];
+  char* theta_out = data[2];
+  char* weight_out = data[3];
+  for (npy_intp i = 0; i < count; ++i) {
+    const N n = *reinterpret_cast<const N*>(n_in);
+    const K k = *reinterpret_cast<const K*>(k_in);
+    if (!InDomain(n, k)) {
+      RaiseOutOfDomain(n, k);
+      return -1;
+    }
+    // In the domain, GLPair cannot throw.
+    const QuadPair pair = GLPair(static_cast<std::uint64_t>(n), static_cast<std::uint64_t>(k));
+    *reinterpret_cast<double*>(theta_out) = pair.theta;
+    *reinterpret_cast<double*>(weight_out) = pair.weight;
+    n_in += strides[0];
+    k_in += strides[1];
+    theta_out += strides[2];
+    weight_out += strides[3];
+  }
+  return 0;
+}
+
+// The integer types NumPy has a dtype for. Every ordered pair of them gets
+// a loop of its own, so integer arguments are never cast.
+template <class... T>
+struct TypeList {};
+using IntegerTypes = TypeList<npy_byte, npy_ubyte, npy_short, npy_ushort, npy_int, npy_uint, npy_long,
+                              npy_ulong, npy_longlong, npy_ulonglong>;
+
+template <class T>
+constexpr int kTypeNumber = std::is_same_v<T, npy_byte>        ? NPY_BYTE
+                            : std::is_same_v<T, npy_ubyte>     ? NPY_UBYTE
+                            : std::is_same_v<T, npy_short>     ? NPY_SHORT
+                            : std::is_same_v<T, npy_ushort>    ? NPY_USHORT
+                            : std::is_same_v<T, npy_int>       ? NPY_INT
+                            : std::is_same_v<T, npy_uint>      ? NPY_UINT
+                            : std::is_same_v<T, npy_long>      ? NPY_LONG
+                            : std::is_same_v<T, npy_ulong>     ? NPY_ULONG
+                            : std::is_same_v<T, npy_longlong>  ? NPY_LONGLONG
+                            : std::is_same_v<T, npy_ulonglong> ? NPY_ULONGLONG
+                                                               : -1;
+
+PyArray_DTypeMeta* DTypeOf(int type_number) {
+  // The descriptors of the built-in types are singletons that live as long
+  // as NumPy does, and so do their DType classes.
+  return NPY_DTYPE(PyArray_DescrFromType(type_number));
+}
+
+// Registers the loop (N, K) -> (float64, float64).
+template <class N, class K>
+void AddLoop(PyObject* ufunc) {
+  static_assert(kTypeNumber<N> >= 0 && kTypeNumber<K> >= 0);
+  PyArray_DTypeMeta* dtypes[4] = {DTypeOf(kTypeNumber<N>), DTypeOf(kTypeNumber<K>), DTypeOf(NPY_DOUBLE),
+                                  DTypeOf(NPY_DOUBLE)};
+  PyType_Slot slots[] = {{NPY_METH_strided_loop, reinterpret_cast<void*>(&GLPairLoop<N, K>)}, {0, nullptr}};
+  // The loop computes with integers and the library's own double
+  // arithmetic, whose floating-point flags carry no message for the caller.
+  PyArrayMethod_Spec spec = {"gl_pair", 2,    2, NPY_NO_CASTING, NPY_METH_NO_FLOATINGPOINT_ERRORS,
+                             dtypes,    slots};
+  if (PyUFunc_AddLoopFromSpec(ufunc, &spec) < 0) throw py::error_already_set();
+}
+
+template <class N, class... K>
+void AddLoopsWithOrder(PyObject* ufunc, TypeList<K...>) {
+  (AddLoop<N, K>(ufunc), ...);
+}
+
+template <class... N>
+void AddAllLoops(PyObject* ufunc, TypeList<N...>) {
+  (AddLoopsWithOrder<N>(ufunc, IntegerTypes{}), ...);
+}
+
+// A Python int has no dtype of its own: as elsewhere in NumPy, it takes the
+// dtype of the other argument (and must fit it), and two Python ints take
+// the default integer. NumPy turns the ints into arrays of those dtypes
+// (OverflowError if one does not fit) and runs the loop of that pair.
+int PromotePythonInts(PyObject* /*ufunc*/, PyArray_DTypeMeta* const op_dtypes[],
+                      PyArray_DTypeMeta* const /*signature*/[], PyArray_DTypeMeta* new_op_dtypes[]) {
+  PyArray_DTypeMeta* python_int = &PyArray_PyLongDType;
+  PyArray_DTypeMeta* n = op_dtypes[0];
+  PyArray_DTypeMeta* k = op_dtypes[1];
+  if (n == python_int) n = k == python_int ? &PyArray_DefaultIntDType : k;
+  if (k == python_int) k = n;
+  Py_INCREF(n);
+  Py_INCREF(k);
+  new_op_dtypes[0] = n;
+  new_op_dtypes[1] = k;
+  new_op_dtypes[2] = nullptr;
+  new_op_dtypes[3] = nullptr;
+  return 0;
+}
+
+void AddPythonIntPromoter(PyObject* ufunc) {
+  py::object integer =
+      py::reinterpret_borrow<py::object>(reinterpret_cast<PyObject*>(&PyArray_IntAbstractDType));
+  py::tuple dtypes = py::make_tuple(integer, integer, py::none(), py::none());
+  py::capsule promoter(reinterpret_cast<void*>(&PromotePythonInts), "numpy._ufunc_promoter");
+  if (PyUFunc_AddPromoter(ufunc, dtypes.ptr(), promoter.ptr()) < 0) throw py::error_already_set();
+}
+
+}  // namespace
+
+void bind_gl_pair_ufunc(py::module_& m) {
+  if (_import_array() < 0 || _import_umath() < 0) throw py::error_already_set();
+  // A ufunc without legacy loops: its loops are ArrayMethods, added below.
+  auto ufunc = py::reinterpret_steal<py::object>(PyUFunc_FromFuncAndData(
+      nullptr, nullptr, nullptr, 0, 2, 2, PyUFunc_None, "gl_pair", kGLPairUfuncDoc, 0));
+  if (!ufunc) throw py::error_already_set();
+  AddAllLoops(ufunc.ptr(), IntegerTypes{});
+  AddPythonIntPromoter(ufunc.ptr());
+  m.attr("gl_pair") = ufunc;
+}
+
+}  // namespace quorix::python_ext

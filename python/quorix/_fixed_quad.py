@@ -1,0 +1,76 @@
+"""fixed_quad: scipy.integrate.fixed_quad's interface over Quorix's rules."""
+
+import functools
+from collections.abc import Callable
+from typing import Any, SupportsIndex
+
+import numpy as np
+import numpy.typing as npt
+
+from ._interval import FloatArray, check_bounds, map_end_angles
+from ._legendre import end_angle_rule, scipy_order
+
+# Rules in end-angle form, by order, for the calls that integrate many
+# functions with one order; the least recently used goes first.
+CACHED_RULES = 16
+
+
+@functools.lru_cache(maxsize=CACHED_RULES)
+def cached_end_angle_rule(n: int) -> tuple[FloatArray, FloatArray]:
+    phi, w = end_angle_rule(n)
+    phi.flags.writeable = False
+    w.flags.writeable = False
+    return phi, w
+
+
+def fixed_quad(
+    func: Callable[..., npt.ArrayLike],
+    a: float,
+    b: float,
+    args: tuple[Any, ...] = (),
+    n: SupportsIndex = 5,
+) -> tuple[Any, None]:
+    """The integral of func from a to b by the n-point Gauss–Legendre rule:
+    scipy.integrate.fixed_quad's interface.
+
+    Parameters
+    ----------
+    func : callable
+        Called once as func(x, *args) with the nodes x, a 1-D float64 array
+        of length n; returns the values there, an array of shape (n,) or,
+        for a vector-valued integrand, (..., n).
+    a, b : float
+        The ends of the interval, finite. For a > b the result is the
+        integral from a to b, minus that from b to a.
+    args : tuple, optional
+        Further arguments of func.
+    n : int, optional
+        The order of the rule, 5 by default, read as scipy.special.roots_legendre
+        reads it.
+
+    Returns
+    -------
+    val : float or ndarray
+        The value of the rule, of the shape func returns less its last axis.
+    none : None
+        Always None, as in SciPy.
+
+    The nodes are formed from their angles to the nearer end of [a, b]
+    (see gauss_legendre), so an integrand that is singular at an end meets
+    nodes whose distance from it is accurate to a few ulp. The weighted
+    values are summed pairwise along the last axis (NumPy's sum of a
+    contiguous axis), with an error that grows like log(n) and not like n as
+    in a dot product. The rules of the last few orders used are cached, as
+    in SciPy. Non-finite bounds raise ValueError (SciPy returns NaN for NaN
+    bounds); the bounds are real (SciPy also integrates along a segment of
+    the complex plane).
+    """
+    m = scipy_order(n)
+    lower, upper = check_bounds(a, b)
+    phi, w = cached_end_angle_rule(m)
+    x, weights = map_end_angles(phi, m // 2, w, lower, upper)
+    # C order puts the last axis, the nodes, contiguous in memory: NumPy
+    # sums a contiguous axis pairwise, while along a strided one it would
+    # add the terms one by one.
+    terms = np.multiply(weights, func(x, *args), order="C")
+    return np.sum(terms, axis=-1), None

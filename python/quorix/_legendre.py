@@ -1,0 +1,204 @@
+"""Gauss–Legendre rules: SciPy's functions of the same names, the rule on any
+interval, the angles, and the barycentric weights of the nodes."""
+
+import operator
+from typing import Any, Literal, SupportsIndex, overload
+
+import numpy as np
+
+import _quorix
+
+from . import _ext
+from ._interval import FloatArray, check_bounds, map_end_angles
+
+
+def scipy_order(n: SupportsIndex) -> int:
+    """The order n read as scipy.special.roots_legendre reads it.
+
+    Anything int() takes whose value is a whole number of at least 1: 2.0
+    is the order 2, while 2.5, 0 and -1 raise ValueError, and a string that
+    int() would read, or None, TypeError (as do the comparisons SciPy makes).
+    So every argument meets the same exception type as in SciPy.
+    """
+    m = int(n)
+    given: Any = n  # compared as SciPy compares it, whatever its type
+    if given < 1 or given != m:
+        raise ValueError("n must be a positive integer.")
+    return m
+
+
+def order(n: SupportsIndex) -> int:
+    """The order n of the functions of Quorix's own: an integer (an int, a
+    NumPy integer, anything with __index__; never a float, which TypeError
+    refuses rather than truncates) of at least 1."""
+    m = operator.index(n)
+    if m < 1:
+        raise ValueError(f"the order n must be at least 1, got {m}")
+    return m
+
+
+def check_fits(n: int) -> None:
+    """MemoryError for orders beyond the largest served, 2**53 - 1: their
+    rules would fill more than any address space holds. (NumPy and the
+    library would call some of them a ValueError, an impossible size.)"""
+    if n > _ext.MAX_ORDER:
+        raise MemoryError(f"a rule of order {n} does not fit in memory: orders up to 2**53 - 1 are served")
+
+
+def empty_rule(n: int) -> tuple[FloatArray, FloatArray]:
+    """Two uninitialised float64 arrays of length n for a rule's nodes and
+    weights; MemoryError if they cannot be had."""
+    check_fits(n)
+    return np.empty(n), np.empty(n)
+
+
+def end_angle_rule(n: int) -> tuple[FloatArray, FloatArray]:
+    """The n-point rule with each node as its angle from the nearer end of
+    [-1, 1] (see map_end_angles), and the weights."""
+    phi, w = empty_rule(n)
+    _ext.legendre_end_angles_into(n, 0, phi, w)
+    return phi, w
+
+
+def rule_on_interval(n: int, a: float, b: float) -> tuple[FloatArray, FloatArray]:
+    """The n-point rule on [a, b], its nodes formed from the end angles."""
+    phi, w = end_angle_rule(n)
+    return map_end_angles(phi, n // 2, w, a, b)
+
+
+@overload
+def roots_legendre(n: SupportsIndex, mu: Literal[False] = False) -> tuple[FloatArray, FloatArray]: ...
+@overload
+def roots_legendre(n: SupportsIndex, mu: Literal[True]) -> tuple[FloatArray, FloatArray, float]: ...
+@overload
+def roots_legendre(
+    n: SupportsIndex, mu: bool
+) -> tuple[FloatArray, FloatArray] | tuple[FloatArray, FloatArray, float]: ...
+def roots_legendre(
+    n: SupportsIndex, mu: bool = False
+) -> tuple[FloatArray, FloatArray] | tuple[FloatArray, FloatArray, float]:
+    """Gauss–Legendre quadrature: scipy.special.roots_legendre's interface.
+
+    Parameters
+    ----------
+    n : int
+        The order, the number of nodes, at least 1.
+    mu : bool, optional
+        If true, also return the sum of the weights, 2.0.
+
+    Returns
+    -------
+    x : ndarray
+        The nodes, ascending in (-1, 1).
+    w : ndarray
+        Their weights.
+    mu : float
+        The sum of the weights, 2.0 (only if mu is true).
+
+    The values are those of _quorix.roots_legendre(n), bit for bit. Bad
+    orders raise the exceptions SciPy raises (ValueError for 0, -1 or 2.5),
+    except that an order too large for memory raises MemoryError.
+    """
+    m = scipy_order(n)
+    check_fits(m)
+    x, w = _quorix.roots_legendre(m)
+    return (x, w, 2.0) if mu else (x, w)
+
+
+@overload
+def roots_sh_legendre(n: SupportsIndex, mu: Literal[False] = False) -> tuple[FloatArray, FloatArray]: ...
+@overload
+def roots_sh_legendre(n: SupportsIndex, mu: Literal[True]) -> tuple[FloatArray, FloatArray, float]: ...
+@overload
+def roots_sh_legendre(
+    n: SupportsIndex, mu: bool
+) -> tuple[FloatArray, FloatArray] | tuple[FloatArray, FloatArray, float]: ...
+def roots_sh_legendre(
+    n: SupportsIndex, mu: bool = False
+) -> tuple[FloatArray, FloatArray] | tuple[FloatArray, FloatArray, float]:
+    """Shifted Gauss–Legendre quadrature on [0, 1]: scipy.special.roots_sh_legendre's interface.
+
+    Parameters
+    ----------
+    n : int
+        The order, the number of nodes, at least 1.
+    mu : bool, optional
+        If true, also return the sum of the weights, 1.0.
+
+    Returns
+    -------
+    x : ndarray
+        The nodes, ascending in (0, 1).
+    w : ndarray
+        Their weights.
+    mu : float
+        The sum of the weights, 1.0 (only if mu is true).
+
+    Each node's distance from the nearer end of [0, 1] keeps full relative
+    accuracy: the nodes near 0 are sin(phi/2)**2 of the angle phi from the
+    end, not (1 + x)/2, which loses the digits of x near -1. Bad orders raise
+    what roots_legendre raises.
+    """
+    m = scipy_order(n)
+    x, w = rule_on_interval(m, 0.0, 1.0)
+    return (x, w, 1.0) if mu else (x, w)
+
+
+def gauss_legendre(n: SupportsIndex, a: float = -1.0, b: float = 1.0) -> tuple[FloatArray, FloatArray]:
+    """The n-point Gauss–Legendre rule on [a, b].
+
+    Parameters
+    ----------
+    n : int
+        The order, at least 1; an integer, not a float.
+    a, b : float, optional
+        The ends of the interval, finite; [-1, 1] by default.
+
+    Returns
+    -------
+    x : ndarray
+        The nodes, ascending from a towards b (descending if a > b).
+    w : ndarray
+        The weights, scaled by (b - a)/2 (negative if a > b: the rule then
+        integrates from a to b, as the linear map gives it).
+
+    Each node is formed from its angle measured from the nearer end of the
+    rule, as a + h r or b - h r with h = (b - a)/2 and r = 2 sin(phi/2)**2,
+    so its distance from that end is accurate to a few ulp relative to the
+    distance itself, where mapping x = cos(theta) would keep only its
+    absolute accuracy. Raises ValueError for non-finite bounds.
+    """
+    m = order(n)
+    lower, upper = check_bounds(a, b)
+    return rule_on_interval(m, lower, upper)
+
+
+def legendre_angles(n: SupportsIndex) -> tuple[FloatArray, FloatArray]:
+    """The n-point rule in angle form: (theta, w), with x[i] == cos(theta[i])
+    bit for bit for the nodes x of roots_legendre(n), theta descending in
+    (0, pi); n an integer of at least 1."""
+    m = order(n)
+    theta, w = empty_rule(m)
+    _ext.legendre_angles_into(m, 0, theta, w)
+    return theta, w
+
+
+def barycentric_weights(n: SupportsIndex) -> FloatArray:
+    """The barycentric interpolation weights of the nodes of roots_legendre(n).
+
+    For Gauss–Legendre nodes the weights 1 / prod_{k != j} (x_j - x_k) are,
+    up to one common factor, (-1)^(n-1-j) sqrt((1 - x_j^2) w_j) with the
+    quadrature weights w_j, and sqrt(1 - x_j^2) = sin(phi_j) of the angle
+    from the nearer end: O(n) work, each weight to a few ulp. They are
+    scaled so that the largest magnitude is 1, with the signs of the
+    products, and serve scipy.interpolate.BarycentricInterpolator(x, y,
+    wi=barycentric_weights(n)) as they are.
+    """
+    m = order(n)
+    phi, w = end_angle_rule(m)
+    v = np.sin(phi)
+    v *= np.sqrt(w)
+    # The product over k != j has one negative factor for each node above x_j.
+    v[m % 2 :: 2] *= -1.0
+    v /= np.max(np.abs(v))
+    return v
