@@ -37,8 +37,9 @@ constexpr const char* kGLPairUfuncDoc =
     "is cos(theta)) and the weight, as two float64 arrays, each element bit for bit "
     "_quorix.GLPair(n, k).\n"
     "\n"
-    "n and k are integers of any NumPy integer dtype, or Python ints, and broadcast against each "
-    "other. Floats are refused (TypeError) rather than truncated. Every element must satisfy "
+    "n and k are integers of any NumPy integer dtype, or Python ints (taken as int64), and "
+    "broadcast against each other. Floats are refused (TypeError) rather than truncated. Every element must "
+    "satisfy "
     "1 <= k <= n <= 2**53 - 1; the first element found outside raises ValueError naming its n and "
     "k, and the outputs are then only partly written.";
 
@@ -151,21 +152,19 @@ void AddAllLoops(PyObject* ufunc, TypeList<N...>) {
   (AddLoopsWithOrder<N>(ufunc, IntegerTypes{}), ...);
 }
 
-// A Python int has no dtype of its own: as elsewhere in NumPy, it takes the
-// dtype of the other argument (and must fit it), and two Python ints take
-// the default integer. NumPy turns the ints into arrays of those dtypes
-// (OverflowError if one does not fit) and runs the loop of that pair.
+// A Python int has no dtype of its own. For gl_pair it becomes the default
+// integer (int64) whatever the other argument is: n and k are two separate
+// quantities, not operands of one arithmetic operation, so NumPy's rule for
+// operators (a Python int takes the other argument's dtype) would make
+// gl_pair(1000, k) fail for a k of dtype int8 for no reason. NumPy converts
+// the int (OverflowError if it does not fit) and runs the loop of the pair.
 int PromotePythonInts(PyObject* /*ufunc*/, PyArray_DTypeMeta* const op_dtypes[],
                       PyArray_DTypeMeta* const /*signature*/[], PyArray_DTypeMeta* new_op_dtypes[]) {
-  PyArray_DTypeMeta* python_int = &PyArray_PyLongDType;
-  PyArray_DTypeMeta* n = op_dtypes[0];
-  PyArray_DTypeMeta* k = op_dtypes[1];
-  if (n == python_int) n = k == python_int ? &PyArray_DefaultIntDType : k;
-  if (k == python_int) k = n;
-  Py_INCREF(n);
-  Py_INCREF(k);
-  new_op_dtypes[0] = n;
-  new_op_dtypes[1] = k;
+  for (int i = 0; i < 2; ++i) {
+    PyArray_DTypeMeta* dtype = op_dtypes[i] == &PyArray_PyLongDType ? &PyArray_DefaultIntDType : op_dtypes[i];
+    Py_INCREF(dtype);
+    new_op_dtypes[i] = dtype;
+  }
   new_op_dtypes[2] = nullptr;
   new_op_dtypes[3] = nullptr;
   return 0;

@@ -10,14 +10,16 @@ import numpy.typing as npt
 from ._interval import FloatArray, check_bounds, map_end_angles
 from ._legendre import end_angle_rule, scipy_order
 
-# Rules in end-angle form, by order, for the calls that integrate many
-# functions with one order; the least recently used goes first.
+# Rules in end-angle form, for the calls that integrate many functions with
+# one order; the least recently used goes first.
 CACHED_RULES = 16
 
 
+# Keyed by n as given, like SciPy's cache: an order that cannot be a key
+# (an array, a list) is a TypeError there too.
 @functools.lru_cache(maxsize=CACHED_RULES)
-def cached_end_angle_rule(n: int) -> tuple[FloatArray, FloatArray]:
-    phi, w = end_angle_rule(n)
+def cached_end_angle_rule(n: SupportsIndex) -> tuple[FloatArray, FloatArray]:
+    phi, w = end_angle_rule(scipy_order(n))
     phi.flags.writeable = False
     w.flags.writeable = False
     return phi, w
@@ -65,10 +67,9 @@ def fixed_quad(
     bounds); the bounds are real (SciPy also integrates along a segment of
     the complex plane).
     """
-    m = scipy_order(n)
+    phi, w = cached_end_angle_rule(n)
     lower, upper = check_bounds(a, b)
-    phi, w = cached_end_angle_rule(m)
-    x, weights = map_end_angles(phi, m // 2, w, lower, upper)
+    x, weights = map_end_angles(phi, len(phi) // 2, w, lower, upper)
     # C order puts the last axis, the nodes, contiguous in memory: NumPy
     # sums a contiguous axis pairwise, while along a strided one it would
     # add the terms one by one.

@@ -1,0 +1,87 @@
+"""quorix.fixed_quad against scipy.integrate.fixed_quad and exact integrals."""
+
+import math
+from fractions import Fraction
+
+import numpy as np
+import pytest
+import scipy.integrate
+
+import quorix
+
+
+def vector_valued(x):
+    return np.array([np.cos(x), x**2, np.exp(-x)])
+
+
+def matrix_valued(x, scale):
+    return scale * np.array([[np.cos(x), np.sin(x)], [x, np.ones_like(x)]])
+
+
+# (func, a, b, args, n): scalar, vector- and matrix-valued along the last
+# axis, complex values, a constant that ignores x, extra arguments, and a
+# reversed interval.
+CASES = [
+    (np.cos, 0.0, 1.0, (), 5),
+    (np.exp, -2.0, 3.0, (), 20),
+    (vector_valued, 0.0, 2.0, (), 12),
+    (matrix_valued, -1.0, 0.5, (3.0,), 9),
+    (lambda x: np.exp(1j * x), 0.0, math.pi, (), 30),
+    (lambda x: 2.5, 1.0, 4.0, (), 3),
+    (np.sin, 3.0, -1.0, (), 15),
+    (lambda x, p: x**p, 0, 2, (4,), 3),
+]
+
+
+@pytest.mark.parametrize("func, a, b, args, n", CASES)
+def test_same_values_and_shapes_as_scipy(func, a, b, args, n):
+    value, none = quorix.fixed_quad(func, a, b, args=args, n=n)
+    scipys, _ = scipy.integrate.fixed_quad(func, a, b, args=args, n=n)
+    assert none is None
+    assert type(value) is type(scipys) and np.shape(value) == np.shape(scipys)
+    assert np.asarray(value).dtype == np.asarray(scipys).dtype
+    np.testing.assert_allclose(value, scipys, rtol=1e-14, atol=1e-15)
+
+
+@pytest.mark.parametrize("n", [1, 2, 7, 30])
+def test_exact_for_degree_two_n_minus_one(n):
+    # x^(2n-1) + x^(2n-2) on [1/4, 3]: the exact value as a fraction.
+    a, b = 0.25, 3.0
+    degree = 2 * n - 1
+    exact = sum((Fraction(b) ** (p + 1) - Fraction(a) ** (p + 1)) / (p + 1) for p in (degree, degree - 1))
+    value, _ = quorix.fixed_quad(lambda x: x**degree + x ** (degree - 1), a, b, n=n)
+    assert abs(Fraction(float(value)) - exact) <= 8 * n * Fraction(2) ** -52 * exact
+
+
+def test_reversed_interval_is_the_negated_integral():
+    forward, _ = quorix.fixed_quad(np.exp, 0.5, 2.0, n=10)
+    backward, _ = quorix.fixed_quad(np.exp, 2.0, 0.5, n=10)
+    assert math.isclose(backward, -forward, rel_tol=4e-16)
+
+
+@pytest.mark.parametrize(
+    "func",
+    [
+        lambda x: np.cos(x),
+        # Values whose last axis is strided in memory: a sum along it would
+        # add the terms one by one.
+        lambda x: np.stack([np.cos(x), np.cos(x)], axis=1).T,
+    ],
+    ids=["contiguous", "strided"],
+)
+def test_large_orders_sum_without_losing_digits(func):
+    # The rule is exact to rounding for cos on [0, 1] at any large n; what
+    # is left is the error of the sum of 10^6 terms.
+    value, _ = quorix.fixed_quad(func, 0.0, 1.0, n=10**6)
+    assert np.max(np.abs(np.asarray(value) - math.sin(1.0))) <= 4e-16
+
+
+def test_a_function_that_writes_into_its_nodes_changes_no_later_call():
+    def clobber(x):
+        y = np.cos(x)
+        x[:] = 0.0
+        return y
+
+    first, _ = quorix.fixed_quad(clobber, 0.0, 1.0, n=50)
+    second, _ = quorix.fixed_quad(np.cos, 0.0, 1.0, n=50)
+    assert first == second
