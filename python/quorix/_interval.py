@@ -16,7 +16,11 @@ FloatArray = npt.NDArray[np.float64]
 
 
 def check_bounds(a: float, b: float) -> tuple[float, float]:
-    """The bounds of an interval as floats; ValueError unless both are finite."""
+    """The bounds of an interval as floats; ValueError unless both are finite.
+    Text is refused (TypeError), though float() would read it."""
+    for bound in (a, b):
+        if isinstance(bound, str | bytes):
+            raise TypeError(f"the bounds of the interval must be numbers, not {type(bound).__name__}")
     a, b = float(a), float(b)
     if not (math.isfinite(a) and math.isfinite(b)):
         raise ValueError(f"the bounds of the interval must be finite, got a = {a!r}, b = {b!r}")

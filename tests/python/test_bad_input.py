@@ -23,6 +23,7 @@ import numpy as np
 import pytest
 
 import _quorix as q
+import quorix
 from instrumentation import peak_resident_bytes, uninstrumented_only
 
 
@@ -52,6 +53,23 @@ CALLS = {
     "roots_legendre *args": lambda v: q.roots_legendre(*v),
     "roots_legendre_brute n": lambda v: q.roots_legendre_brute(v),
     "roots_legendre_brute *args": lambda v: q.roots_legendre_brute(*v),
+    # The package quorix.
+    "quorix.roots_legendre n": lambda v: quorix.roots_legendre(v),
+    "quorix.roots_legendre mu": lambda v: quorix.roots_legendre(3, mu=v),
+    "quorix.roots_sh_legendre n": lambda v: quorix.roots_sh_legendre(v),
+    "quorix.gauss_legendre n": lambda v: quorix.gauss_legendre(v, 0.0, 1.0),
+    "quorix.gauss_legendre a": lambda v: quorix.gauss_legendre(5, v, 1.0),
+    "quorix.gauss_legendre b": lambda v: quorix.gauss_legendre(5, 0.0, v),
+    "quorix.legendre_angles n": lambda v: quorix.legendre_angles(v),
+    "quorix.barycentric_weights n": lambda v: quorix.barycentric_weights(v),
+    "quorix.fixed_quad func": lambda v: quorix.fixed_quad(v, 0.0, 1.0, n=5),
+    "quorix.fixed_quad a": lambda v: quorix.fixed_quad(np.cos, v, 1.0),
+    "quorix.fixed_quad b": lambda v: quorix.fixed_quad(np.cos, 0.0, v),
+    "quorix.fixed_quad args": lambda v: quorix.fixed_quad(np.power, 0.0, 1.0, args=v),
+    "quorix.fixed_quad n": lambda v: quorix.fixed_quad(np.cos, 0.0, 1.0, n=v),
+    "quorix.gl_pair n": lambda v: quorix.gl_pair(v, 1),
+    "quorix.gl_pair k": lambda v: quorix.gl_pair(7, v),
+    "quorix.gl_pair out": lambda v: quorix.gl_pair([7, 7], [1, 2], out=v),
 }
 
 
@@ -70,6 +88,12 @@ class Raises:
 
     def __repr__(self):
         return f"Raises({self.exception.__name__}, {self.match!r})"
+
+
+def read_only(n):
+    array = np.empty(n)
+    array.flags.writeable = False
+    return array
 
 
 # The order 2**26 as a rule would take 2 * 8 * 2**26 bytes, 1 GiB.
@@ -200,6 +224,118 @@ ROWS = [
     ("roots_legendre_brute n", None, NOT_AN_INT),
     ("roots_legendre_brute *args", (), NOT_AN_INT),
     ("roots_legendre_brute *args", (5, 5), NOT_AN_INT),
+    # The package quorix. roots_legendre, roots_sh_legendre and fixed_quad
+    # read the order as SciPy does (test_package_rules compares them with
+    # SciPy itself): whole numbers of any type, ValueError for the others
+    # and below 1. The functions of Quorix's own take integers only. Every
+    # order too large for memory is a MemoryError, before any allocation.
+    ("quorix.roots_legendre n", 5.0, Same(5)),
+    ("quorix.roots_legendre n", 2.5, Raises(ValueError, "positive integer")),
+    ("quorix.roots_legendre n", 0, Raises(ValueError, "positive integer")),
+    ("quorix.roots_legendre n", -1, Raises(ValueError, "positive integer")),
+    ("quorix.roots_legendre n", np.int64(5), Same(5)),
+    ("quorix.roots_legendre n", Index(5), NOT_AN_INT),  # SciPy compares it with 1
+    ("quorix.roots_legendre n", "5", NOT_AN_INT),
+    ("quorix.roots_legendre n", None, NOT_AN_INT),
+    ("quorix.roots_legendre n", float("nan"), Raises(ValueError)),
+    ("quorix.roots_legendre n", float("inf"), Raises(OverflowError)),
+    ("quorix.roots_legendre n", 2**53, Raises(MemoryError)),
+    ("quorix.roots_legendre n", 2**62, Raises(MemoryError)),
+    ("quorix.roots_legendre n", 2**64, Raises(MemoryError)),
+    ("quorix.roots_legendre n", 10**30, Raises(MemoryError)),
+    pytest.param("quorix.roots_legendre n", 2**50, Raises(MemoryError), marks=uninstrumented_only),
+    ("quorix.roots_legendre mu", 1, Same(True)),
+    ("quorix.roots_legendre mu", 0, Same(False)),
+    ("quorix.roots_sh_legendre n", 5.0, Same(5)),
+    ("quorix.roots_sh_legendre n", 0, Raises(ValueError, "positive integer")),
+    ("quorix.roots_sh_legendre n", "5", NOT_AN_INT),
+    ("quorix.roots_sh_legendre n", 2**53, Raises(MemoryError)),
+    ("quorix.roots_sh_legendre n", 2**64, Raises(MemoryError)),
+    pytest.param("quorix.roots_sh_legendre n", 2**50, Raises(MemoryError), marks=uninstrumented_only),
+    ("quorix.gauss_legendre n", float(BIG), NOT_AN_INT),
+    ("quorix.gauss_legendre n", np.float64(BIG), NOT_AN_INT),
+    ("quorix.gauss_legendre n", Decimal(BIG), NOT_AN_INT),
+    ("quorix.gauss_legendre n", str(BIG), NOT_AN_INT),
+    ("quorix.gauss_legendre n", None, NOT_AN_INT),
+    ("quorix.gauss_legendre n", 0, Raises(ValueError, "at least 1, got 0")),
+    ("quorix.gauss_legendre n", -1, Raises(ValueError, "at least 1, got -1")),
+    ("quorix.gauss_legendre n", True, Same(1)),
+    ("quorix.gauss_legendre n", np.uint8(5), Same(5)),
+    ("quorix.gauss_legendre n", Index(5), Same(5)),
+    ("quorix.gauss_legendre n", 2**53 - 1, Raises(MemoryError)),
+    ("quorix.gauss_legendre n", 2**53, Raises(MemoryError)),
+    ("quorix.gauss_legendre n", 2**64, Raises(MemoryError)),
+    pytest.param("quorix.gauss_legendre n", 2**50, Raises(MemoryError), marks=uninstrumented_only),
+    ("quorix.gauss_legendre a", float("nan"), Raises(ValueError, "finite")),
+    ("quorix.gauss_legendre a", float("-inf"), Raises(ValueError, "finite")),
+    ("quorix.gauss_legendre a", 2**1024, Raises(OverflowError)),
+    ("quorix.gauss_legendre a", 0, Same(0.0)),
+    ("quorix.gauss_legendre a", np.float32(0.5), Same(0.5)),
+    ("quorix.gauss_legendre a", "0", NOT_AN_INT),
+    ("quorix.gauss_legendre a", None, NOT_AN_INT),
+    ("quorix.gauss_legendre a", 1j, NOT_AN_INT),
+    ("quorix.gauss_legendre b", float("nan"), Raises(ValueError, "finite")),
+    ("quorix.gauss_legendre b", float("inf"), Raises(ValueError, "finite")),
+    ("quorix.gauss_legendre b", np.float64(1.0), Same(1.0)),
+    ("quorix.gauss_legendre b", None, NOT_AN_INT),
+    ("quorix.legendre_angles n", float(BIG), NOT_AN_INT),
+    ("quorix.legendre_angles n", 0, Raises(ValueError, "at least 1")),
+    ("quorix.legendre_angles n", -1, Raises(ValueError, "at least 1")),
+    ("quorix.legendre_angles n", np.int16(5), Same(5)),
+    ("quorix.legendre_angles n", 2**53, Raises(MemoryError)),
+    ("quorix.legendre_angles n", 2**64, Raises(MemoryError)),
+    pytest.param("quorix.legendre_angles n", 2**50, Raises(MemoryError), marks=uninstrumented_only),
+    ("quorix.barycentric_weights n", float(BIG), NOT_AN_INT),
+    ("quorix.barycentric_weights n", 0, Raises(ValueError, "at least 1")),
+    ("quorix.barycentric_weights n", Index(3), Same(3)),
+    ("quorix.barycentric_weights n", 2**53, Raises(MemoryError)),
+    pytest.param("quorix.barycentric_weights n", 2**50, Raises(MemoryError), marks=uninstrumented_only),
+    ("quorix.fixed_quad func", None, Raises(TypeError)),
+    ("quorix.fixed_quad func", lambda x: x[:3], Raises(ValueError)),  # three values for five nodes
+    ("quorix.fixed_quad func", lambda x: "text", NOT_AN_INT),
+    ("quorix.fixed_quad a", float("nan"), Raises(ValueError, "finite")),
+    ("quorix.fixed_quad a", float("inf"), Raises(ValueError, "finite")),
+    ("quorix.fixed_quad a", np.int64(0), Same(0.0)),
+    ("quorix.fixed_quad a", None, NOT_AN_INT),
+    ("quorix.fixed_quad b", float("nan"), Raises(ValueError, "finite")),
+    ("quorix.fixed_quad b", float("-inf"), Raises(ValueError, "finite")),
+    ("quorix.fixed_quad b", 1j, NOT_AN_INT),
+    ("quorix.fixed_quad args", (2.0,), Same((2,))),
+    ("quorix.fixed_quad args", (), Raises(TypeError)),  # np.power needs its exponent
+    ("quorix.fixed_quad args", 2.0, NOT_AN_INT),
+    ("quorix.fixed_quad n", 5.0, Same(5)),
+    ("quorix.fixed_quad n", 0, Raises(ValueError, "positive integer")),
+    ("quorix.fixed_quad n", 2.5, Raises(ValueError, "positive integer")),
+    ("quorix.fixed_quad n", [5], NOT_AN_INT),  # SciPy's cache takes it as a key
+    ("quorix.fixed_quad n", 2**53, Raises(MemoryError)),
+    ("quorix.fixed_quad n", 2**64, Raises(MemoryError)),
+    # gl_pair: integer dtypes only, element by element in the domain.
+    ("quorix.gl_pair n", 7.0, NOT_AN_INT),
+    ("quorix.gl_pair n", np.float32(7), NOT_AN_INT),
+    ("quorix.gl_pair n", np.array([7.0, 8.0]), NOT_AN_INT),
+    ("quorix.gl_pair n", "7", NOT_AN_INT),
+    ("quorix.gl_pair n", None, NOT_AN_INT),
+    ("quorix.gl_pair n", True, NOT_AN_INT),  # booleans are no orders
+    ("quorix.gl_pair n", Decimal(7), NOT_AN_INT),
+    ("quorix.gl_pair n", np.int8(7), Same(7)),
+    ("quorix.gl_pair n", 0, Raises(ValueError, r"^gl_pair\(n = 0, k = 1\): the order n must be at least 1$")),
+    ("quorix.gl_pair n", -1, Raises(ValueError, r"^gl_pair\(n = -1, k = 1\)")),
+    ("quorix.gl_pair n", 2**53, Raises(ValueError, r"at most 2\^53 - 1")),
+    ("quorix.gl_pair n", 2**63, Raises(OverflowError)),  # a Python int is taken as int64
+    ("quorix.gl_pair n", np.uint64(2**63), Raises(ValueError, r"n = 9223372036854775808\b")),
+    ("quorix.gl_pair k", 2.0, NOT_AN_INT),
+    ("quorix.gl_pair k", 0, Raises(ValueError, r"^gl_pair\(n = 7, k = 0\): the index k must lie in 1\.\.n$")),
+    ("quorix.gl_pair k", 8, Raises(ValueError, r"^gl_pair\(n = 7, k = 8\)")),
+    ("quorix.gl_pair k", np.array([1, 9], dtype=np.uint16), Raises(ValueError, r"k = 9\b")),
+    ("quorix.gl_pair k", np.uint64(3), Same(3)),
+    ("quorix.gl_pair out", (np.empty(2), np.empty(2)), Same((None, None))),
+    ("quorix.gl_pair out", (np.empty(2, dtype=np.int64), np.empty(2)), NOT_AN_INT),
+    ("quorix.gl_pair out", (np.empty(2), np.empty(2, dtype=np.uint8)), NOT_AN_INT),
+    ("quorix.gl_pair out", (read_only(2), np.empty(2)), Raises(ValueError, "read-only")),
+    ("quorix.gl_pair out", (np.empty(2), read_only(2)), Raises(ValueError, "read-only")),
+    ("quorix.gl_pair out", (np.empty(3), np.empty(3)), Raises(ValueError)),
+    ("quorix.gl_pair out", (np.empty(2),), Raises(ValueError)),
+    ("quorix.gl_pair out", ([0.0, 0.0], np.empty(2)), NOT_AN_INT),
 ]
 
 
@@ -214,7 +350,9 @@ def fingerprint(result):
     if isinstance(result, q.QuadPair):
         return ("QuadPair", float(result.theta).hex(), float(result.weight).hex())
     if isinstance(result, tuple):
-        return tuple((type(a).__name__, a.dtype.str, a.shape, a.tobytes()) for a in result)
+        return tuple(fingerprint(a) for a in result)
+    if isinstance(result, np.ndarray | np.generic):
+        return (type(result).__name__, result.dtype.str, result.shape, result.tobytes())
     return (type(result).__name__, result)
 
 
@@ -230,8 +368,16 @@ def test_argument(argument, given, expected):
         call(given)
     # Exactly the expected type: a ValueError from the library where a
     # TypeError was due means the argument was converted and passed on.
-    assert type(raised.value) is expected.exception
+    # NumPy's own subclasses count as what they refine (the MemoryError of
+    # an array that cannot be had, the TypeError of a ufunc without a loop).
+    raised_type = type(raised.value)
+    assert raised_type is expected.exception or (
+        issubclass(raised_type, expected.exception) and raised_type.__module__.startswith("numpy.")
+    )
     if expected.exception is TypeError and argument.startswith("roots_legendre"):
         # Nothing was built: a rule of order BIG would have raised the peak
         # resident memory by a gigabyte.
+        assert peak_resident_bytes() - peak_before < 256 * 2**20
+    if expected.exception in (TypeError, MemoryError) and argument.startswith("quorix."):
+        # Nor here: no part of a rule was built before the refusal.
         assert peak_resident_bytes() - peak_before < 256 * 2**20
