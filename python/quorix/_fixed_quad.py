@@ -1,8 +1,8 @@
 """fixed_quad: scipy.integrate.fixed_quad's interface over Quorix's rules."""
 
 import functools
-from collections.abc import Callable
-from typing import Any, SupportsIndex
+from collections.abc import Callable, Hashable
+from typing import Any, SupportsIndex, cast
 
 import numpy as np
 import numpy.typing as npt
@@ -15,14 +15,16 @@ from ._legendre import end_angle_rule, scipy_order
 CACHED_RULES = 16
 
 
-# Keyed by n as given, like SciPy's cache: an order that cannot be a key
-# (an array, a list) is a TypeError there too.
-@functools.lru_cache(maxsize=CACHED_RULES)
-def cached_end_angle_rule(n: SupportsIndex) -> tuple[FloatArray, FloatArray]:
+def read_only_end_angle_rule(n: Any) -> tuple[FloatArray, FloatArray]:
     phi, w = end_angle_rule(scipy_order(n))
     phi.flags.writeable = False
     w.flags.writeable = False
     return phi, w
+
+
+# Keyed by n as given, like SciPy's cache: an order that cannot be a key
+# (an array, a list) is a TypeError there too.
+cached_end_angle_rule = functools.lru_cache(maxsize=CACHED_RULES)(read_only_end_angle_rule)
 
 
 def fixed_quad(
@@ -67,7 +69,7 @@ def fixed_quad(
     bounds); the bounds are real (SciPy also integrates along a segment of
     the complex plane).
     """
-    phi, w = cached_end_angle_rule(n)
+    phi, w = cached_end_angle_rule(cast(Hashable, n))
     lower, upper = check_bounds(a, b)
     x, weights = map_end_angles(phi, len(phi) // 2, w, lower, upper)
     # C order puts the last axis, the nodes, contiguous in memory: NumPy

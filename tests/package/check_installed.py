@@ -5,7 +5,7 @@ is installed in, from a directory that has nothing of Quorix in it.
 _quorix and the package quorix must be imported from that environment's
 site-packages (not from a checkout or a build tree), the stubs must be
 installed beside them, __version__ must be the distribution's version, and
-both rules must compute.
+both rules and every function of the package must compute.
 """
 
 import sysconfig
@@ -35,6 +35,16 @@ def main():
     package = Path(quorix.__file__).resolve().parent
     assert package == site / "quorix", f"quorix imported from {quorix.__file__}"
     assert quorix.__version__ == version("quorix"), (quorix.__version__, version("quorix"))
+    # Each function of the package computes from the installed compiled parts.
+    assert quorix.roots_legendre(1000)[0].tobytes() == x.tobytes()
+    t, v = quorix.gauss_legendre(50, 0.0, 2.0)
+    assert abs(v.sum() - 2) < 1e-14 and 0 < t[0] < 1e-2
+    assert quorix.legendre_angles(101)[0][-1] == pair.theta
+    theta, weight = quorix.gl_pair(101, [1, 2])
+    assert (theta[0], weight[0]) == (pair.theta, pair.weight)
+    assert abs(quorix.fixed_quad(np.exp, 0.0, 1.0, n=10)[0] - np.expm1(1.0)) < 1e-15
+    assert abs(quorix.roots_sh_legendre(5, mu=True)[1].sum() - 1) < 1e-15
+    assert np.max(np.abs(quorix.barycentric_weights(7))) == 1.0
     print(f"quorix {version('quorix')}: {where}")
 
 

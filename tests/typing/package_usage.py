@@ -1,0 +1,67 @@
+"""Typed use of the package quorix: mypy --strict accepts this file against
+the package's inline types.
+
+As in usage.py, each `# type: ignore[code]` marks a misuse the types must
+reject (an unneeded ignore is itself an error under --strict), and the file
+runs as a script, so the other calls are real.
+"""
+
+import math
+
+import numpy as np
+import numpy.typing as npt
+
+import quorix
+from quorix import (
+    barycentric_weights,
+    fixed_quad,
+    gauss_legendre,
+    gl_pair,
+    legendre_angles,
+    roots_legendre,
+    roots_sh_legendre,
+)
+
+FloatArray = npt.NDArray[np.float64]
+
+
+def misuses() -> None:
+    """Calls the types must refuse; type-checked only, never run."""
+    roots_legendre("5")  # type: ignore[call-overload]
+    gauss_legendre(5, a="0")  # type: ignore[arg-type]
+    legendre_angles(None)  # type: ignore[arg-type]
+    fixed_quad(np.cos, 0.0, 1.0, n=5, extra=1)  # type: ignore[call-arg]
+    x, w, mu = roots_sh_legendre(5)  # type: ignore[misc]
+    wrong: tuple[FloatArray, FloatArray] = roots_legendre(5, mu=True)  # type: ignore[assignment]
+    del wrong, x, w, mu
+
+
+def main() -> None:
+    version: str = quorix.__version__
+    assert version.count(".") == 2
+
+    x, w = roots_legendre(10)
+    xs, ws, mu = roots_sh_legendre(10, mu=True)
+    total: float = mu
+    assert total == 1.0 and abs(float(np.sum(ws)) - total) < 1e-15 and xs.shape == x.shape == w.shape
+
+    t, v = gauss_legendre(20, 0.0, math.pi)
+    assert abs(float(v @ np.sin(t)) - 2.0) < 1e-14
+
+    theta, weights = legendre_angles(10)
+    nodes: FloatArray = np.cos(theta)
+    assert float(np.max(np.abs(nodes - x))) < 1e-15 and np.array_equal(weights, w)
+
+    wi: FloatArray = barycentric_weights(10)
+    assert float(np.max(np.abs(wi))) == 1.0
+
+    value, none = fixed_quad(np.exp, 0.0, 1.0, n=10)
+    assert none is None and abs(float(value) - math.expm1(1.0)) < 1e-15
+
+    ufunc: np.ufunc = gl_pair
+    angles, pair_weights = ufunc(1000, np.arange(1, 4))
+    assert angles.shape == pair_weights.shape == (3,)
+
+
+if __name__ == "__main__":
+    main()
