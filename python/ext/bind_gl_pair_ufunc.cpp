@@ -2,13 +2,10 @@
 // element over arrays of orders and indices, with NumPy's broadcasting,
 // out= and dtype dispatch.
 //
-// The ufunc is made in two layers, both from NumPy's C API. The table of
-// signatures given to PyUFunc_FromFuncAndData serves NumPy's type
-// resolution: integer arguments of any dtype are cast safely to the first
-// signature that holds them both (int8 and uint8 to int16, an int64 beside a
-// uint64 to the mixed signature). Every one of those signatures then gets an
-// ArrayMethod of its own (PyUFunc_AddLoopFromSpec), and that is the loop
-// NumPy runs: unlike a legacy inner loop it returns a status, so an element
+// Its loops are ArrayMethods (NumPy's C API, PyUFunc_AddLoopFromSpec), one
+// for every ordered pair of integer dtypes, so that no argument is cast: a
+// float has no loop and is refused, not truncated. An ArrayMethod's loop
+// returns a status, which a legacy inner loop cannot: the first element
 // outside the domain stops the call with a Python exception.
 #include <pybind11/pybind11.h>
 
@@ -18,9 +15,7 @@
 #include <numpy/dtype_api.h>
 #include <numpy/ufuncobject.h>
 
-#include <array>
 #include <cstdint>
-#include <exception>
 #include <string>
 #include <type_traits>
 
@@ -38,10 +33,9 @@ constexpr const char* kGLPairUfuncDoc =
     "_quorix.GLPair(n, k).\n"
     "\n"
     "n and k are integers of any NumPy integer dtype, or Python ints (taken as int64), and "
-    "broadcast against each other. Floats are refused (TypeError) rather than truncated. Every element must "
-    "satisfy "
-    "1 <= k <= n <= 2**53 - 1; the first element found outside raises ValueError naming its n and "
-    "k, and the outputs are then only partly written.";
+    "broadcast against each other. Floats are refused (TypeError) rather than truncated. Every "
+    "element must satisfy 1 <= k <= n <= 2**53 - 1; the first element found outside raises "
+    "ValueError naming its n and k, and the outputs are then only partly written.";
 
 // Why (n, k) has no node, in the words the library uses; empty if it has one.
 template <class N, class K>
@@ -109,31 +103,26 @@ struct TypeList {};
 using IntegerTypes = TypeList<npy_byte, npy_ubyte, npy_short, npy_ushort, npy_int, npy_uint, npy_long,
                               npy_ulong, npy_longlong, npy_ulonglong>;
 
+// The DType class of each of them, from NumPy's table of them.
 template <class T>
-constexpr int kTypeNumber = std::is_same_v<T, npy_byte>        ? NPY_BYTE
-                            : std::is_same_v<T, npy_ubyte>     ? NPY_UBYTE
-                            : std::is_same_v<T, npy_short>     ? NPY_SHORT
-                            : std::is_same_v<T, npy_ushort>    ? NPY_USHORT
-                            : std::is_same_v<T, npy_int>       ? NPY_INT
-                            : std::is_same_v<T, npy_uint>      ? NPY_UINT
-                            : std::is_same_v<T, npy_long>      ? NPY_LONG
-                            : std::is_same_v<T, npy_ulong>     ? NPY_ULONG
-                            : std::is_same_v<T, npy_longlong>  ? NPY_LONGLONG
-                            : std::is_same_v<T, npy_ulonglong> ? NPY_ULONGLONG
-                                                               : -1;
-
-PyArray_DTypeMeta* DTypeOf(int type_number) {
-  // The descriptors of the built-in types are singletons that live as long
-  // as NumPy does, and so do their DType classes.
-  return NPY_DTYPE(PyArray_DescrFromType(type_number));
+PyArray_DTypeMeta* DTypeOf() {
+  if constexpr (std::is_same_v<T, npy_byte>) return &PyArray_ByteDType;
+  if constexpr (std::is_same_v<T, npy_ubyte>) return &PyArray_UByteDType;
+  if constexpr (std::is_same_v<T, npy_short>) return &PyArray_ShortDType;
+  if constexpr (std::is_same_v<T, npy_ushort>) return &PyArray_UShortDType;
+  if constexpr (std::is_same_v<T, npy_int>) return &PyArray_IntDType;
+  if constexpr (std::is_same_v<T, npy_uint>) return &PyArray_UIntDType;
+  if constexpr (std::is_same_v<T, npy_long>) return &PyArray_LongDType;
+  if constexpr (std::is_same_v<T, npy_ulong>) return &PyArray_ULongDType;
+  if constexpr (std::is_same_v<T, npy_longlong>) return &PyArray_LongLongDType;
+  if constexpr (std::is_same_v<T, npy_ulonglong>) return &PyArray_ULongLongDType;
+  if constexpr (std::is_same_v<T, npy_double>) return &PyArray_DoubleDType;
 }
 
 // Registers the loop (N, K) -> (float64, float64).
 template <class N, class K>
 void AddLoop(PyObject* ufunc) {
-  static_assert(kTypeNumber<N> >= 0 && kTypeNumber<K> >= 0);
-  PyArray_DTypeMeta* dtypes[4] = {DTypeOf(kTypeNumber<N>), DTypeOf(kTypeNumber<K>), DTypeOf(NPY_DOUBLE),
-                                  DTypeOf(NPY_DOUBLE)};
+  PyArray_DTypeMeta* dtypes[4] = {DTypeOf<N>(), DTypeOf<K>(), DTypeOf<npy_double>(), DTypeOf<npy_double>()};
   PyType_Slot slots[] = {{NPY_METH_strided_loop, reinterpret_cast<void*>(&GLPairLoop<N, K>)}, {0, nullptr}};
   // The loop computes with integers and the library's own double
   // arithmetic, whose floating-point flags carry no message for the caller.
