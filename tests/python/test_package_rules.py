@@ -12,10 +12,10 @@ import pytest
 import scipy.integrate
 import scipy.interpolate
 import scipy.special
-from arb_reference import exact_rule_element, ulps
 
 import _quorix
 import quorix
+from arb_reference import exact_rule_element, ulps
 
 SCIPY_PEERS = [
     (quorix.roots_legendre, scipy.special.roots_legendre),
@@ -87,7 +87,7 @@ ORDERS = [
 def test_orders_meet_what_they_meet_in_scipy(ours, theirs, n):
     try:
         expected = theirs(n)
-    except Exception as error:  # noqa: BLE001 - the type is what is compared
+    except Exception as error:  # the type is what is compared
         with pytest.raises(Exception) as raised:  # noqa: B017
             ours(n)
         assert type(raised.value) is type(error)
