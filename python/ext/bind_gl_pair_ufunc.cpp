@@ -126,9 +126,9 @@ void AddLoop(PyObject* ufunc) {
   PyType_Slot slots[] = {{NPY_METH_strided_loop, reinterpret_cast<void*>(&GLPairLoop<N, K>)}, {0, nullptr}};
   // The loop computes with integers and the library's own double
   // arithmetic, whose floating-point flags carry no message for the caller.
-  PyArrayMethod_Spec spec = {"gl_pair", 2,    2, NPY_NO_CASTING, NPY_METH_NO_FLOATINGPOINT_ERRORS,
-                             dtypes,    slots};
-  if (PyUFunc_AddLoopFromSpec(ufunc, &spec) < 0) throw py::error_already_set();
+  PyArrayMethod_Spec method = {"gl_pair", 2,    2, NPY_NO_CASTING, NPY_METH_NO_FLOATINGPOINT_ERRORS,
+                               dtypes,    slots};
+  if (PyUFunc_AddLoopFromSpec(ufunc, &method) < 0) throw py::error_already_set();
 }
 
 template <class N, class... K>
