@@ -1,14 +1,18 @@
 // The Newton reference rule, what is its own: the sign of its middle node,
-// what it writes, and agreement with the direct rule. Worked values, the
+// what it writes, agreement with the direct rule, and the interruptible
+// form (checks between blocks of roots). Worked values, the
 // thread count and the monomials are tested alike for both methods
 // (rule_methods_test.cpp).
 #include <gtest/gtest.h>
+#include <omp.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -21,6 +25,10 @@ namespace {
 using quorix::roots_legendre_brute;
 using quorix::testing::Bits;
 using quorix::testing::Rule;
+
+bool SameBits(const Rule& a, const Rule& b) {
+  return quorix::testing::SameBits(a.x, b.x) && quorix::testing::SameBits(a.w, b.w);
+}
 
 Rule Brute(std::int32_t n) { return quorix::testing::NewtonRule::Make(static_cast<std::uint64_t>(n)); }
 
@@ -111,6 +119,98 @@ TEST(RootsLegendreBrute, AgreesWithTheDirectRule) {
     EXPECT_LE(node, kNodeTolerance) << "n = " << n;
     EXPECT_LE(weight, 2e-15 * n * n) << "n = " << n;
   }
+}
+
+// ---------------------------------------------------------------------------
+// The interruptible rule: the same bits, and a stop between blocks of roots.
+
+// A check that counts its calls and answers true for the first `allowed`.
+struct CountingCheck {
+  int allowed;
+  int calls = 0;
+  std::function<bool()> Function() {
+    return [this] { return calls++ < allowed; };
+  }
+};
+
+Rule Sentinels(std::int32_t n) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  return {std::vector<double>(static_cast<std::size_t>(n), nan),
+          std::vector<double>(static_cast<std::size_t>(n), nan)};
+}
+
+// On one thread, order 4001 (2001 roots of some 4000 recurrence steps each
+// per Newton pass) spans more than one block.
+constexpr std::int32_t kSeveralBlocks = 4001;
+
+class Interruptible : public ::testing::Test {
+ protected:
+  void SetUp() override { omp_set_num_threads(1); }
+  void TearDown() override { omp_set_num_threads(saved_); }
+
+ private:
+  int saved_ = omp_get_max_threads();
+};
+
+TEST_F(Interruptible, GivesTheSameBitsAsTheUninterruptedRule) {
+  for (std::int32_t n : {1, 2, 3, 5, 51, 1000, kSeveralBlocks}) {
+    CountingCheck check{std::numeric_limits<int>::max()};
+    Rule rule = Sentinels(n);
+    EXPECT_TRUE(roots_legendre_brute(n, rule.x.data(), rule.w.data(), check.Function())) << "n = " << n;
+    EXPECT_TRUE(SameBits(rule, Brute(n))) << "n = " << n;
+    EXPECT_GE(check.calls, 1) << "n = " << n;
+    if (n == kSeveralBlocks) EXPECT_GE(check.calls, 2) << "one block for all roots: choose a larger order";
+  }
+}
+
+TEST_F(Interruptible, AnEmptyCheckNeverStops) {
+  Rule rule = Sentinels(kSeveralBlocks);
+  EXPECT_TRUE(roots_legendre_brute(kSeveralBlocks, rule.x.data(), rule.w.data(), std::function<bool()>{}));
+  EXPECT_TRUE(SameBits(rule, Brute(kSeveralBlocks)));
+}
+
+TEST_F(Interruptible, NonPositiveOrdersCompleteWithoutAsking) {
+  for (std::int32_t n : {0, -1, std::numeric_limits<std::int32_t>::min()}) {
+    CountingCheck check{0};
+    EXPECT_TRUE(roots_legendre_brute(n, nullptr, nullptr, check.Function())) << "n = " << n;
+    EXPECT_EQ(check.calls, 0) << "n = " << n;
+  }
+}
+
+// Stopped at the first check, nothing is written; stopped at the second,
+// the roots of the first block and their mirror images are, exactly as in
+// the full rule, and every other element is untouched.
+TEST_F(Interruptible, StopsAtACheckWithTheFinishedBlocksWritten) {
+  const Rule full = Brute(kSeveralBlocks);
+  for (int allowed : {0, 1}) {
+    CountingCheck check{allowed};
+    Rule rule = Sentinels(kSeveralBlocks);
+    EXPECT_FALSE(roots_legendre_brute(kSeveralBlocks, rule.x.data(), rule.w.data(), check.Function()));
+    EXPECT_EQ(check.calls, allowed + 1);
+    std::size_t written = 0;
+    for (std::size_t i = 0; i < rule.x.size(); ++i) {
+      const std::size_t mirror = rule.x.size() - 1 - i;
+      ASSERT_EQ(std::isnan(rule.x[i]), std::isnan(rule.x[mirror])) << "i = " << i;
+      ASSERT_EQ(std::isnan(rule.x[i]), std::isnan(rule.w[i])) << "i = " << i;
+      if (std::isnan(rule.x[i])) continue;
+      ++written;
+      ASSERT_EQ(Bits(rule.x[i]), Bits(full.x[i])) << "i = " << i;
+      ASSERT_EQ(Bits(rule.w[i]), Bits(full.w[i])) << "i = " << i;
+    }
+    if (allowed == 0) {
+      EXPECT_EQ(written, 0u);
+    } else {
+      EXPECT_GT(written, 0u);
+      EXPECT_LT(written, rule.x.size());
+      EXPECT_FALSE(std::isnan(rule.x[0])) << "the first block holds the roots nearest the ends";
+    }
+  }
+}
+
+TEST_F(Interruptible, AnExceptionFromTheCheckPropagates) {
+  Rule rule = Sentinels(kSeveralBlocks);
+  const auto refuse = []() -> bool { throw std::runtime_error("stop"); };
+  EXPECT_THROW(roots_legendre_brute(kSeveralBlocks, rule.x.data(), rule.w.data(), refuse), std::runtime_error);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <new>
 #include <type_traits>
@@ -127,10 +128,26 @@ QUORIX_API void legendre_end_angles_slice(std::uint64_t n, std::uint64_t first, 
                                           double* phi, double* w);
 
 // The n-point rule by Newton's method on the Legendre three-term recurrence,
-// O(n^2) work, as an independent reference. Writes nodes (ascending) to
-// x[0..n-1] and weights to w[0..n-1]; the arrays must not overlap. Writes
-// nothing for n <= 0, where x and w may be null.
+// as an independent reference. Writes nodes (ascending) to x[0..n-1] and
+// weights to w[0..n-1]; the arrays must not overlap. Writes nothing for
+// n <= 0, where x and w may be null.
+//
+// Each root costs one to four passes of the recurrence, n steps each, so
+// the rule costs O(n^2) work: on the 15-core development machine, with all
+// threads, about TIME_1E5 for n = 10^5 and TIME_1E6 for n = 10^6 (four
+// times as long for each doubling of n).
 QUORIX_API void roots_legendre_brute(std::int32_t n, double* x, double* w);
+
+// The same rule, bit for bit, computed in blocks of roots with a check on
+// the calling thread before each block: when keep_going returns false, the
+// computation stops there and the function returns false, with the roots of
+// the blocks already done written and the other elements untouched;
+// otherwise it returns true once the rule is complete. A block gives each
+// thread about a tenth of a second of work (at least one root, which for
+// n above some 10^7 takes longer). An empty keep_going never stops; an
+// exception from it propagates, the arrays as when it returns false.
+QUORIX_API bool roots_legendre_brute(std::int32_t n, double* x, double* w,
+                                     const std::function<bool()>& keep_going);
 
 }  // namespace quorix
 
