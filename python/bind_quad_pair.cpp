@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <typeinfo>
 
 #include "bindings.hpp"
 #include "integer_arg.hpp"
@@ -50,6 +51,20 @@ std::string Repr(const QuadPair& pair) {
   return "<QuadPair theta=" + Fixed(pair.theta) + ", weight=" + Fixed(pair.weight) + ">";
 }
 
+// An object made by QuadPair.__new__ (or a base type's __new__) without
+// __init__ has no record yet; on its first use pybind11 allocates one with
+// the type's operator_new, which by default returns raw memory, so the
+// fields would read as whatever the allocator left there. This one makes
+// the record of QuadPair(), 0.0 and 0.0. pybind11 frees it with the object.
+void* NewDefaultRecord(std::size_t /*size*/) { return new QuadPair{0.0, 0.0}; }
+
+// QuadPair has no pickled form. Without its own __reduce_ex__, protocols 0
+// and 1 (and __reduce__) go through copyreg, which calls the constructor
+// of pybind11's base type on the pair, and that constructor ends the
+// process; protocols 2 and up, copy.copy and copy.deepcopy raise this
+// TypeError already. Now every one of them does.
+[[noreturn]] void RefusePickling() { throw py::type_error("cannot pickle '_quorix.QuadPair' object"); }
+
 }  // namespace
 
 void bind_quad_pair(py::module_& m) {
@@ -63,7 +78,11 @@ void bind_quad_pair(py::module_& m) {
       .def_readonly("theta", &QuadPair::theta, "Angle theta of the node (radians).")
       .def_readonly("weight", &QuadPair::weight, "Quadrature weight for this node.")
       .def("x", &QuadPair::x, "Return cos(theta): the node mapped to x-space.")
-      .def("__repr__", &Repr);
+      .def("__repr__", &Repr)
+      .def(
+          "__reduce_ex__", [](const QuadPair&, int /*protocol*/) { RefusePickling(); }, py::arg("protocol"))
+      .def("__reduce__", [](const QuadPair&) { RefusePickling(); });
+  py::detail::get_type_info(typeid(QuadPair))->operator_new = &NewDefaultRecord;
 
   // No range check here: the library owns the domain and reports a violation
   // as std::domain_error, which reaches Python as ValueError.

@@ -41,7 +41,11 @@ ArrayPair RootsLegendre(IntegerArg<std::uint64_t> n) {
 }
 
 // Zero-filled local buffers that the Newton rule fills, copied by NumPy into
-// arrays that own their data.
+// arrays that own their data. The rule takes O(n^2) time, hours for the
+// largest orders, and the interpreter lock is held throughout: between
+// blocks of roots the calling thread lets the interpreter run its signal
+// handlers, so that Ctrl-C stops the computation with KeyboardInterrupt
+// (or whatever exception a handler raises) within a fraction of a second.
 ArrayPair RootsLegendreBrute(IntegerArg<std::int32_t> order) {
   const std::int32_t n = order.value;
   // The length error of a vector asked for a negative (as unsigned, huge)
@@ -50,7 +54,9 @@ ArrayPair RootsLegendreBrute(IntegerArg<std::int32_t> order) {
   const auto size = static_cast<std::size_t>(n);
   std::vector<double> x(size);
   std::vector<double> w(size);
-  roots_legendre_brute(n, x.data(), w.data());
+  if (!roots_legendre_brute(n, x.data(), w.data(), [] { return PyErr_CheckSignals() == 0; })) {
+    throw py::error_already_set();
+  }
   return {MakeArray(size, x.data(), {}), MakeArray(size, w.data(), {})};
 }
 

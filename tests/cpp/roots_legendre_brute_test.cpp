@@ -210,7 +210,8 @@ TEST_F(Interruptible, StopsAtACheckWithTheFinishedBlocksWritten) {
 TEST_F(Interruptible, AnExceptionFromTheCheckPropagates) {
   Rule rule = Sentinels(kSeveralBlocks);
   const auto refuse = []() -> bool { throw std::runtime_error("stop"); };
-  EXPECT_THROW(roots_legendre_brute(kSeveralBlocks, rule.x.data(), rule.w.data(), refuse), std::runtime_error);
+  EXPECT_THROW(roots_legendre_brute(kSeveralBlocks, rule.x.data(), rule.w.data(), refuse),
+               std::runtime_error);
 }
 
 }  // namespace

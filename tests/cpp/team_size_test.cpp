@@ -40,19 +40,18 @@ TEST_P(Teams, OneThreadPerGrainUpToTheCap) {
   EXPECT_EQ(TeamSize(c.items, c.grain), c.team);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Teams,
-    ::testing::Values(
-        // No work and less than one grain: the calling thread alone.
-        TeamCase{0, 1000, 8, 1}, TeamCase{1, 1000, 8, 1}, TeamCase{1000, 1000, 8, 1},
-        // A started grain counts as a thread: ceil(items / grain).
-        TeamCase{1001, 1000, 8, 2}, TeamCase{2000, 1000, 8, 2}, TeamCase{2001, 1000, 8, 3},
-        TeamCase{7000, 1000, 8, 7},
-        // The runtime's default caps it; a cap of one keeps every loop serial.
-        TeamCase{8001, 1000, 8, 8}, TeamCase{1'000'000, 1000, 8, 8}, TeamCase{1'000'000, 1000, 1, 1},
-        TeamCase{1'000'000, 1000, 3, 3},
-        // No overflow at the ends of the range.
-        TeamCase{kMax, 1, 8, 8}, TeamCase{kMax, kMax, 8, 1}, TeamCase{kMax - 1, kMax, 8, 1},
-        TeamCase{kMax, kMax / 2, 8, 3}));
+INSTANTIATE_TEST_SUITE_P(Cases, Teams,
+                         ::testing::Values(
+                             // No work and less than one grain: the calling thread alone.
+                             TeamCase{0, 1000, 8, 1}, TeamCase{1, 1000, 8, 1}, TeamCase{1000, 1000, 8, 1},
+                             // A started grain counts as a thread: ceil(items / grain).
+                             TeamCase{1001, 1000, 8, 2}, TeamCase{2000, 1000, 8, 2},
+                             TeamCase{2001, 1000, 8, 3}, TeamCase{7000, 1000, 8, 7},
+                             // The runtime's default caps it; a cap of one keeps every loop serial.
+                             TeamCase{8001, 1000, 8, 8}, TeamCase{1'000'000, 1000, 8, 8},
+                             TeamCase{1'000'000, 1000, 1, 1}, TeamCase{1'000'000, 1000, 3, 3},
+                             // No overflow at the ends of the range.
+                             TeamCase{kMax, 1, 8, 8}, TeamCase{kMax, kMax, 8, 1},
+                             TeamCase{kMax - 1, kMax, 8, 1}, TeamCase{kMax, kMax / 2, 8, 3}));
 
 }  // namespace

@@ -70,6 +70,9 @@ CALLS = {
     "quorix.gl_pair n": lambda v: quorix.gl_pair(v, 1),
     "quorix.gl_pair k": lambda v: quorix.gl_pair(7, v),
     "quorix.gl_pair out": lambda v: quorix.gl_pair([7, 7], [1, 2], out=v),
+    # Pickling and copying (QuadPair has no pickled form).
+    "QuadPair.__reduce_ex__ protocol": lambda v: q.QuadPair(0.5, 0.25).__reduce_ex__(v),
+    "QuadPair.__reduce_ex__ *args": lambda v: q.QuadPair(0.5, 0.25).__reduce_ex__(*v),
 }
 
 
@@ -100,6 +103,7 @@ def read_only(n):
 BIG = 2**26
 NOT_AN_INT = Raises(TypeError)
 VECTOR = Raises(ValueError, "^vector$")
+NO_PICKLING = Raises(TypeError, r"^cannot pickle '_quorix\.QuadPair' object$")
 
 ROWS = [
     # GLPair n: unsigned 64 bits. Converted values reach the library, which
@@ -336,6 +340,19 @@ ROWS = [
     ("quorix.gl_pair out", (np.empty(3), np.empty(3)), Raises(ValueError)),
     ("quorix.gl_pair out", (np.empty(2),), Raises(ValueError)),
     ("quorix.gl_pair out", ([0.0, 0.0], np.empty(2)), NOT_AN_INT),
+    # Pickling and copying: QuadPair.__reduce_ex__ refuses every protocol,
+    # and a protocol that is not one as pybind11 refuses any bad argument.
+    ("QuadPair.__reduce_ex__ protocol", 0, NO_PICKLING),
+    ("QuadPair.__reduce_ex__ protocol", 5, NO_PICKLING),
+    ("QuadPair.__reduce_ex__ protocol", -1, NO_PICKLING),
+    ("QuadPair.__reduce_ex__ protocol", True, NO_PICKLING),
+    ("QuadPair.__reduce_ex__ protocol", np.int64(2), NO_PICKLING),
+    ("QuadPair.__reduce_ex__ protocol", 2**64, NOT_AN_INT),
+    ("QuadPair.__reduce_ex__ protocol", 2.0, NOT_AN_INT),
+    ("QuadPair.__reduce_ex__ protocol", "2", NOT_AN_INT),
+    ("QuadPair.__reduce_ex__ protocol", None, NOT_AN_INT),
+    ("QuadPair.__reduce_ex__ *args", (), NOT_AN_INT),
+    ("QuadPair.__reduce_ex__ *args", (2, 2), NOT_AN_INT),
 ]
 
 

@@ -1,10 +1,13 @@
-"""The QuadPair type: construction, read-only fields, x(), repr, help texts."""
+"""The QuadPair type: construction, read-only fields, x(), repr, help texts,
+objects made without __init__, and the refusal to be pickled or copied."""
 
+import copy
 import math
+import pickle
 
 import pytest
 
-from _quorix import QuadPair
+from _quorix import GLPair, QuadPair
 
 EN_DASH = "\u2013"
 
@@ -113,3 +116,51 @@ def test_repr_and_str(theta, weight, text):
     pair = QuadPair(theta, weight)
     assert repr(pair) == text
     assert str(pair) == text
+
+
+class DerivedPair(QuadPair):
+    pass
+
+
+# Ways to get an object without running __init__. Each must hold the values
+# of QuadPair(), never what the allocator left in its memory.
+@pytest.mark.parametrize(
+    "make",
+    [
+        lambda: QuadPair.__new__(QuadPair),
+        lambda: QuadPair.__mro__[1].__new__(QuadPair),  # pybind11's base type
+        lambda: DerivedPair.__new__(DerivedPair),
+    ],
+    ids=["QuadPair.__new__", "base-type-__new__", "subclass-__new__"],
+)
+def test_made_without_init_holds_the_default_values(make):
+    pair = make()
+    assert (pair.theta.hex(), pair.weight.hex(), pair.x()) == ((0.0).hex(), (0.0).hex(), 1.0)
+    assert repr(pair) == "<QuadPair theta=0.000000, weight=0.000000>"
+
+
+# Every way to pickle or copy a pair: QuadPair has no pickled form, and each
+# raises the same TypeError (protocols 0 and 1 and __reduce__ used to end
+# the process).
+COPY_PATHS = {
+    f"pickle-protocol-{protocol}": lambda p, protocol=protocol: pickle.dumps(p, protocol)
+    for protocol in range(6)
+}
+COPY_PATHS |= {
+    f"__reduce_ex__({protocol})": lambda p, protocol=protocol: p.__reduce_ex__(protocol)
+    for protocol in range(6)
+}
+COPY_PATHS |= {
+    "__reduce__": lambda p: p.__reduce__(),
+    "copy.copy": copy.copy,
+    "copy.deepcopy": copy.deepcopy,
+}
+
+
+@pytest.mark.parametrize("path", COPY_PATHS, ids=list(COPY_PATHS))
+@pytest.mark.parametrize(
+    "pair", [lambda: QuadPair(0.5, 0.25), lambda: GLPair(10, 1)], ids=["constructed", "from-GLPair"]
+)
+def test_pickling_and_copying_raise_type_error(path, pair):
+    with pytest.raises(TypeError, match=r"^cannot pickle '_quorix\.QuadPair' object$"):
+        COPY_PATHS[path](pair())
