@@ -1,7 +1,8 @@
 """How many threads a rule starts: one per grain of its work, so none for
 small rules, and never more than OMP_NUM_THREADS or a threadpoolctl limit
 allow. Counted as the threads of a fresh interpreter (the OpenMP runtime
-keeps the threads it started), before and after one call."""
+keeps the threads it started), before and after one call. And so small
+rules run where no thread can be started at all."""
 
 import json
 import os
@@ -9,6 +10,8 @@ import subprocess
 import sys
 
 import pytest
+
+from instrumentation import instrumented
 
 CPUS = len(os.sched_getaffinity(0))
 
@@ -57,3 +60,28 @@ def test_threads_started(call, omp_num_threads, started):
     )
     assert result.returncode == 0, result.stderr
     assert json.loads(result.stdout) == started
+
+
+@pytest.mark.skipif(instrumented(), reason="ASan reserves terabytes of address space")
+def test_small_rules_run_where_no_thread_can_start():
+    """Under an address-space limit that leaves no room for a thread's
+    stack, the OpenMP runtime would end the process at the first team it
+    starts; small rules start none."""
+    script = """
+import resource
+import numpy
+import _quorix as q
+
+with open("/proc/self/status") as status:
+    size = next(int(line.split()[1]) * 1024 for line in status if line.startswith("VmSize:"))
+resource.setrlimit(resource.RLIMIT_AS, (size + 2**22, resource.RLIM_INFINITY))
+q.roots_legendre(1000)
+q.roots_legendre_brute(50)
+print("ok")
+"""
+    env = {**os.environ, "OPENBLAS_NUM_THREADS": "1"}
+    env.pop("OMP_NUM_THREADS", None)
+    result = subprocess.run(
+        [sys.executable, "-c", script], capture_output=True, text=True, timeout=120, env=env
+    )
+    assert (result.returncode, result.stdout) == (0, "ok\n"), result.stderr

@@ -133,9 +133,9 @@ QUORIX_API void legendre_end_angles_slice(std::uint64_t n, std::uint64_t first, 
 // n <= 0, where x and w may be null.
 //
 // Each root costs one to four passes of the recurrence, n steps each, so
-// the rule costs O(n^2) work: on the 15-core development machine, with all
-// threads, about TIME_1E5 for n = 10^5 and TIME_1E6 for n = 10^6 (four
-// times as long for each doubling of n).
+// the rule costs O(n^2) work, four times as much for each doubling of n: on
+// 15 threads of the shared development machine (load about 20), 33 s for
+// n = 10^5 and about 53 minutes for n = 10^6.
 QUORIX_API void roots_legendre_brute(std::int32_t n, double* x, double* w);
 
 // The same rule, bit for bit, computed in blocks of roots with a check on

@@ -1,0 +1,16 @@
+// Every loop on the OpenMP runtime's default team, whatever its work: how
+// the library sized its teams before they followed the work. Linked into a
+// second build of the library in place of core/src/team_size.cpp, so that
+// bench/team_size.py can time fixed team sizes (set by OMP_NUM_THREADS) of
+// the very same loops beside the real ones.
+#include <omp.h>
+
+#include <cstdint>
+
+#include "team_size.hpp"
+
+namespace quorix::detail {
+
+int TeamSize(std::uint64_t /*items*/, std::uint64_t /*grain*/) { return omp_get_max_threads(); }
+
+}  // namespace quorix::detail
