@@ -245,7 +245,9 @@ def part_costs(real: pathlib.Path, fixed: pathlib.Path, quick: bool) -> None:
     )
     work = current.get("kWorkPerThreadNs", 0)
     grains = ", ".join(
-        f"{name.removesuffix('Ns')}: {work / value:.0f}" for name, value in list(measured.items())[:3] if value > 0
+        f"{name.removesuffix('Ns')}: {work / value:.0f}"
+        for name, value in list(measured.items())[:3]
+        if value > 0
     )
     print(f"Grains from the measured costs and kWorkPerThreadNs = {work}: {grains} items a thread.\n")
 
@@ -325,7 +327,11 @@ def part_shared(real: pathlib.Path, fixed: pathlib.Path, quick: bool, cores: str
     count = len(parse_cpus(cores))
     print(f"## {count} processes on {count} cores ({cores}), n = {SHARED_ORDER} (us per call)\n")
     seconds = 0.5 if quick else 1.0
-    configurations = [("quorix", real, None), ("quorix, OMP_NUM_THREADS=1", real, 1), ("team all", fixed, None)]
+    configurations = [
+        ("quorix", real, None),
+        ("quorix, OMP_NUM_THREADS=1", real, 1),
+        ("team all", fixed, None),
+    ]
     rows = []
     for rule in ("fast", "brute"):
         figures = {}
@@ -351,7 +357,9 @@ def part_shared(real: pathlib.Path, fixed: pathlib.Path, quick: bool, cores: str
 
 
 def main() -> None:
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser = argparse.ArgumentParser(
+        description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter
+    )
     parser.add_argument("--worker", action="store_true", help=argparse.SUPPRESS)
     parser.add_argument("--cpus", help=argparse.SUPPRESS)
     parser.add_argument("--build", type=pathlib.Path, default=CHECKOUT / "build-bench")
