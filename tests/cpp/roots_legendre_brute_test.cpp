@@ -159,7 +159,9 @@ TEST_F(Interruptible, GivesTheSameBitsAsTheUninterruptedRule) {
     EXPECT_TRUE(roots_legendre_brute(n, rule.x.data(), rule.w.data(), check.Function())) << "n = " << n;
     EXPECT_TRUE(SameBits(rule, Brute(n))) << "n = " << n;
     EXPECT_GE(check.calls, 1) << "n = " << n;
-    if (n == kSeveralBlocks) EXPECT_GE(check.calls, 2) << "one block for all roots: choose a larger order";
+    if (n == kSeveralBlocks) {
+      EXPECT_GE(check.calls, 2) << "one block for all roots: choose a larger order";
+    }
   }
 }
 
