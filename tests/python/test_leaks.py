@@ -55,6 +55,9 @@ WORKLOADS = {
     "GLPair TypeError": refused(lambda: q.GLPair("3", 1), TypeError),
     "GLPair fields": lambda: (lambda p: (p.theta, p.weight, p.x(), repr(p)))(q.GLPair(1000, 3)),
     "QuadPair": lambda: (q.QuadPair(0.5, 0.25), q.QuadPair()),
+    # The record that a pair made without __init__ gets on first use.
+    "QuadPair without __init__": lambda: q.QuadPair.__new__(q.QuadPair).theta,
+    "QuadPair pickling TypeError": refused(lambda: q.QuadPair(0.5, 0.25).__reduce_ex__(2), TypeError),
     "roots_legendre": lambda: q.roots_legendre(64),
     "roots_legendre kept array": keep_one(101),
     "roots_legendre empty": lambda: q.roots_legendre(0),
