@@ -9,7 +9,7 @@
 // where a grain is about kWorkPerThreadNs of one thread's time, and small
 // loops run on the calling thread alone (without starting any thread).
 //
-// Re-tuning: `python3 bench/team_size.py --costs` measures the cost of one
+// Re-tuning: `python3 bench/team_size.py --parts costs` measures the cost of one
 // item of each loop on one thread and prints these constants; copy the
 // figures here when the loops change, then check the targets with the full
 // run of the same script.
@@ -21,18 +21,24 @@
 namespace quorix::detail {
 
 // The least work, in nanoseconds of one thread, that pays for one more
-// thread of a team. About the cost of waking one sleeping OpenMP thread on
-// the 15-core development VM (40 to 60 us measured); at that size a team
-// started from cold costs at most about twice the work it was given, while
-// a single thread keeps small rules within the time of the work itself.
-constexpr std::uint64_t kWorkPerThreadNs = 50'000;
+// thread of a team. Two bounds set it: a thread woken from sleep (after a
+// pause of some milliseconds the runtime's threads sleep) costs tens of
+// microseconds on the 15-core development VM when it is quiet (a full team
+// woke in about 2 ms), so with a grain of this size a team started from
+// cold costs at most about twice its work; and a rule of up to 1000 nodes
+// must stay on one thread, where it takes about 55 us however long the
+// process was idle, and where it does not compete for cores that other
+// processes use (checked below).
+constexpr std::uint64_t kWorkPerThreadNs = 60'000;
 
-// Cost of one iteration of each loop on one thread, in nanoseconds (15-core
-// Xeon VM at 2.0 GHz, g++ 16 -O2; see bench/team_size.py --costs).
+// Cost of one iteration of each loop on one thread, in nanoseconds, on that
+// machine (Release build; bench/team_size.py --parts costs measures them).
+// Under the load of other jobs the figures grow two- to fourfold; these are
+// the lowest seen.
 //   A node of a tabulated order (n <= 100): a table read and a cosine.
-constexpr std::uint64_t kTabulatedNodeNs = 30;
+constexpr std::uint64_t kTabulatedNodeNs = 15;
 //   A node of the asymptotic formula: one sine, one cosine and the series.
-constexpr std::uint64_t kFormulaNodeNs = 50;
+constexpr std::uint64_t kFormulaNodeNs = 55;
 //   One root of the Newton rule costs one pass of the three-term recurrence
 //   (n steps) per iteration, and 1 to 4 iterations; the loop's work is
 //   counted as roots times n, and this is the cost of one such unit with
@@ -45,7 +51,8 @@ constexpr std::uint64_t kFormulaNodesPerThread = kWorkPerThreadNs / kFormulaNode
 // In units of roots times n, as above.
 constexpr std::uint64_t kNewtonRootStepsPerThread = kWorkPerThreadNs / kNewtonRootStepNs;
 
-static_assert(kTabulatedNodesPerThread >= 1 && kFormulaNodesPerThread >= 1 && kNewtonRootStepsPerThread >= 1);
+static_assert(kTabulatedNodesPerThread >= 1 && kNewtonRootStepsPerThread >= 1);
+static_assert(kFormulaNodesPerThread >= 1000, "rules of up to 1000 nodes run on one thread");
 
 // The team for a loop of `items` iterations of about equal cost, `grain`
 // (>= 1) of which are worth one thread: ceil(items / grain) threads, but
