@@ -54,6 +54,9 @@ ALL = len(os.sched_getaffinity(0))
 FIXED_TEAMS = sorted({t for t in (1, 2, 4, 8) if t < ALL} | {ALL})
 
 IDLE_SECONDS = 0.1
+# GCC's OpenMP runtime lets a thread spin some 300000 times (tens of
+# milliseconds) before it sleeps.
+SETTLE_SECONDS = 0.03
 IDLE_ORDERS = [5, 20, 100, 200, 500, 1000]
 FAST_ORDERS = [5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000, 10**4, 2 * 10**4, 5 * 10**4, 10**5]
 FAST_ORDERS += [2 * 10**5, 5 * 10**5, 10**6, 2 * 10**6, 5 * 10**6, 10**7]
@@ -295,6 +298,9 @@ def part_b2b(real: pathlib.Path, fixed: pathlib.Path, quick: bool, limit: float)
                 for w in turn:
                     if w.label in slow:
                         continue
+                    # The threads of the worker before spin for a while
+                    # after its last call; let them go to sleep first.
+                    time.sleep(SETTLE_SECONDS)
                     median = w.ask(op="calls", rule=rule, n=n, seconds=seconds)["median"]
                     best[w.label] = min(best.get(w.label, float("inf")), median)
             for label, t in best.items():
