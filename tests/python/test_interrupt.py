@@ -9,13 +9,14 @@ import json
 import signal
 import subprocess
 import sys
+import time
 
 import pytest
 
 LONG = 10**6
 
 SCRIPT = f"""
-import json, signal
+import json, signal, time
 import _quorix as q
 
 class Stop(Exception):
@@ -31,9 +32,10 @@ try:
     outcome = "completed"
 except BaseException as e:
     outcome = type(e).__name__
+stopped = time.monotonic()
 # Still usable afterwards.
 x, w = q.roots_legendre_brute(3)
-print(json.dumps({{"outcome": outcome, "after": x.tolist() + w.tolist()}}))
+print(json.dumps({{"outcome": outcome, "stopped": stopped, "after": x.tolist() + w.tolist()}}))
 """
 
 
@@ -54,6 +56,7 @@ def test_signal_stops_a_long_newton_rule(signum, raised):
             child.wait(timeout=0.5)
         except subprocess.TimeoutExpired:
             pass
+        sent = time.monotonic()
         child.send_signal(signum)
         out, err = child.communicate(timeout=60)
     finally:
@@ -61,6 +64,8 @@ def test_signal_stops_a_long_newton_rule(signum, raised):
     assert child.returncode == 0, err
     result = json.loads(out)
     assert result["outcome"] == raised
+    # A figure, not a condition: the machine's load decides it.
+    print(f"{raised} {result['stopped'] - sent:.3f} s after the signal")
     assert result["after"] == [-0.7745966692414834, 0.0, 0.7745966692414834] + [
         0.5555555555555527,
         0.8888888888888888,
