@@ -58,11 +58,12 @@ std::string Repr(const QuadPair& pair) {
 // the record of QuadPair(), 0.0 and 0.0. pybind11 frees it with the object.
 void* NewDefaultRecord(std::size_t /*size*/) { return new QuadPair{0.0, 0.0}; }
 
-// QuadPair has no pickled form. Without its own __reduce_ex__, protocols 0
-// and 1 (and __reduce__) go through copyreg, which calls the constructor
-// of pybind11's base type on the pair, and that constructor ends the
-// process; protocols 2 and up, copy.copy and copy.deepcopy raise this
-// TypeError already. Now every one of them does.
+// QuadPair has no pickled form. Left to the interpreter's defaults,
+// protocols 2 and up, copy.copy and copy.deepcopy raise this TypeError, but
+// protocols 0 and 1 and __reduce__ go through copyreg, which calls the
+// constructor of pybind11's base type on the pair, and that constructor
+// ends the process. With __reduce_ex__ and __reduce__ of its own, every
+// path raises the same error.
 [[noreturn]] void RefusePickling() { throw py::type_error("cannot pickle '_quorix.QuadPair' object"); }
 
 }  // namespace
