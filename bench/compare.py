@@ -93,7 +93,7 @@ LABEL = {
 
 def load_modules(build: pathlib.Path):
     sys.path[:0] = [str(build / "python"), str(build / "bench")]
-    import _quorix_floor  # noqa: E402
+    import _quorix_bench as _quorix_floor  # noqa: E402
 
     import _quorix  # noqa: E402
 
@@ -306,8 +306,8 @@ if method == "quorix":
     import _quorix
     fn = _quorix.roots_legendre
 else:
-    import _quorix_floor
-    fn = _quorix_floor.floor_rule
+    import _quorix_bench
+    fn = _quorix_bench.floor_rule
 import numpy
 
 def status(key):

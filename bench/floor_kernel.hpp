@@ -1,5 +1,6 @@
-// The floor for a whole rule: the per-node arithmetic of the asymptotic
-// formula and nothing else, written as plainly as possible.
+// The floors for a whole rule: the per-node arithmetic of the asymptotic
+// formula and nothing else, written as plainly as possible, once per node and
+// once per pair of mirror images.
 //
 // One parallel loop over the elements; each element costs one sine, the
 // formula's multiplications, additions and five divisions, one cosine and
@@ -27,15 +28,25 @@ namespace quorix_bench {
 // meant to be used.
 void FloorKernel(std::uint64_t n, double* x, double* w);
 
+// The floor that the mirror symmetry allows: the same plain arithmetic, but
+// once per pair of mirror images. One parallel loop over the nodes
+// k = 1 .. (n + 1)/2 of the first half; each evaluates the formula and its
+// sine once and writes two elements, k's own (element n - k, cosine of
+// theta) and its mirror image's (element k - 1, cosine of pi - theta, the
+// same weight), so one sine per pair and one cosine per element. Like
+// FloorKernel it evaluates the series even for the first twenty indices.
+void PairFloorKernel(std::uint64_t n, double* x, double* w);
+
 // Two fresh arrays of n doubles from new double[] without initialisation,
-// filled by FloorKernel: the same allocations and the same first touch of
-// their pages as the library's result vectors.
+// filled by one of the kernels: the same allocations and the same first
+// touch of their pages as the library's result vectors.
 struct FloorRule {
   std::uint64_t n = 0;
   std::unique_ptr<double[]> x;
   std::unique_ptr<double[]> w;
 };
 FloorRule MakeFloorRule(std::uint64_t n);
+FloorRule MakePairFloorRule(std::uint64_t n);
 
 }  // namespace quorix_bench
 

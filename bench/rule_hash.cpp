@@ -108,9 +108,9 @@ std::vector<Slice> SlicesOf(std::uint64_t n) {
   std::vector<Slice> slices;
   if (n == 0) return {{0, 0}};
   const std::uint64_t h = n / 2;
-  const std::uint64_t anchors[] = {0,     1,     7,     19,    20,    21,     22,     23,    h - 40,
-                                   h - 9, h - 4, h - 1, h,     h + 1, h + 3,  n - 40, n - 30, n - 23,
-                                   n - 22, n - 21, n - 20, n - 8, n - 1};
+  const std::uint64_t anchors[] = {0,      1,      7,      19,     20,     21,    22,    23,
+                                   h - 40, h - 9,  h - 4,  h - 1,  h,      h + 1, h + 3, n - 40,
+                                   n - 30, n - 23, n - 22, n - 21, n - 20, n - 8, n - 1};
   const std::uint64_t counts[] = {0, 1, 2, 3, 5, 8, 9, 17, 31, 64, 81, 1000};
   for (std::uint64_t a : anchors) {
     if (a >= n) continue;  // also the anchors that wrapped below zero
@@ -129,11 +129,32 @@ std::vector<Slice> SlicesOf(std::uint64_t n) {
 }
 
 std::vector<std::uint64_t> SliceOrders() {
-  std::vector<std::uint64_t> orders = {1,       2,       3,         4,         5,          40,
-                                       41,      42,      43,        44,        45,         99,
-                                       100,     101,     102,       103,       137,        1000,
-                                       1001,    12345,   1000000,   1000001,   10000000000000,
-                                       10000000000001, quorix::kMaxOrder - 1, quorix::kMaxOrder};
+  std::vector<std::uint64_t> orders = {1,
+                                       2,
+                                       3,
+                                       4,
+                                       5,
+                                       40,
+                                       41,
+                                       42,
+                                       43,
+                                       44,
+                                       45,
+                                       99,
+                                       100,
+                                       101,
+                                       102,
+                                       103,
+                                       137,
+                                       1000,
+                                       1001,
+                                       12345,
+                                       1000000,
+                                       1000001,
+                                       10000000000000,
+                                       10000000000001,
+                                       quorix::kMaxOrder - 1,
+                                       quorix::kMaxOrder};
   return orders;
 }
 

@@ -15,13 +15,23 @@ namespace quorix::detail {
 // pi - theta has lost the relative accuracy that this one keeps.
 enum class NodeForm { kCosine, kAngle, kEndAngle };
 
+// The instruction set that evaluates the formula for orders above 100,
+// several nodes at once: the widest one this processor has (kBest), or one
+// named, so that the tests can compare every path that the processor can
+// run. All give the same doubles.
+enum class FormulaPath { kBest, kTwoLanes, kAvx2, kAvx512 };
+
+// Whether this build and this processor can run the path.
+bool FormulaPathSupported(FormulaPath path);
+
 // Writes elements first .. first + count - 1 of the n-point rule to
 // nodes[0..count) and w[0..count): element i of the rule is node
 // k = n - i of GLPair, stored in the given form, with its weight. One OpenMP
-// loop with a static schedule. Preconditions (unchecked): n <= kMaxOrder
-// and first + count <= n.
+// parallel region; each thread writes contiguous stretches. Preconditions
+// (unchecked): n <= kMaxOrder, first + count <= n, and a path that
+// FormulaPathSupported accepts.
 void FillRule(std::uint64_t n, std::uint64_t first, std::uint64_t count, NodeForm form, double* nodes,
-              double* w);
+              double* w, FormulaPath path = FormulaPath::kBest);
 
 }  // namespace quorix::detail
 

@@ -4,17 +4,21 @@
 // Every floating-point expression below is evaluated exactly as written,
 // one rounding per operation (the project builds with -ffp-contract=off):
 // the results are defined bit for bit by this order of operations.
-#include "constants.hpp"
-#include "fill_rule.hpp"
-#include "formula_coefficients.hpp"
-#include "horner.hpp"
-#include "team_size.hpp"
+#include <omp.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+
+#include "constants.hpp"
+#include "fill_rule.hpp"
+#include "formula_coefficients.hpp"
+#include "formula_units.hpp"
+#include "node_formula.hpp"
+#include "team_size.hpp"
 
 #include "quorix/quorix.hpp"
 
@@ -65,85 +69,17 @@ QuadPair GLPairFromTables(std::uint64_t n, std::uint64_t k) {
 }
 
 // ---------------------------------------------------------------------------
-// Asymptotic formula for large orders.
-//
-// With v = 1/(n + 1/2) and j = j_{0,k} the k-th positive zero of the Bessel
-// function J0, node k of the n-point rule has, as n grows,
-//
-//   theta = alpha + v alpha t (T1 + h T2 + h^2 T3),
-//   w     = 2v / (J1(j)^2 (j / sin alpha) (1 + h (W1 + h W2 + h^2 W3))),
-//
-// where alpha = v j, t = v^2 j / sin alpha and h = t^2. The expansion
-// coefficients are smooth functions of alpha; T1..T3 and W1..W3
-// (formula_coefficients.hpp) are fixed polynomial fits to them in
-// d = alpha^2, which leaves one sine as the only transcendental function
-// per node.
+// Asymptotic formula for large orders (node_formula.hpp).
 
-// j_{0,k} and J1(j_{0,k})^2: from the tables JZ and J1 (which holds the
-// squares) for the first zeros, where the series are asymptotic and far off,
-// and from the large-k series Z and S beyond (formula_coefficients.hpp says
-// what each holds and how it is checked).
-struct BesselZero {
-  double j;
-  double c;
-};
-
-inline BesselZero BesselZeroAndJ1Squared(std::uint64_t k) {
-  if (k <= 20) return {JZ[k - 1], J1[k - 1]};
-  // f = k - 1/4, one rounded addition of the constant -1/4 (the same
-  // operation as subtracting 0.25; exact for every k up to 2^51).
-  const double f = static_cast<double>(k) + -0.25;
-  const double g = kPi * f;
-  const double u = 1.0 / g;
-  const double q = u * u;
-  const double j = Horner(Z, q) * u + g;
-  if (k == 21) return {j, J1[20]};
-  const double e = 1.0 / f;
-  const double l = e * e;
-  return {j, (Horner(S, l) * (l * l) + kTwoOverPiSquared) * e};
-}
-
-// The expansion variable of order n, v = 1/(n + 1/2), with the two values
-// derived from it that every node of the order uses. A whole rule forms it
-// once, not once per node; the values are the same doubles either way.
-struct Scale {
-  double v;
-  double v_squared;  // v * v
-  double two_v;      // v + v
-};
-
-inline Scale ScaleOfOrder(std::uint64_t n) {
-  const double v = 1.0 / (static_cast<double>(n) + 0.5);
-  return {v, v * v, v + v};
-}
-
-// The asymptotic formula for the first half of a rule: node k, with
-// 2k - 1 <= n, of a rule of order n > 100, given the scale of n. The second
-// half is its mirror image (GLPairOfFormula).
-inline QuadPair GLPairS(Scale scale, std::uint64_t k) {
-  const double v = scale.v;
-  const BesselZero z = BesselZeroAndJ1Squared(k);
-  const double alpha = v * z.j;
-  const double d = alpha * alpha;
-  const double t1 = Horner(T1, d);
-  const double t2 = Horner(T2, d);
-  const double t3 = Horner(T3, d);
-  const double w1 = Horner(W1, d);
-  const double w2 = Horner(W2, d);
-  const double w3 = Horner(W3, d);
-  const double s = std::sin(alpha);
-  const double r = z.j / s;
-  const double c1 = z.c * r;
-  const double t = scale.v_squared * r;
-  const double h = t * t;
-  const double theta = (((t3 * h + t2) * h + t1) * (alpha * t) + z.j) * v;
-  const double weight = scale.two_v / (((w3 * h + w2) * h + w1) * (c1 * h) + c1);
-  return {theta, weight};
+// Node k <= (n + 1)/2 of a rule of order n > 100, given the scale of n.
+inline QuadPair GLPairS(const detail::Scale& scale, std::uint64_t k) {
+  const Node<double> node = FormulaNode(scale, k);
+  return {node.theta, node.weight};
 }
 
 // Node k of a rule of order n > 100: the formula serves the first half, and
 // the second half is its mirror image.
-inline QuadPair GLPairOfFormula(std::uint64_t n, Scale scale, std::uint64_t k) {
+inline QuadPair GLPairOfFormula(const detail::Scale& scale, std::uint64_t n, std::uint64_t k) {
   if (2 * k - 1 <= n) return GLPairS(scale, k);
   const QuadPair mirrored = GLPairS(scale, n - k + 1);
   return {kPi - mirrored.theta, mirrored.weight};
@@ -159,17 +95,16 @@ std::string OutOfDomainMessage(std::uint64_t n, std::uint64_t k) {
 // GLPair without its argument check: 1 <= k <= n <= kMaxOrder.
 QuadPair GLPairInDomain(std::uint64_t n, std::uint64_t k) {
   if (n <= kMaxTabulatedOrder) return GLPairFromTables(n, k);
-  return GLPairOfFormula(n, ScaleOfOrder(n), k);
+  return GLPairOfFormula(ScaleOfOrder(n), n, k);
 }
 
-// The loop of whole rules and of their slices lives here, beside the formula
-// and the tables, so that the per-node code is inlined into it: no call per
-// node, and the dispatch on the order and the scale of the order are
-// settled once per call. Element first + i is node k = n - first - i; each
-// element gets the very doubles that GLPair(n, k) returns, its angle as
-// cos(theta), as theta or as the angle from the nearer end. One of the
-// loops runs, so every call opens one
-// parallel region.
+// ---------------------------------------------------------------------------
+// The loop of whole rules and of their slices. Element first + i is node
+// k = n - first - i; each element gets the very doubles that GLPair(n, k)
+// returns, its angle as cos(theta), as theta or as the angle from the nearer
+// end. What depends on the order alone (tables or formula, the scale of the
+// order) is settled once per call, and every call opens one parallel region.
+
 template <detail::NodeForm form>
 inline double StoredNode(const QuadPair& node) {
   if constexpr (form == detail::NodeForm::kCosine) {
@@ -191,25 +126,100 @@ inline std::uint64_t StoredIndex(std::uint64_t n, std::uint64_t k) {
   }
 }
 
+// Tabulated orders: a lookup and at most a cosine per element.
 template <detail::NodeForm form>
-void FillRuleAs(std::uint64_t n, std::uint64_t first, std::uint64_t count, double* nodes, double* w) {
+void FillTabulatedRule(std::uint64_t n, std::uint64_t first, std::uint64_t count, double* nodes, double* w) {
   const std::uint64_t last_k = n - first;
-  if (n <= kMaxTabulatedOrder) {
 #pragma omp parallel for schedule(static) \
     num_threads(detail::TeamSize(count, detail::kTabulatedNodesPerThread))
-    for (std::uint64_t i = 0; i < count; ++i) {
-      const QuadPair node = GLPairFromTables(n, StoredIndex<form>(n, last_k - i));
-      nodes[i] = StoredNode<form>(node);
-      w[i] = node.weight;
-    }
-    return;
-  }
-  const Scale scale = ScaleOfOrder(n);
-#pragma omp parallel for schedule(static) num_threads(detail::TeamSize(count, detail::kFormulaNodesPerThread))
   for (std::uint64_t i = 0; i < count; ++i) {
-    const QuadPair node = GLPairOfFormula(n, scale, StoredIndex<form>(n, last_k - i));
+    const QuadPair node = GLPairFromTables(n, StoredIndex<form>(n, last_k - i));
     nodes[i] = StoredNode<form>(node);
     w[i] = node.weight;
+  }
+}
+
+// Formula orders: units of the formula (formula_units.hpp), each serving an
+// element and its mirror image where both lie in the slice. The slice
+// [first, first + count) needs the units whose left element u - 1 lies in
+// it, [first + 1, first + count] up to n/2, and those whose right element
+// n - u lies in it, [n - first - count + 1, n - first] up to (n + 1)/2. Where
+// the two ranges overlap, a unit serves both elements; the rest serve one.
+// The units of the slice so fall into at most three runs of consecutive
+// units, each with the same elements to write.
+struct UnitRun {
+  std::uint64_t begin;
+  std::uint64_t end;
+  bool left;
+  bool right;
+};
+
+struct UnitRuns {
+  UnitRun runs[3];
+  int size = 0;
+};
+
+UnitRuns UnitRunsOfSlice(std::uint64_t n, std::uint64_t first, std::uint64_t count) {
+  const std::uint64_t stop = first + count;
+  // [begin, end) of each range, empty where begin >= end.
+  const std::uint64_t left_begin = first + 1;
+  const std::uint64_t left_end = std::min(stop, n / 2) + 1;
+  const std::uint64_t right_begin = n - stop + 1;
+  const std::uint64_t right_end = std::min(n - first, (n + 1) / 2) + 1;
+  const auto in_left = [&](std::uint64_t u) { return u >= left_begin && u < left_end; };
+  const auto in_right = [&](std::uint64_t u) { return u >= right_begin && u < right_end; };
+  std::uint64_t cuts[4] = {left_begin, left_end, right_begin, right_end};
+  std::sort(cuts, cuts + 4);
+  UnitRuns result;
+  for (int c = 0; c < 3; ++c) {
+    const UnitRun run{cuts[c], cuts[c + 1], in_left(cuts[c]), in_right(cuts[c])};
+    if (run.begin < run.end && (run.left || run.right)) result.runs[result.size++] = run;
+  }
+  return result;
+}
+
+// The units of a run that thread `thread` of `team` computes: one contiguous
+// share, cut at multiples of kUnitsPerCut from the run's start so that full
+// vectors of up to eight lanes stay whole.
+constexpr std::uint64_t kUnitsPerCut = 8;
+
+std::uint64_t CutOfRun(const UnitRun& run, std::uint64_t thread, std::uint64_t team) {
+  if (thread >= team) return run.end;
+  const std::uint64_t cuts = (run.end - run.begin + kUnitsPerCut - 1) / kUnitsPerCut;
+  return std::min(run.end, run.begin + cuts * thread / team * kUnitsPerCut);
+}
+
+// The widest units that this processor can run.
+detail::FormulaUnitsFn UnitsFor(detail::FormulaPath path) {
+  switch (path) {
+#if defined(QUORIX_HAVE_AVX512_UNITS)
+    case detail::FormulaPath::kAvx512:
+      return detail::FormulaUnitsAvx512;
+#endif
+#if defined(QUORIX_HAVE_AVX2_UNITS)
+    case detail::FormulaPath::kAvx2:
+      return detail::FormulaUnitsAvx2;
+#endif
+    default:
+      return detail::FormulaUnitsTwoLanes;
+  }
+}
+
+void FillFormulaRule(std::uint64_t n, std::uint64_t first, std::uint64_t count, detail::NodeForm form,
+                     double* nodes, double* w, detail::FormulaPath path) {
+  const detail::FormulaSlice slice{n, first, ScaleOfOrder(n), nodes, w};
+  const UnitRuns runs = UnitRunsOfSlice(n, first, count);
+  const detail::FormulaUnitsFn units = UnitsFor(path);
+#pragma omp parallel num_threads(detail::TeamSize(count, detail::kFormulaNodesPerThread))
+  {
+    const auto team = static_cast<std::uint64_t>(omp_get_num_threads());
+    const auto thread = static_cast<std::uint64_t>(omp_get_thread_num());
+    for (int r = 0; r < runs.size; ++r) {
+      const UnitRun& run = runs.runs[r];
+      const std::uint64_t begin = CutOfRun(run, thread, team);
+      const std::uint64_t end = CutOfRun(run, thread + 1, team);
+      if (begin < end) units(form, slice, begin, end, run.left, run.right);
+    }
   }
 }
 
@@ -217,15 +227,46 @@ void FillRuleAs(std::uint64_t n, std::uint64_t first, std::uint64_t count, doubl
 
 namespace detail {
 
+bool FormulaPathSupported(FormulaPath path) {
+  switch (path) {
+    case FormulaPath::kBest:
+    case FormulaPath::kTwoLanes:
+      return true;
+    case FormulaPath::kAvx2:
+#if defined(QUORIX_HAVE_AVX2_UNITS)
+      return __builtin_cpu_supports("avx2");
+#else
+      return false;
+#endif
+    case FormulaPath::kAvx512:
+#if defined(QUORIX_HAVE_AVX512_UNITS)
+      return __builtin_cpu_supports("avx512f");
+#else
+      return false;
+#endif
+  }
+  return false;
+}
+
+FormulaPath BestFormulaPath() {
+  if (FormulaPathSupported(FormulaPath::kAvx512)) return FormulaPath::kAvx512;
+  if (FormulaPathSupported(FormulaPath::kAvx2)) return FormulaPath::kAvx2;
+  return FormulaPath::kTwoLanes;
+}
+
 void FillRule(std::uint64_t n, std::uint64_t first, std::uint64_t count, NodeForm form, double* nodes,
-              double* w) {
+              double* w, FormulaPath path) {
+  if (n > kMaxTabulatedOrder) {
+    const FormulaPath chosen = path == FormulaPath::kBest ? BestFormulaPath() : path;
+    return FillFormulaRule(n, first, count, form, nodes, w, chosen);
+  }
   switch (form) {
     case NodeForm::kCosine:
-      return FillRuleAs<NodeForm::kCosine>(n, first, count, nodes, w);
+      return FillTabulatedRule<NodeForm::kCosine>(n, first, count, nodes, w);
     case NodeForm::kAngle:
-      return FillRuleAs<NodeForm::kAngle>(n, first, count, nodes, w);
+      return FillTabulatedRule<NodeForm::kAngle>(n, first, count, nodes, w);
     case NodeForm::kEndAngle:
-      return FillRuleAs<NodeForm::kEndAngle>(n, first, count, nodes, w);
+      return FillTabulatedRule<NodeForm::kEndAngle>(n, first, count, nodes, w);
   }
 }
 

@@ -6,17 +6,36 @@
 #include <cstddef>
 
 namespace quorix {
+// Internal linkage: the units that evaluate the formula for several nodes at
+// once are compiled for wider instruction sets, and each must keep its own
+// copy (see node_formula.hpp).
+namespace {
+
+// The double c in every lane of V: c itself for V = double, and for a
+// vector of doubles (node_formula.hpp) the zero vector plus c, which the
+// compiler folds into a constant.
+template <class V>
+inline V Splat(double c) {
+  return V{} + c;
+}
+template <>
+inline double Splat<double>(double c) {
+  return c;
+}
 
 // Horner's rule, coefficients from the highest degree down: acc = c[0],
 // then acc = acc * y + c[i] for each following coefficient, each product
-// and each sum rounded by itself (no fused multiply-add).
-template <std::size_t N>
-inline double Horner(const double (&coeffs)[N], double y) {
-  double acc = coeffs[0];
+// and each sum rounded by itself (no fused multiply-add). V is double, or a
+// vector of doubles (node_formula.hpp) on whose every lane the same
+// operations run in the same order.
+template <class V, std::size_t N>
+inline V Horner(const double (&coeffs)[N], V y) {
+  V acc = Splat<V>(coeffs[0]);
   for (std::size_t i = 1; i < N; ++i) acc = acc * y + coeffs[i];
   return acc;
 }
 
+}  // namespace
 }  // namespace quorix
 
 #endif  // QUORIX_HORNER_HPP

@@ -14,13 +14,17 @@
 #include <vector>
 
 #include "bits.hpp"
+#include "fill_rule.hpp"
 #include "quorix/quorix.hpp"
+#include "rule_elements.hpp"
 
 namespace {
 
 using quorix::kMaxOrder;
 using quorix::roots_legendre;
 using quorix::RulePair;
+using quorix::detail::FormulaPath;
+using quorix::detail::NodeForm;
 using quorix::testing::Bits;
 
 bool SameBits(const RulePair& a, const RulePair& b) {
@@ -40,27 +44,92 @@ TEST(RootsLegendre, OrderZeroIsEmpty) {
 // Describes the first element that differs from GLPair, or returns "".
 std::string FirstMismatchWithGLPair(std::uint64_t n) {
   const RulePair rule = roots_legendre(n);
-  std::ostringstream out;
   if (rule.first.size() != n || rule.second.size() != n) {
-    out << "n = " << n << ": sizes " << rule.first.size() << ", " << rule.second.size();
-    return out.str();
+    return "n = " + std::to_string(n) + ": sizes " + std::to_string(rule.first.size()) + ", " +
+           std::to_string(rule.second.size());
   }
-  for (std::uint64_t i = 0; i < n; ++i) {
-    const quorix::QuadPair p = quorix::GLPair(n, n - i);
-    if (Bits(rule.first[i]) != Bits(std::cos(p.theta)) || Bits(rule.second[i]) != Bits(p.weight)) {
-      out.precision(17);
-      out << "n = " << n << ", i = " << i << ": (" << rule.first[i] << ", " << rule.second[i]
-          << ") against GLPair (" << std::cos(p.theta) << ", " << p.weight << ")";
-      return out.str();
-    }
-  }
-  return "";
+  return quorix::testing::FirstMismatchWithGLPair(NodeForm::kCosine, n, 0, n, rule.first.data(),
+                                                  rule.second.data());
 }
 
 TEST(RootsLegendre, ElementIsCosineAndWeightOfItsGLPair) {
   for (std::uint64_t n = 1; n <= 300; ++n) EXPECT_EQ(FirstMismatchWithGLPair(n), "");
   for (std::uint64_t n : {1000u, 4097u, 100000u, 1000001u}) EXPECT_EQ(FirstMismatchWithGLPair(n), "");
 }
+
+// The loop evaluates the formula of orders above 100 once per pair of mirror
+// images and several nodes at a time, on each instruction set the processor
+// has: every path, in every form, must give GLPair's doubles. Every order
+// from 101 to 300 takes the vector loop through all its edges: the scalar
+// nodes k <= 21 (tabulated Bessel zeros, then k = 21 with the series zero
+// and the tabulated J1^2) and the first vector at k = 22, every length of
+// the scalar tail after the last full vector (the orders' (n + 1)/2 - 21
+// units cover every remainder modulo 2, 4 and 8), and the middle of odd and
+// even orders.
+class EveryPath : public ::testing::TestWithParam<FormulaPath> {
+ protected:
+  void SetUp() override {
+    if (!quorix::detail::FormulaPathSupported(GetParam())) GTEST_SKIP() << "not on this processor";
+  }
+
+  // Elements [first, first + count) of the n-point rule on this path.
+  static std::string FirstMismatch(NodeForm form, std::uint64_t n, std::uint64_t first, std::uint64_t count) {
+    std::vector<double> nodes(count);
+    std::vector<double> w(count);
+    quorix::detail::FillRule(n, first, count, form, nodes.data(), w.data(), GetParam());
+    return quorix::testing::FirstMismatchWithGLPair(form, n, first, count, nodes.data(), w.data());
+  }
+};
+
+TEST_P(EveryPath, WholeRulesAreGLPairsElementForElement) {
+  std::vector<std::uint64_t> orders;
+  for (std::uint64_t n = 95; n <= 300; ++n) orders.push_back(n);
+  for (std::uint64_t n : {1000u, 1001u, 4097u, 100000u, 1000001u}) orders.push_back(n);
+  for (NodeForm form : quorix::testing::kAllForms) {
+    for (std::uint64_t n : orders) EXPECT_EQ(FirstMismatch(form, n, 0, n), "");
+  }
+}
+
+// Orders up to the largest, 2^53 - 1, too large for whole rules: both ends
+// and the middle of each, where the index conversions, the mirror images
+// and the lanes' indices near 2^52 are exercised.
+TEST_P(EveryPath, SampledLargeOrdersAreGLPairsAtTheEndsAndTheMiddle) {
+  std::vector<std::uint64_t> orders = {10000000000000u, 10000000000001u, quorix::kMaxOrder - 1,
+                                       quorix::kMaxOrder};
+  for (int j = 7; j <= 52; ++j) {
+    const std::uint64_t p = std::uint64_t{1} << j;
+    orders.insert(orders.end(), {p - 1, p, p + 1});
+  }
+  std::uint64_t state = 2024;
+  for (int d = 0; d < 40; ++d) {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    orders.push_back(101 + (state >> 11) % (quorix::kMaxOrder - 100));
+  }
+  constexpr std::uint64_t kEnd = 70;
+  constexpr std::uint64_t kAroundMiddle = 41;
+  for (NodeForm form : quorix::testing::kAllForms) {
+    for (std::uint64_t n : orders) {
+      EXPECT_EQ(FirstMismatch(form, n, 0, kEnd), "");
+      EXPECT_EQ(FirstMismatch(form, n, n - kEnd, kEnd), "");
+      EXPECT_EQ(FirstMismatch(form, n, n / 2 - kAroundMiddle, 2 * kAroundMiddle + n % 2), "");
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(InstructionSets, EveryPath,
+                         ::testing::Values(FormulaPath::kTwoLanes, FormulaPath::kAvx2, FormulaPath::kAvx512),
+                         [](const ::testing::TestParamInfo<FormulaPath>& info) {
+                           switch (info.param) {
+                             case FormulaPath::kTwoLanes:
+                               return std::string("TwoLanes");
+                             case FormulaPath::kAvx2:
+                               return std::string("Avx2");
+                             case FormulaPath::kAvx512:
+                               return std::string("Avx512");
+                             default:
+                               return std::string("Best");
+                           }
+                         });
 
 // ---------------------------------------------------------------------------
 // Other calls running at the same time do not change the result.

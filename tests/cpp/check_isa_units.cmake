@@ -1,0 +1,33 @@
+# The units of the rule loop that are compiled for AVX2 and AVX-512F may
+# define nothing that another unit could use in their place: a weak
+# (COMDAT) copy of an inline function, compiled for AVX-512, could be the
+# one the linker keeps for every caller, and a processor without AVX-512
+# would then stop at it. So each such object file must define exactly one
+# global symbol, its entry function, and everything else with internal
+# linkage.
+#
+#   cmake -DNM=<nm> -DOBJECTS=<object;object;...> -P check_isa_units.cmake
+set(checked 0)
+foreach(object IN LISTS OBJECTS)
+  get_filename_component(name ${object} NAME)
+  if(NOT name MATCHES "^formula_units_avx")
+    continue()
+  endif()
+  math(EXPR checked "${checked} + 1")
+  execute_process(COMMAND ${NM} --defined-only --extern-only ${object}
+    OUTPUT_VARIABLE symbols RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "${NM} failed on ${object}")
+  endif()
+  string(REGEX REPLACE "\n$" "" symbols "${symbols}")
+  string(REPLACE "\n" ";" symbols "${symbols}")
+  list(LENGTH symbols count)
+  if(NOT count EQUAL 1 OR NOT symbols MATCHES " T _ZN6quorix6detail[0-9]+FormulaUnitsAvx")
+    message(FATAL_ERROR "${name} defines more than its entry function:\n${symbols}")
+  endif()
+  message(STATUS "${name}: ${symbols}")
+endforeach()
+if(checked EQUAL 0)
+  message(FATAL_ERROR "no formula_units_avx* object among ${OBJECTS}")
+endif()
+message(STATUS "${checked} instruction-set units checked")
