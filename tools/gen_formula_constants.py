@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Derive and check the constants of the asymptotic node formula.
 
-core/src/formula_coefficients.hpp holds the constants that GLPairS
-(core/src/gl_pair.cpp) evaluates for the orders above 100, and
+core/src/formula_coefficients.hpp holds the constants that the formula
+(core/src/node_formula.hpp) evaluates for the orders above 100, and
 core/src/constants.hpp the doubles pi and pi/2. This program computes every
 one of them that can be computed, in high precision, rounds it once to the
 nearest double and compares it with the literal in the header:
@@ -32,7 +32,7 @@ Both series are compared with mpmath's direct values at a few zeros, which
 checks the derivation itself.
 
 It then measures what the header's comments state: the error of the two
-series evaluated in doubles exactly as gl_pair.cpp does (Python's floats are
+series evaluated in doubles exactly as node_formula.hpp does (Python's floats are
 the same IEEE doubles, one rounding per operation) against the correctly
 rounded zero and J1^2, over the indices each serves; the interval of
 d = alpha^2 that the fitted polynomials serve; and the error of the fit T1
@@ -298,7 +298,7 @@ def error_in_ulps(computed, exact):
 
 
 # ---------------------------------------------------------------------------
-# The double arithmetic of gl_pair.cpp, operation by operation.
+# The double arithmetic of node_formula.hpp, operation by operation.
 
 
 def horner(coefficients, y):

@@ -1,5 +1,6 @@
 // Library-internal: the loop of whole rules and slices of them, defined in
-// gl_pair.cpp beside the formula so that the per-node code inlines into it.
+// gl_pair.cpp beside the tables; the formula's part of it runs in the units
+// of formula_units.hpp.
 #ifndef QUORIX_FILL_RULE_HPP
 #define QUORIX_FILL_RULE_HPP
 

@@ -1,5 +1,5 @@
 // Library-internal: the constants of the asymptotic formula for the nodes of
-// orders above 100 (GLPairS in gl_pair.cpp, which states the formula), in
+// orders above 100 (node_formula.hpp, which states the formula), in
 // one place, so that the floor kernel of the benchmarks evaluates the very
 // same coefficients.
 //
@@ -10,7 +10,7 @@
 // each once to the nearest double and checks the literal against it
 // (`--check`, a step of tools/check; without --check it rewrites them). It
 // also measures the figures quoted here, evaluating the series in doubles
-// exactly as gl_pair.cpp does.
+// exactly as node_formula.hpp does.
 //
 // Namespace-scope constexpr arrays have internal linkage: every unit that
 // includes this header gets its own copy, and nothing is exported.
@@ -55,7 +55,7 @@ constexpr double J1[21] = {0.2695141239419169,   0.11578013858220369,  0.0736863
 // Coefficients from the highest degree (q^8) down. All nine are terms of the
 // series, none adjusted: each is the nearest double to the exact rational,
 // which the generator derives from Hankel's expansion of J0 (the phase of
-// J0 is (k - 1/2) pi at its k-th zero). Evaluated in doubles as gl_pair.cpp
+// J0 is (k - 1/2) pi at its k-th zero). Evaluated in doubles as node_formula.hpp
 // does, the series gives j_{0,21} as its nearest double (0.38 ulp from the
 // exact zero) and j_{0,k} within 1.06 ulp for k = 21..60 (worst at k = 44)
 // and within 0.86 ulp at the larger indices measured, up to 2^52. The first
@@ -74,7 +74,7 @@ constexpr double Z[9] = {50922546.24022268,   -849353.5802991488,   18690.476528
 // no e^3 term (g_1 = 0), and g_2 = -7/48, g_3 = 151/160, g_4 = -172913/16128.
 // S holds 2 g_m / pi^(2m + 2) from m = 9 down to m = 2, each the nearest
 // double to it: again terms of the series, none adjusted. Evaluated in
-// doubles as gl_pair.cpp does, it is within 1.2 ulp of J1(j_{0,k})^2 for
+// doubles as node_formula.hpp does, it is within 1.2 ulp of J1(j_{0,k})^2 for
 // k = 22..60 and within 1.34 ulp at the larger indices measured (worst at
 // k = 1000); the first term left out is below 1e-10 ulp from k = 22 on.
 constexpr double S[8] = {0.18539539820634562,   -0.026683739370232377,  0.0049610142326888314,
@@ -93,7 +93,7 @@ constexpr double kTwoOverPiSquared = 0.20264236728467555;
 //   1 / w_k = (J1(j)^2 j / (2 v sin alpha)) (1 + sum_{m >= 1} v^(2m) G_m(alpha)).
 //
 // The formula keeps three terms of each. With t = v alpha / sin alpha and
-// h = t^2 it writes them (gl_pair.cpp) as
+// h = t^2 it writes them (node_formula.hpp) as
 //
 //   theta = alpha + v alpha t (T1 + h T2 + h^2 T3),
 //   1 / w = (J1(j)^2 j / (2 v sin alpha)) (1 + h (W1 + h W2 + h^2 W3)),

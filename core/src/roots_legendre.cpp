@@ -3,10 +3,10 @@
 // Every node of a rule is available on its own in constant time (GLPair), so
 // the rule is one parallel loop with no dependency between iterations: each
 // iteration computes one angle and weight and stores cos(theta) and the
-// weight at its own index. The loop itself is detail::FillRule, in
-// gl_pair.cpp, where the per-node code can be inlined into it; this file
-// checks the caller's buffers, or makes the result vectors and hands them
-// over.
+// weight at its own index. The loop itself is detail::FillRule (gl_pair.cpp
+// and formula_units.hpp), which evaluates the formula once per pair of
+// mirror images and several nodes at a time; this file checks the caller's
+// buffers, or makes the result vectors and hands them over.
 #if defined(__linux__)
 #include <sys/mman.h>
 #include <unistd.h>
