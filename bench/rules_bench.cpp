@@ -4,7 +4,7 @@
 //
 // For each n and thread count the four run one after the other (baseline,
 // roots_legendre, floor, pair floor), so that they run under the same load;
-// their ratios are the figures that matter (bench/gbench_ratios.py prints
+// their ratios are the figures that matter (bench/report.py prints
 // them from the JSON output). --benchmark_enable_random_interleaving mixes
 // them further. Times are wall-clock times (UseRealTime):
 // the work runs on the OpenMP team, not only on the thread that Google
