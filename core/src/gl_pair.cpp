@@ -189,7 +189,7 @@ std::uint64_t CutOfRun(const UnitRun& run, std::uint64_t thread, std::uint64_t t
   return std::min(run.end, run.begin + cuts * thread / team * kUnitsPerCut);
 }
 
-// The widest units that this processor can run.
+// The loop of each path; the portable one for any path this build lacks.
 detail::FormulaUnitsFn UnitsFor(detail::FormulaPath path) {
   switch (path) {
 #if defined(QUORIX_HAVE_AVX512_UNITS)
@@ -227,7 +227,14 @@ void FillFormulaRule(std::uint64_t n, std::uint64_t first, std::uint64_t count, 
 
 namespace detail {
 
+// The processor's features (and whether the system saves the wider
+// registers) as the compiler's runtime detects them. The detection normally
+// runs before main; calling it again is cheap and makes a rule computed in
+// another library's static initialiser see the same features.
 bool FormulaPathSupported(FormulaPath path) {
+#if defined(QUORIX_HAVE_AVX2_UNITS) || defined(QUORIX_HAVE_AVX512_UNITS)
+  __builtin_cpu_init();
+#endif
   switch (path) {
     case FormulaPath::kBest:
     case FormulaPath::kTwoLanes:
@@ -248,7 +255,8 @@ bool FormulaPathSupported(FormulaPath path) {
   return false;
 }
 
-FormulaPath BestFormulaPath() {
+// The widest path this processor runs.
+static FormulaPath BestFormulaPath() {
   if (FormulaPathSupported(FormulaPath::kAvx512)) return FormulaPath::kAvx512;
   if (FormulaPathSupported(FormulaPath::kAvx2)) return FormulaPath::kAvx2;
   return FormulaPath::kTwoLanes;
