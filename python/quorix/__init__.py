@@ -9,6 +9,7 @@ low-level interface it has always been.
 from ._ext import gl_pair
 from ._fixed_quad import fixed_quad
 from ._legendre import barycentric_weights, gauss_legendre, legendre_angles, roots_legendre, roots_sh_legendre
+from ._slices import rule_slice
 from ._version import __version__
 
 __all__ = [
@@ -20,4 +21,5 @@ __all__ = [
     "legendre_angles",
     "roots_legendre",
     "roots_sh_legendre",
+    "rule_slice",
 ]
