@@ -8,6 +8,7 @@ low-level interface it has always been.
 
 from ._ext import gl_pair
 from ._fixed_quad import fixed_quad
+from ._integrate import integrate
 from ._legendre import barycentric_weights, gauss_legendre, legendre_angles, roots_legendre, roots_sh_legendre
 from ._slices import rule_slice
 from ._version import __version__
@@ -18,6 +19,7 @@ __all__ = [
     "fixed_quad",
     "gauss_legendre",
     "gl_pair",
+    "integrate",
     "legendre_angles",
     "roots_legendre",
     "roots_sh_legendre",
