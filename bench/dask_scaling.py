@@ -49,7 +49,9 @@ def best_time(client: distributed.Client, n: int, blocks: int, repeats: int) -> 
 
 
 def main() -> None:
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser = argparse.ArgumentParser(
+        description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter
+    )
     parser.add_argument("--n", type=float, default=1e8, help="order of the rule (default 1e8)")
     parser.add_argument("--blocks", type=int, default=64, help="number of blocks (default 64)")
     parser.add_argument("--workers", default="1,2,4,8", help="worker counts (default 1,2,4,8)")

@@ -10,6 +10,7 @@ and sums it a chunk at a time. This script reports, for one such run:
     and c_func that of the integrand; both are measured first, here, on
     --calibrate nodes with the same chunk size, c_rule with an integrand
     that costs nothing (it returns its argument);
+  - the rule's cost per node by stage, from one chunk;
   - the peak resident memory of the process (getrusage), which includes the
     interpreter and NumPy;
   - the value against the closed form, in ulp.
@@ -34,7 +35,9 @@ import time
 import numpy as np
 
 import quorix
+from quorix import _ext
 from quorix._integrate import DEFAULT_CHUNK
+from quorix._interval import map_end_angles
 
 
 def load() -> str:
@@ -55,11 +58,30 @@ def integrand_cost(func, chunk: int, repeats: int) -> float:
     return min(seconds(lambda: func(t)) for _ in range(repeats)) / chunk
 
 
+def breakdown(n: int, chunk: int, repeats: int) -> dict[str, float]:
+    """Seconds per node of the stages of one chunk, from the middle of the
+    n-point rule: the slice in end angles (parallel), the map to [0, 1] and
+    the weighted pairwise sum (one core each)."""
+    phi, w = np.empty(chunk), np.empty(chunk)
+    first = n // 2 - chunk // 2
+    fill = min(seconds(lambda: _ext.legendre_end_angles_into(n, first, phi, w)) for _ in range(repeats))
+    t, weights = map_end_angles(phi, chunk // 2, w, 0.0, 1.0)
+    mapping = min(seconds(lambda: map_end_angles(phi, chunk // 2, w, 0.0, 1.0)) for _ in range(repeats))
+    total = min(seconds(lambda: float(np.sum(weights * t))) for _ in range(repeats))
+    return {"slice": fill / chunk, "map": mapping / chunk, "sum": total / chunk}
+
+
 def main() -> None:
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser = argparse.ArgumentParser(
+        description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter
+    )
     parser.add_argument("--n", type=float, default=1e10, help="order of the rule (default 1e10)")
-    parser.add_argument("--chunk", type=int, default=DEFAULT_CHUNK, help=f"nodes a chunk (default {DEFAULT_CHUNK})")
-    parser.add_argument("--calibrate", type=float, default=2**25, help="nodes for the cost model (default 2^25)")
+    parser.add_argument(
+        "--chunk", type=int, default=DEFAULT_CHUNK, help=f"nodes a chunk (default {DEFAULT_CHUNK})"
+    )
+    parser.add_argument(
+        "--calibrate", type=float, default=2**25, help="nodes for the cost model (default 2^25)"
+    )
     parser.add_argument("--progress", action="store_true", help="show integrate's progress bar")
     args = parser.parse_args()
     n, chunk, calibrate = int(args.n), args.chunk, int(args.calibrate)
@@ -70,7 +92,11 @@ def main() -> None:
 
     c_func = integrand_cost(func, chunk, repeats=20)
     c_rule = seconds(lambda: quorix.integrate(lambda t: t, a, b, calibrate, chunk=chunk)) / calibrate
-    print(f"per node: rule {c_rule * 1e9:.1f} ns, integrand {c_func * 1e9:.1f} ns (over {calibrate:.3g} nodes)")
+    print(
+        f"per node: rule {c_rule * 1e9:.1f} ns, integrand {c_func * 1e9:.1f} ns (over {calibrate:.3g} nodes)"
+    )
+    stages = ", ".join(f"{stage} {cost * 1e9:.1f} ns" for stage, cost in breakdown(n, chunk, 10).items())
+    print(f"rule per node by stage, one chunk: {stages}")
 
     wall = time.perf_counter()
     value = quorix.integrate(func, a, b, n, chunk=chunk, progress=args.progress)

@@ -2,13 +2,13 @@
 
 The n-point rule is made and used a chunk at a time and never held whole,
 so memory does not grow with n: a rule of 10^10 nodes, 160 GB as arrays,
-integrates in a few tens of megabytes.
+integrates in less than 100 MB.
 
 Nodes on [a, b] come from the angles measured from the nearer end of
 [-1, 1] (see _interval), which keep the distance of every node from its end
-of the interval to full relative accuracy. That matters at large n: there
-the outermost nodes lie within 10^-20 (b - a) of the ends, where an
-integrand with an end singularity changes fastest.
+of the interval to full relative accuracy. That matters at large n: at
+n = 10^10 the outermost nodes lie about 10^-20 (b - a) from the ends, where
+an integrand with an end singularity changes fastest.
 
 Summation. Each chunk's weighted sum is NumPy's pairwise sum, with an
 error of order log2(chunk) ulp of the sum of magnitudes. The chunk sums are
@@ -66,9 +66,7 @@ def integrate(
     integration after the chunk being computed, with KeyboardInterrupt.
     """
     a, b = check_bounds(a, b)
-    n = check_order(n)
-    if n == 0:
-        raise ValueError("a Gauss–Legendre rule needs at least one node: n must be positive")
+    n = check_order(n, least=1)
     size = DEFAULT_CHUNK if chunk is None else check_integer(chunk, "chunk")
     if size < 1:
         raise ValueError(f"chunk must be positive, got {size}")

@@ -29,12 +29,12 @@ def check_integer(value: Index, name: str) -> int:
         raise TypeError(f"{name} must be an integer, not {type(value).__name__} {value!r}") from None
 
 
-def check_order(n: Index) -> int:
+def check_order(n: Index, least: int = 0) -> int:
     """The order n as an int; TypeError unless it is an integer, ValueError
-    unless 0 <= n <= 2^53 - 1, the largest order served."""
+    unless least <= n <= 2^53 - 1, the largest order served."""
     n = check_integer(n, "the order n")
-    if not 0 <= n <= _ext.max_order:
-        raise ValueError(f"the order n must lie in [0, 2**53 - 1], got {n}")
+    if not least <= n <= _ext.max_order:
+        raise ValueError(f"the order n must lie in [{least}, 2**53 - 1], got {n}")
     return n
 
 

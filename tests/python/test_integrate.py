@@ -114,26 +114,36 @@ def test_without_tqdm_a_progress_bar_is_a_warning(monkeypatch):
     assert value == quorix.integrate(np.exp, 0.0, 1.0, 30)
 
 
+@pytest.fixture
+def ctrl_c_raises():
+    """SIGINT raising KeyboardInterrupt, as in an interactive session: a
+    process started in the background by a shell inherits it ignored."""
+    previous = signal.signal(signal.SIGINT, signal.default_int_handler)
+    yield
+    signal.signal(signal.SIGINT, previous)
+
+
 @pytest.mark.timeout(120)
 @pytest.mark.parametrize("progress", [False, True], ids=["plain", "progress-bar"])
-def test_ctrl_c_stops_between_chunks(progress, capsys):
+def test_ctrl_c_stops_between_chunks(ctrl_c_raises, progress, capsys):
     """SIGINT from elsewhere, as a terminal sends it, while an integration
     that would run for days is in its chunks: KeyboardInterrupt comes out,
     the bar is closed, and the next integration runs as ever."""
     chunks_done = []
+    timer = threading.Timer(0.2, os.kill, (os.getpid(), signal.SIGINT))
 
     def func(t):
+        if not chunks_done:
+            timer.start()
         chunks_done.append(len(t))
         return np.cos(t)
 
-    timer = threading.Timer(0.5, os.kill, (os.getpid(), signal.SIGINT))
-    timer.start()
     try:
         with pytest.raises(KeyboardInterrupt):
             quorix.integrate(func, 0.0, 1.0, 10**15, chunk=10**4, progress=progress)
     finally:
         timer.cancel()
-    assert chunks_done and all(count == 10**4 for count in chunks_done)
+    assert all(count == 10**4 for count in chunks_done)
     if progress:
         from tqdm import tqdm
 
