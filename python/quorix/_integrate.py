@@ -63,7 +63,7 @@ def integrate(
     The chunks' sums are added exactly and rounded once, so the result does
     not lose digits however many chunks there are. ``progress=True`` shows
     a progress bar (needs tqdm, the ``progress`` extra). Ctrl-C stops the
-    integration after the chunk being computed, with KeyboardInterrupt.
+    integration within one chunk, with KeyboardInterrupt.
     """
     a, b = check_bounds(a, b)
     n = check_order(n, least=1)
