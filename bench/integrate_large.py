@@ -10,7 +10,7 @@ and sums it a chunk at a time. This script reports, for one such run:
     and c_func that of the integrand; both are measured first, here, on
     --calibrate nodes with the same chunk size, c_rule with an integrand
     that costs nothing (it returns its argument);
-  - the rule's cost per node by stage, from one chunk;
+  - the rule's cost per node by stage, from chunks along the rule;
   - the peak resident memory of the process (getrusage), which includes the
     interpreter and NumPy;
   - the value against the closed form, in ulp.
@@ -51,24 +51,34 @@ def seconds(call) -> float:
     return time.perf_counter() - start
 
 
+def best(repeats: int, call, *args) -> float:
+    """The shortest of repeats timed calls of call(*args), in seconds."""
+    return min(seconds(lambda: call(*args)) for _ in range(repeats))
+
+
 def integrand_cost(func, chunk: int, repeats: int) -> float:
     """Seconds per node of func on arrays of chunk nodes in [0, 1]."""
     t = np.linspace(0.0, 1.0, chunk)
     func(t)
-    return min(seconds(lambda: func(t)) for _ in range(repeats)) / chunk
+    return best(repeats, func, t) / chunk
 
 
 def breakdown(n: int, chunk: int, repeats: int) -> dict[str, float]:
-    """Seconds per node of the stages of one chunk, from the middle of the
-    n-point rule: the slice in end angles (parallel), the map to [0, 1] and
-    the weighted pairwise sum (one core each)."""
+    """Seconds per node of the stages of a chunk: the slice in end angles
+    (parallel), the map to [0, 1] and the weighted pairwise sum (one core
+    each). The map's cost depends on the angles, so each stage is the mean
+    over chunks spread over the first half of the rule, from the end to
+    the middle (the second half mirrors it)."""
     phi, w = np.empty(chunk), np.empty(chunk)
-    first = n // 2 - chunk // 2
-    fill = min(seconds(lambda: _ext.legendre_end_angles_into(n, first, phi, w)) for _ in range(repeats))
-    t, weights = map_end_angles(phi, chunk // 2, w, 0.0, 1.0)
-    mapping = min(seconds(lambda: map_end_angles(phi, chunk // 2, w, 0.0, 1.0)) for _ in range(repeats))
-    total = min(seconds(lambda: float(np.sum(weights * t))) for _ in range(repeats))
-    return {"slice": fill / chunk, "map": mapping / chunk, "sum": total / chunk}
+    totals = {"slice": 0.0, "map": 0.0, "sum": 0.0}
+    positions = [max(0, min(i * n // 16, n // 2 - chunk)) for i in range(8)]
+    for first in positions:
+        split = min(max(n // 2 - first, 0), chunk)
+        totals["slice"] += best(repeats, _ext.legendre_end_angles_into, n, first, phi, w)
+        t, weights = map_end_angles(phi, split, w, 0.0, 1.0)
+        totals["map"] += best(repeats, map_end_angles, phi, split, w, 0.0, 1.0)
+        totals["sum"] += best(repeats, lambda p, q: float(np.sum(p * q)), weights, t)
+    return {stage: total / (len(positions) * chunk) for stage, total in totals.items()}
 
 
 def main() -> None:
@@ -95,8 +105,8 @@ def main() -> None:
     print(
         f"per node: rule {c_rule * 1e9:.1f} ns, integrand {c_func * 1e9:.1f} ns (over {calibrate:.3g} nodes)"
     )
-    stages = ", ".join(f"{stage} {cost * 1e9:.1f} ns" for stage, cost in breakdown(n, chunk, 10).items())
-    print(f"rule per node by stage, one chunk: {stages}")
+    stages = ", ".join(f"{stage} {cost * 1e9:.1f} ns" for stage, cost in breakdown(n, chunk, 5).items())
+    print(f"rule per node by stage: {stages}")
 
     wall = time.perf_counter()
     value = quorix.integrate(func, a, b, n, chunk=chunk, progress=args.progress)

@@ -33,7 +33,7 @@ def check_order(n: Index, least: int = 0) -> int:
     """The order n as an int; TypeError unless it is an integer, ValueError
     unless least <= n <= 2^53 - 1, the largest order served."""
     n = check_integer(n, "the order n")
-    if not least <= n <= _ext.max_order:
+    if not least <= n <= _ext.MAX_ORDER:
         raise ValueError(f"the order n must lie in [{least}, 2**53 - 1], got {n}")
     return n
 
