@@ -24,13 +24,14 @@ import math
 import typing
 import warnings
 from collections.abc import Callable, Iterator
+from typing import SupportsIndex
 
 import numpy as np
 import numpy.typing as npt
 
 from . import _ext
 from ._interval import FloatArray, check_bounds, map_end_angles
-from ._slices import Index, check_integer, check_order
+from ._slices import check_integer, check_order
 
 # Nodes per chunk unless the caller says otherwise: 8 MiB for each array of
 # a chunk. Smaller chunks pay for each parallel region of the rule; larger
@@ -46,9 +47,9 @@ def integrate(
     func: Callable[[FloatArray], npt.ArrayLike],
     a: float,
     b: float,
-    n: Index,
+    n: SupportsIndex,
     *,
-    chunk: Index | None = None,
+    chunk: SupportsIndex | None = None,
     progress: bool = False,
 ) -> float:
     """The n-point Gauss–Legendre approximation of the integral of func over [a, b].

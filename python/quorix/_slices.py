@@ -7,17 +7,15 @@ same elements of the whole rule, _quorix.roots_legendre(n).
 """
 
 import operator
-import typing
+from typing import SupportsIndex
 
 import numpy as np
 
 from . import _ext
 from ._interval import FloatArray
 
-type Index = typing.SupportsIndex
 
-
-def check_integer(value: Index, name: str) -> int:
+def check_integer(value: SupportsIndex, name: str) -> int:
     """value as an int; TypeError unless Python takes it as an index.
 
     A float is refused even where it holds an integer (1e10): an order or a
@@ -29,7 +27,7 @@ def check_integer(value: Index, name: str) -> int:
         raise TypeError(f"{name} must be an integer, not {type(value).__name__} {value!r}") from None
 
 
-def check_order(n: Index, least: int = 0) -> int:
+def check_order(n: SupportsIndex, least: int = 0) -> int:
     """The order n as an int; TypeError unless it is an integer, ValueError
     unless least <= n <= 2^53 - 1, the largest order served."""
     n = check_integer(n, "the order n")
@@ -38,7 +36,7 @@ def check_order(n: Index, least: int = 0) -> int:
     return n
 
 
-def element_range(n: int, start: Index | None, stop: Index | None) -> tuple[int, int]:
+def element_range(n: int, start: SupportsIndex | None, stop: SupportsIndex | None) -> tuple[int, int]:
     """first and count of the elements [start, stop) of a sequence of n,
     with the bounds read as NumPy and Python read a slice: None for the
     ends, negative values counted from the end, clipping to [0, n], and no
@@ -48,9 +46,9 @@ def element_range(n: int, start: Index | None, stop: Index | None) -> tuple[int,
 
 
 def rule_slice(
-    n: Index,
-    start: Index | None,
-    stop: Index | None,
+    n: SupportsIndex,
+    start: SupportsIndex | None,
+    stop: SupportsIndex | None,
     out: tuple[FloatArray, FloatArray] | None = None,
 ) -> tuple[FloatArray, FloatArray]:
     """Elements [start, stop) of the n-point Gauss–Legendre rule.

@@ -22,22 +22,30 @@ import typing
 
 import numpy as np
 
-try:
-    from dask.array.core import Array, map_blocks, normalize_chunks
-    from dask.base import tokenize
-except ImportError as missing:
-    raise ImportError(
-        "quorix.dask needs Dask: pip install 'quorix[dask]' (dask[array] and distributed), "
-        "or on Debian apt install python3-dask python3-distributed"
-    ) from missing
 
-from ._interval import FloatArray
-from ._slices import Index, check_order, rule_slice
+def require_dask() -> None:
+    """ImportError saying what to install, where Dask cannot be imported."""
+    try:
+        import dask.array  # noqa: F401
+    except ImportError as error:
+        raise ImportError(
+            "quorix.dask needs Dask: pip install 'quorix[dask]' (dask[array] and distributed), "
+            "or on Debian apt install python3-dask python3-distributed"
+        ) from error
+
+
+require_dask()
+
+from dask.array.core import Array, map_blocks, normalize_chunks  # noqa: E402
+from dask.base import tokenize  # noqa: E402
+
+from ._interval import FloatArray  # noqa: E402
+from ._slices import check_order, rule_slice  # noqa: E402
 
 __all__ = ["roots_legendre"]
 
 
-def roots_legendre(n: Index, chunks: typing.Any = "auto") -> tuple[Array, Array]:
+def roots_legendre(n: typing.SupportsIndex, chunks: typing.Any = "auto") -> tuple[Array, Array]:
     """The n-point Gauss–Legendre rule as two Dask arrays (x, w).
 
     Block by block bit for bit the same as ``_quorix.roots_legendre(n)``,
