@@ -20,14 +20,17 @@ using python::IntegerArg;
 
 // The doubles of `array`, which must be a writable, C-contiguous,
 // one-dimensional float64 ndarray: anything else would be converted into a
-// temporary copy, and the results written there would be lost.
+// temporary copy, and the results written there would be lost. Any array of
+// native float64 will do, whichever descriptor object it carries (one with
+// metadata, one made by unpickling): the test is NumPy's equivalence of
+// types, not identity of the descriptor.
 double* OutputBuffer(const py::object& array, const char* name) {
   if (!py::isinstance<py::array>(array)) {
     throw py::type_error(std::string(name) + " must be a numpy.ndarray of float64, not " +
                          std::string(py::str(py::type::of(array).attr("__name__"))));
   }
   const auto a = py::reinterpret_borrow<py::array>(array);
-  if (!a.dtype().is(py::dtype::of<double>())) {
+  if (!py::isinstance<py::array_t<double>>(array)) {
     throw py::type_error(std::string(name) + " must have dtype float64, not " +
                          std::string(py::str(a.dtype())));
   }

@@ -8,7 +8,9 @@ low-level interface it has always been.
 
 from ._ext import gl_pair
 from ._fixed_quad import fixed_quad
+from ._integrate import integrate
 from ._legendre import barycentric_weights, gauss_legendre, legendre_angles, roots_legendre, roots_sh_legendre
+from ._slices import rule_slice
 from ._version import __version__
 
 __all__ = [
@@ -17,7 +19,9 @@ __all__ = [
     "fixed_quad",
     "gauss_legendre",
     "gl_pair",
+    "integrate",
     "legendre_angles",
     "roots_legendre",
     "roots_sh_legendre",
+    "rule_slice",
 ]

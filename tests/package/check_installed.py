@@ -8,6 +8,7 @@ installed beside them, __version__ must be the distribution's version, and
 both rules and every function of the package must compute.
 """
 
+import importlib
 import sysconfig
 from importlib.metadata import version
 from pathlib import Path
@@ -45,6 +46,14 @@ def main():
     assert abs(quorix.fixed_quad(np.exp, 0.0, 1.0, n=10)[0] - np.expm1(1.0)) < 1e-15
     assert abs(quorix.roots_sh_legendre(5, mu=True)[1].sum() - 1) < 1e-15
     assert np.max(np.abs(quorix.barycentric_weights(7))) == 1.0
+    assert quorix.rule_slice(1000, 998, None)[1].tobytes() == w[998:].tobytes()
+    assert abs(quorix.integrate(np.exp, 0.0, 1.0, 3000, chunk=1000) - np.expm1(1.0)) < 1e-15
+    try:
+        dask_rules = importlib.import_module("quorix.dask")
+    except ImportError:
+        pass  # the dask extra is optional
+    else:
+        assert dask_rules.roots_legendre(1000, chunks=300)[1].compute().tobytes() == w.tobytes()
     print(f"quorix {version('quorix')}: {where}")
 
 

@@ -73,7 +73,32 @@ CALLS = {
     # Pickling and copying (QuadPair has no pickled form).
     "QuadPair.__reduce_ex__ protocol": lambda v: q.QuadPair(0.5, 0.25).__reduce_ex__(v),
     "QuadPair.__reduce_ex__ *args": lambda v: q.QuadPair(0.5, 0.25).__reduce_ex__(*v),
+    # Rules larger than memory: slices, integration, Dask.
+    "rule_slice n": lambda v: quorix.rule_slice(v, 0, 3),
+    "rule_slice start": lambda v: quorix.rule_slice(1000, v, 5),
+    "rule_slice stop": lambda v: quorix.rule_slice(1000, 2, v),
+    "rule_slice out": lambda v: quorix.rule_slice(1000, 2, 5, out=v),
+    "rule_slice *args": lambda v: quorix.rule_slice(*v),
+    "integrate func": lambda v: quorix.integrate(v, 0.0, 2.0, 7, chunk=3),
+    "integrate a": lambda v: quorix.integrate(np.exp, v, 2.0, 7),
+    "integrate b": lambda v: quorix.integrate(np.exp, 0.0, v, 7),
+    "integrate n": lambda v: quorix.integrate(np.exp, 0.0, 2.0, v),
+    "integrate chunk": lambda v: quorix.integrate(np.exp, 0.0, 2.0, 7, chunk=v),
+    "integrate progress": lambda v: quorix.integrate(np.exp, 0.0, 2.0, 7, progress=v),
+    "integrate **kwargs": lambda v: quorix.integrate(np.exp, 0.0, 2.0, 7, **v),
+    "dask roots_legendre n": lambda v: dask_rule(v, 2),
+    "dask roots_legendre chunks": lambda v: dask_rule(7, v),
 }
+
+
+def dask_rule(n, chunks):
+    """quorix.dask.roots_legendre, computed: Dask arrays compare by value."""
+    import dask
+
+    import quorix.dask
+
+    with dask.config.set(scheduler="sync"):
+        return tuple(dask.compute(*quorix.dask.roots_legendre(n, chunks)))
 
 
 class Same:
@@ -353,6 +378,123 @@ ROWS = [
     ("QuadPair.__reduce_ex__ protocol", None, NOT_AN_INT),
     ("QuadPair.__reduce_ex__ *args", (), NOT_AN_INT),
     ("QuadPair.__reduce_ex__ *args", (2, 2), NOT_AN_INT),
+    # ---- Rules larger than memory: rule_slice, integrate, quorix.dask ----
+    # Orders are integers in [0, 2**53 - 1]: a float is refused even where
+    # it holds an integer, a value outside is a ValueError.
+    ("rule_slice n", 1000.0, NOT_AN_INT),
+    ("rule_slice n", np.float64(1000.0), NOT_AN_INT),
+    ("rule_slice n", fractions.Fraction(1000), NOT_AN_INT),
+    ("rule_slice n", "1000", NOT_AN_INT),
+    ("rule_slice n", None, NOT_AN_INT),
+    ("rule_slice n", -1, Raises(ValueError, r"\[0, 2\*\*53 - 1\], got -1")),
+    ("rule_slice n", 2**53, Raises(ValueError, "9007199254740992")),
+    ("rule_slice n", 2**53 - 1, Same(2**53 - 1)),
+    ("rule_slice n", 0, Same(0)),
+    ("rule_slice n", True, Same(1)),
+    ("rule_slice n", np.uint64(1000), Same(1000)),
+    ("rule_slice n", Index(1000), Same(1000)),
+    # Bounds as NumPy reads a slice: None for an end, negative from the
+    # end, clipped to the rule, empty where start >= stop.
+    ("rule_slice start", None, Same(0)),
+    ("rule_slice start", -998, Same(2)),
+    ("rule_slice start", -(2**70), Same(0)),
+    ("rule_slice start", 2**70, Same(1000)),
+    ("rule_slice start", 5, Same(1000)),
+    ("rule_slice start", np.int8(2), Same(2)),
+    ("rule_slice start", Index(2), Same(2)),
+    ("rule_slice start", True, Same(1)),
+    ("rule_slice start", 2.0, NOT_AN_INT),
+    ("rule_slice start", "2", NOT_AN_INT),
+    ("rule_slice stop", None, Same(1000)),
+    ("rule_slice stop", -1, Same(999)),
+    ("rule_slice stop", 2**70, Same(1000)),
+    ("rule_slice stop", -(2**70), Same(0)),
+    ("rule_slice stop", np.int64(5), Same(5)),
+    ("rule_slice stop", 5.0, NOT_AN_INT),
+    ("rule_slice stop", Decimal(5), NOT_AN_INT),
+    # out: a pair of arrays of the slice's length (what else they must be
+    # is in test_slices.py, with the check that nothing is written).
+    ("rule_slice out", None, Same(None)),
+    ("rule_slice out", (np.zeros(3), np.zeros(3)), Same(None)),
+    ("rule_slice out", [np.zeros(3), np.zeros(3)], Same(None)),
+    ("rule_slice out", (np.zeros(3), np.zeros(3, np.float32)), Raises(TypeError, "float64")),
+    ("rule_slice out", (np.zeros(4), np.zeros(4)), Raises(ValueError, r"\(3,\)")),
+    ("rule_slice out", ([0.0] * 3, [0.0] * 3), Raises(TypeError, "ndarray")),
+    ("rule_slice out", np.zeros((2, 3)), Raises(TypeError, "pair")),
+    ("rule_slice out", (np.zeros(3),) * 3, Raises(TypeError, "pair")),
+    ("rule_slice out", "xw", Raises(TypeError, "pair")),
+    ("rule_slice *args", (1000, 2), NOT_AN_INT),
+    ("rule_slice *args", (1000, 2, 5, None, None), NOT_AN_INT),
+    # integrate func: called with the nodes, returns one real value each.
+    ("integrate func", lambda t: np.full(len(t), 1.5), Same(lambda t: 1.5)),
+    ("integrate func", lambda t: [1.5] * len(t), Same(lambda t: 1.5)),
+    ("integrate func", lambda t: np.full(len(t), 3, np.int8), Same(lambda t: 3.0)),
+    ("integrate func", lambda t: t > 1.0, Same(lambda t: np.where(t > 1.0, 1.0, 0.0))),
+    ("integrate func", lambda t: np.float32(2.5), Same(lambda t: 2.5)),
+    ("integrate func", None, Raises(TypeError, "callable")),
+    ("integrate func", np.exp(1.0), Raises(TypeError, "callable")),
+    ("integrate func", lambda t: np.exp(1j * t), Raises(TypeError, "complex")),
+    ("integrate func", lambda t: t.astype(str), Raises(TypeError, "real numbers")),
+    ("integrate func", lambda t: None, Raises(TypeError, "real numbers")),
+    ("integrate func", lambda t: t[:-1], Raises(ValueError, "shape")),
+    ("integrate func", lambda t: np.stack([t, t]), Raises(ValueError, "shape")),
+    ("integrate func", lambda: 1.0, Raises(TypeError)),
+    # integrate a and b: real numbers, finite; b < a and b == a are fine.
+    ("integrate a", 0, Same(0.0)),
+    ("integrate a", True, Same(1.0)),
+    ("integrate a", np.float32(0.5), Same(0.5)),
+    ("integrate a", fractions.Fraction(1, 2), Same(0.5)),
+    ("integrate a", Index(1), Same(1.0)),
+    ("integrate a", 3.0, Same(3.0)),
+    ("integrate a", 2.0, Same(2.0)),
+    ("integrate a", -1e308, Same(-1e308)),
+    ("integrate a", np.inf, Raises(ValueError, "finite")),
+    ("integrate a", np.nan, Raises(ValueError, "finite")),
+    ("integrate a", 2**1024, Raises(OverflowError)),
+    ("integrate a", "0", Raises(TypeError, "numbers")),
+    ("integrate a", None, Raises(TypeError)),
+    ("integrate a", 1j, Raises(TypeError)),
+    ("integrate b", -np.inf, Raises(ValueError, "finite")),
+    ("integrate b", b"2", Raises(TypeError, "numbers")),
+    ("integrate b", np.int64(2), Same(2.0)),
+    # integrate n: as for rule_slice, and at least one node.
+    ("integrate n", 7.0, NOT_AN_INT),
+    ("integrate n", 1e10, NOT_AN_INT),
+    ("integrate n", None, NOT_AN_INT),
+    ("integrate n", 0, Raises(ValueError, r"\[1, 2\*\*53 - 1\], got 0")),
+    ("integrate n", -7, Raises(ValueError, r"\[1, 2\*\*53 - 1\], got -7")),
+    ("integrate n", 2**53, Raises(ValueError, r"\[1, 2\*\*53 - 1\], got 9007199254740992")),
+    ("integrate n", np.int32(7), Same(7)),
+    ("integrate n", True, Same(1)),
+    # integrate chunk: a positive integer; chunks beyond n are the rule.
+    ("integrate chunk", None, Same(7)),
+    ("integrate chunk", 2**70, Same(7)),
+    ("integrate chunk", np.uint8(3), Same(3)),
+    ("integrate chunk", 0, Raises(ValueError, "positive")),
+    ("integrate chunk", -1, Raises(ValueError, "positive")),
+    ("integrate chunk", 3.0, NOT_AN_INT),
+    ("integrate chunk", "3", NOT_AN_INT),
+    # integrate progress: a flag, read for its truth.
+    ("integrate progress", False, Same(None)),
+    ("integrate progress", True, Same(None)),
+    ("integrate progress", 0, Same(None)),
+    ("integrate **kwargs", {"chunks": 3}, NOT_AN_INT),
+    ("integrate **kwargs", {"n": 7}, NOT_AN_INT),
+    # quorix.dask.roots_legendre: the order as for rule_slice, the blocks
+    # in any of Dask's forms, refused as Dask refuses them.
+    ("dask roots_legendre n", 7.0, NOT_AN_INT),
+    ("dask roots_legendre n", "7", NOT_AN_INT),
+    ("dask roots_legendre n", -1, Raises(ValueError, r"2\*\*53 - 1")),
+    ("dask roots_legendre n", 2**53, Raises(ValueError, r"2\*\*53 - 1")),
+    ("dask roots_legendre n", np.int64(7), Same(7)),
+    ("dask roots_legendre n", 0, Same(0)),
+    ("dask roots_legendre chunks", "auto", Same(7)),
+    ("dask roots_legendre chunks", (3, 4), Same(((3, 4),))),
+    ("dask roots_legendre chunks", -1, Same(7)),
+    ("dask roots_legendre chunks", 0, Raises(ValueError, "positive")),
+    ("dask roots_legendre chunks", (3, 3), Raises(ValueError, "add up")),
+    ("dask roots_legendre chunks", 2.5, Raises(ValueError, "integers")),
+    ("dask roots_legendre chunks", None, Raises(ValueError, "chunks")),
 ]
 
 

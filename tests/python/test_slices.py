@@ -1,0 +1,161 @@
+"""quorix.rule_slice: any run of elements of a rule, bit for bit the same as
+those elements of the whole rule, into new arrays or into the caller's."""
+
+import pickle
+
+import numpy as np
+import pytest
+
+import _quorix
+import quorix
+
+SENTINEL = -7.25
+
+
+def bits(a):
+    return np.asarray(a, dtype=np.float64).view(np.uint64).tolist()
+
+
+def slices_of(n):
+    """Bounds that meet every edge of an n-point rule: its two ends, the
+    middle where the end angles change sides, and NumPy's readings of
+    negative, missing and out-of-range bounds."""
+    half = n // 2
+    return [
+        (0, n),
+        (None, None),
+        (0, 1),
+        (n - 1, n),
+        (0, 0),
+        (n, n),
+        (half, half + 1),
+        (max(half - 2, 0), half + 2),
+        (-3, None),
+        (None, -1),
+        (-n - 5, n + 5),
+        (5, 2),
+        (n + 3, n + 9),
+    ]
+
+
+# Tabulated orders (up to 100) and the formula's, odd and even, with
+# orders at the switch between the two.
+ORDERS = [1, 2, 5, 6, 99, 100, 101, 102, 1000, 1001]
+CASES = [(n, start, stop) for n in ORDERS for start, stop in slices_of(n)]
+
+
+@pytest.fixture(scope="module")
+def whole_rules():
+    return {n: _quorix.roots_legendre(n) for n in ORDERS}
+
+
+@pytest.mark.parametrize("n, start, stop", CASES)
+def test_slices_are_the_elements_of_the_whole_rule(whole_rules, n, start, stop):
+    x_all, w_all = whole_rules[n]
+    expected = x_all[start:stop], w_all[start:stop]
+
+    x, w = quorix.rule_slice(n, start, stop)
+    assert (x.dtype, w.dtype) == (np.float64, np.float64)
+    assert (bits(x), bits(w)) == (bits(expected[0]), bits(expected[1]))
+
+    # Into views that start inside larger arrays: the slice lands exactly
+    # there, and nothing around it is touched.
+    count = len(expected[0])
+    x_buffer, w_buffer = np.full(count + 5, SENTINEL), np.full(count + 5, SENTINEL)
+    out = x_buffer[3 : 3 + count], w_buffer[2 : 2 + count]
+    result = quorix.rule_slice(n, start, stop, out=out)
+    assert result[0] is out[0] and result[1] is out[1]
+    assert bits(x_buffer) == bits([SENTINEL] * 3 + list(expected[0]) + [SENTINEL] * 2)
+    assert bits(w_buffer) == bits([SENTINEL] * 2 + list(expected[1]) + [SENTINEL] * 3)
+
+
+@pytest.mark.parametrize("n", [2**32 + 1, 2**53 - 1])
+@pytest.mark.parametrize("where", ["start", "middle", "end"])
+def test_slices_of_rules_too_large_to_build(n, where):
+    """Element i is node k = n - i of GLPair, even where no whole rule can
+    be made to compare with; and a slice is the same wherever it is cut."""
+    first = {"start": 0, "middle": n // 2 - 3, "end": n - 6}[where]
+    x, w = quorix.rule_slice(n, first, first + 6)
+    pairs = [_quorix.GLPair(n, n - first - i) for i in range(6)]
+    assert bits(x) == bits([p.x() for p in pairs])
+    assert bits(w) == bits([p.weight for p in pairs])
+    inner = quorix.rule_slice(n, first + 2, first + 4)
+    assert (bits(inner[0]), bits(inner[1])) == (bits(x[2:4]), bits(w[2:4]))
+
+
+def native_float64_arrays(count):
+    """float64 arrays that do not carry NumPy's one float64 descriptor."""
+    with_metadata = np.dtype(np.float64, metadata={"unit": "1"})
+    unpickled = pickle.loads(pickle.dumps(np.dtype(np.float64)))
+    return {
+        "metadata": (np.empty(count, with_metadata), np.empty(count, with_metadata)),
+        "unpickled": (np.empty(count, unpickled), np.empty(count, unpickled)),
+        "one-buffer": tuple(np.empty((2, count))),  # rows of one array
+    }
+
+
+@pytest.mark.parametrize("kind", ["metadata", "unpickled", "one-buffer"])
+def test_out_takes_any_native_float64_array(kind):
+    out = native_float64_arrays(4)[kind]
+    quorix.rule_slice(1001, 498, 502, out=out)
+    expected = quorix.rule_slice(1001, 498, 502)
+    assert (bits(out[0]), bits(out[1])) == (bits(expected[0]), bits(expected[1]))
+
+
+def test_out_into_a_memory_mapped_file(tmp_path):
+    path = tmp_path / "rule.f8"
+    n = 2001
+    stored = np.memmap(path, dtype=np.float64, mode="w+", shape=(2, n))
+    for first in range(0, n, 500):
+        stop = min(first + 500, n)
+        quorix.rule_slice(n, first, stop, out=(stored[0, first:stop], stored[1, first:stop]))
+    stored.flush()
+    del stored
+    x, w = np.fromfile(path).reshape(2, n)
+    expected = _quorix.roots_legendre(n)
+    assert (bits(x), bits(w)) == (bits(expected[0]), bits(expected[1]))
+
+
+def bad_outs():
+    """out= arguments that must be refused, each with what is wrong; all
+    are float64 arrays filled with the sentinel where they are arrays."""
+    length = 4
+    joint = np.full(2 * length, SENTINEL)
+    readonly = np.full(length, SENTINEL)
+    readonly.flags.writeable = False
+    return [
+        ("float32", (np.full(length, SENTINEL, np.float32), np.full(length, SENTINEL)), TypeError, "float64"),
+        ("big-endian", (np.full(length, SENTINEL), np.full(length, SENTINEL, ">f8")), TypeError, "float64"),
+        ("too-short", (np.full(length - 1, SENTINEL), np.full(length - 1, SENTINEL)), ValueError, r"\(4,\)"),
+        ("too-long", (np.full(length + 1, SENTINEL), np.full(length + 1, SENTINEL)), ValueError, r"\(4,\)"),
+        ("lengths", (np.full(length, SENTINEL), np.full(length + 1, SENTINEL)), ValueError, r"\(4,\)"),
+        ("2-d", (np.full((1, length), SENTINEL), np.full(length, SENTINEL)), ValueError, r"\(4,\)"),
+        (
+            "strided",
+            (np.full(2 * length, SENTINEL)[::2], np.full(length, SENTINEL)),
+            ValueError,
+            "contiguous",
+        ),
+        ("reversed", (np.full(length, SENTINEL)[::-1], np.full(length, SENTINEL)), ValueError, "contiguous"),
+        ("read-only", (np.full(length, SENTINEL), readonly), ValueError, "writable"),
+        ("same-array", (joint[:length], joint[:length]), ValueError, "overlap"),
+        ("overlapping", (joint[:length], joint[length - 1 : 2 * length - 1]), ValueError, "overlap"),
+        ("list", ([SENTINEL] * length, np.full(length, SENTINEL)), TypeError, "ndarray"),
+        ("one-array", (np.full(length, SENTINEL),), TypeError, "pair"),
+        ("2-d-pair", np.full((2, length), SENTINEL), TypeError, "pair"),
+    ]
+
+
+@pytest.mark.parametrize("name, out, error, match", bad_outs(), ids=[case[0] for case in bad_outs()])
+def test_refused_out_arrays_are_left_untouched(name, out, error, match):
+    with pytest.raises(error, match=match):
+        quorix.rule_slice(1000, 10, 14, out=out)
+    for array in out:
+        assert bits(np.ravel(array)) == bits([SENTINEL] * np.size(array))
+
+
+def test_adjacent_views_of_one_buffer_do_not_overlap():
+    joint = np.full(8, SENTINEL)
+    quorix.rule_slice(1000, 10, 14, out=(joint[:4], joint[4:]))
+    expected = quorix.rule_slice(1000, 10, 14)
+    assert bits(joint) == bits(expected[0]) + bits(expected[1])
