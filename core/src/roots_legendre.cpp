@@ -13,6 +13,7 @@
 #endif
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <new>
 #include <stdexcept>
@@ -131,6 +132,20 @@ void legendre_end_angles_slice(std::uint64_t n, std::uint64_t first, std::uint64
                                double* w) {
   CheckSlice("legendre_end_angles_slice", n, first, count, phi, w);
   detail::FillRule(n, first, count, detail::NodeForm::kEndAngle, phi, w);
+}
+
+void gauss_legendre_slice(std::uint64_t n, std::uint64_t first, std::uint64_t count, double a, double b,
+                          double* t, double* w) {
+  CheckSlice("gauss_legendre_slice", n, first, count, t, w);
+  if (!std::isfinite(a) || !std::isfinite(b)) {
+    throw std::invalid_argument("gauss_legendre_slice: the bounds of the interval must be finite");
+  }
+  detail::FillRule(n, first, count, detail::NodeForm::kEndAngle, t, w);
+  // Elements before n / 2 are measured from -1; the slice holds the first
+  // n / 2 - first of them, if any.
+  const std::uint64_t middle = n / 2;
+  const std::uint64_t split = first >= middle ? 0 : std::min(middle - first, count);
+  map_end_angles(count, split, t, w, a, b, t, w);
 }
 
 }  // namespace quorix

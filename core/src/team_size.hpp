@@ -39,6 +39,8 @@ constexpr std::uint64_t kWorkPerThreadNs = 60'000;
 constexpr std::uint64_t kTabulatedNodeNs = 15;
 //   A node of the asymptotic formula: one sine, one cosine and the series.
 constexpr std::uint64_t kFormulaNodeNs = 55;
+//   A node mapped to [a, b] from its end angle: one sine or cosine.
+constexpr std::uint64_t kMappedNodeNs = 10;
 //   One root of the Newton rule costs one pass of the three-term recurrence
 //   (n steps) per iteration, and 1 to 4 iterations; the loop's work is
 //   counted as roots times n, and this is the cost of one such unit with
@@ -48,10 +50,11 @@ constexpr std::uint64_t kNewtonRootStepNs = 20;
 // Iterations of each loop that are worth one thread of its team.
 constexpr std::uint64_t kTabulatedNodesPerThread = kWorkPerThreadNs / kTabulatedNodeNs;
 constexpr std::uint64_t kFormulaNodesPerThread = kWorkPerThreadNs / kFormulaNodeNs;
+constexpr std::uint64_t kMappedNodesPerThread = kWorkPerThreadNs / kMappedNodeNs;
 // In units of roots times n, as above.
 constexpr std::uint64_t kNewtonRootStepsPerThread = kWorkPerThreadNs / kNewtonRootStepNs;
 
-static_assert(kTabulatedNodesPerThread >= 1 && kNewtonRootStepsPerThread >= 1);
+static_assert(kTabulatedNodesPerThread >= 1 && kMappedNodesPerThread >= 1 && kNewtonRootStepsPerThread >= 1);
 static_assert(kFormulaNodesPerThread >= 1000, "rules of up to 1000 nodes run on one thread");
 
 // The team for a loop of `items` iterations of about equal cost, `grain`

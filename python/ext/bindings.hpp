@@ -12,6 +12,9 @@ namespace quorix::python_ext {
 // rules and their slices written into arrays of the caller's.
 void bind_slices(pybind11::module_& m);
 
+// map_end_angles: rules in end-angle form mapped to [a, b].
+void bind_interval(pybind11::module_& m);
+
 // gl_pair: the NumPy ufunc of GLPair.
 void bind_gl_pair_ufunc(pybind11::module_& m);
 

@@ -16,5 +16,6 @@ PYBIND11_MODULE(_ext, m, py::mod_gil_used(), py::multiple_interpreters::not_supp
   // The largest order of every rule, the library's own limit.
   m.attr("MAX_ORDER") = quorix::kMaxOrder;
   quorix::python_ext::bind_slices(m);
+  quorix::python_ext::bind_interval(m);
   quorix::python_ext::bind_gl_pair_ufunc(m);
 }

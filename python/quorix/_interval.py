@@ -12,6 +12,8 @@ import math
 import numpy as np
 import numpy.typing as npt
 
+from . import _ext
+
 FloatArray = npt.NDArray[np.float64]
 
 
@@ -33,31 +35,13 @@ def map_end_angles(
     """Nodes and weights on [a, b] of a rule on [-1, 1] in end-angle form.
 
     Element i < split is measured from -1: its node is x = -cos(phi[i]), so
-    1 + x = 2 sin^2(phi[i]/2). Element i >= split is measured from +1: x =
-    cos(phi[i]), 1 - x = 2 sin^2(phi[i]/2). Under the linear map
+    1 + x = 1 - cos(phi[i]). Element i >= split is measured from +1: x =
+    cos(phi[i]), 1 - x = 1 - cos(phi[i]). Under the linear map
     t = a + (b - a)(1 + x)/2 the node becomes a + h r or b - h r, with
-    h = (b - a)/2 and r = 1 - cos(phi), and the weight w h. For a > b the
-    same map gives nodes descending from a and negative weights, as for the
-    integral from a to b. h is formed as b/2 - a/2, which cannot overflow.
+    h = (b - a)/2 and r = 1 - cos(phi), and the weight w h; r is formed as
+    2 sin^2(phi/2) where the subtraction would cancel. For a > b the same map
+    gives nodes descending from a and negative weights, as for the integral
+    from a to b. h is formed as b/2 - a/2, which cannot overflow. The work
+    is the library's (quorix::map_end_angles), in one parallel loop.
     """
-    half = 0.5 * b - 0.5 * a
-    r = _one_minus_cos(phi)
-    t = np.empty_like(phi)
-    t[:split] = a + half * r[:split]
-    t[split:] = b - half * r[split:]
-    return t, w * half
-
-
-def _one_minus_cos(phi: FloatArray) -> FloatArray:
-    """1 - cos(phi) for 0 <= phi <= pi/2 + small, to a few ulp relative.
-
-    Near 0 the subtraction would cancel, so there it is 2 sin^2(phi/2).
-    From pi/3 on, cos(phi) <= 1/2 and the subtraction is harmless; it is
-    also exact where it matters most: the centre node of an odd rule, at the
-    double nearest pi/2, gets r = 1 and lands on the midpoint of [a, b].
-    """
-    near_end = phi < np.pi / 3
-    r = 1.0 - np.cos(phi)
-    s = np.sin(0.5 * phi[near_end])
-    r[near_end] = 2.0 * (s * s)
-    return r
+    return _ext.map_end_angles(phi, split, w, a, b)

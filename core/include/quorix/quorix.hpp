@@ -127,6 +127,31 @@ QUORIX_API void legendre_angles_slice(std::uint64_t n, std::uint64_t first, std:
 QUORIX_API void legendre_end_angles_slice(std::uint64_t n, std::uint64_t first, std::uint64_t count,
                                           double* phi, double* w);
 
+// Elements [first, first + count) of the n-point rule mapped to [a, b]:
+// nodes t = a + (b - a)(1 + x)/2 formed from the end angles, so that each
+// node's distance from the nearer end of [a, b] keeps the relative accuracy
+// of its angle, and weights scaled by (b - a)/2 (see map_end_angles). For
+// a > b the nodes descend and the weights are negative, as the linear map
+// gives them. Throws as roots_legendre_slice, and std::invalid_argument for
+// a bound that is not finite, before writing anything.
+QUORIX_API void gauss_legendre_slice(std::uint64_t n, std::uint64_t first, std::uint64_t count, double a,
+                                     double b, double* t, double* w);
+
+// Nodes and weights on [a, b] of `count` nodes of a rule on [-1, 1] given
+// in end-angle form: element i < split is measured from -1, x = -cos(phi[i]),
+// the others from +1, x = cos(phi[i]). With h = b/2 - a/2 (which cannot
+// overflow) and r = 1 - cos(phi[i]), the node is a + h r before split and
+// b - h r from there on, and the weight w[i] h. r is formed as
+// 2 sin^2(phi/2) for phi < pi/3, where the subtraction would cancel, and as
+// 1 - cos(phi) above, where it is accurate and the centre node of an odd
+// rule (phi the double nearest pi/2) lands on the midpoint. One parallel
+// loop; t and tw may be phi and w themselves (each element is read before it
+// is written), but must not overlap them otherwise. Throws
+// std::invalid_argument for split > count, a bound that is not finite, or a
+// null buffer with count > 0, before writing anything.
+QUORIX_API void map_end_angles(std::uint64_t count, std::uint64_t split, const double* phi, const double* w,
+                               double a, double b, double* t, double* tw);
+
 // The n-point rule by Newton's method on the Legendre three-term recurrence,
 // as an independent reference. Writes nodes (ascending) to x[0..n-1] and
 // weights to w[0..n-1]; the arrays must not overlap. Writes nothing for

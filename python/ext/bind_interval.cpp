@@ -1,0 +1,60 @@
+// Rules on [a, b]: end-angle rules mapped to an interval in compiled code.
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "bindings.hpp"
+#include "integer_arg.hpp"
+#include "numpy_arrays.hpp"
+#include "quorix/quorix.hpp"
+
+namespace py = pybind11;
+
+namespace quorix::python_ext {
+namespace {
+
+using python::IntegerArg;
+
+// Contiguous float64 inputs: NumPy converts anything else into a temporary
+// copy, which is harmless for an input.
+using Input = py::array_t<double, py::array::c_style | py::array::forcecast>;
+
+// New arrays t and tw with the nodes and weights on [a, b] of the rule on
+// [-1, 1] whose nodes are given by their end angles phi (elements before
+// `split` measured from -1). The interpreter lock is released while the
+// library computes; the arrays are held by this call throughout.
+python::ArrayPair MapEndAngles(const Input& phi, IntegerArg<std::uint64_t> split, const Input& w, double a,
+                               double b) {
+  if (phi.ndim() != 1 || w.ndim() != 1 || phi.size() != w.size()) {
+    throw py::value_error("phi and w must be one-dimensional arrays of the same length");
+  }
+  const auto count = static_cast<std::size_t>(phi.size());
+  py::array_t<double> t(static_cast<py::ssize_t>(count));
+  py::array_t<double> tw(static_cast<py::ssize_t>(count));
+  const double* phi_data = phi.data();
+  const double* w_data = w.data();
+  double* t_data = t.mutable_data();
+  double* tw_data = tw.mutable_data();
+  {
+    const py::gil_scoped_release unlocked;
+    map_end_angles(count, split.value, phi_data, w_data, a, b, t_data, tw_data);
+  }
+  return {std::move(t), std::move(tw)};
+}
+
+constexpr const char* kMapEndAnglesDoc =
+    "Nodes and weights on [a, b] of a rule on [-1, 1] in end-angle form: elements before split are "
+    "measured from -1 (x = -cos(phi)), the others from +1 (x = cos(phi)). Each node is formed from "
+    "its angle, so its distance from the nearer end keeps the angle's relative accuracy.";
+
+}  // namespace
+
+void bind_interval(py::module_& m) {
+  m.def("map_end_angles", &MapEndAngles, py::arg("phi"), py::arg("split"), py::arg("w"), py::arg("a"),
+        py::arg("b"), kMapEndAnglesDoc);
+}
+
+}  // namespace quorix::python_ext

@@ -1,0 +1,160 @@
+// Rules on [a, b]: gauss_legendre_slice and map_end_angles. Every node is
+// formed from its angle to the nearer end, so its distance from that end of
+// the interval stays accurate to a few ulp relative, however close to the
+// end it is; slices agree with the whole rule; bad arguments are refused
+// before anything is written.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "bits.hpp"
+#include "quorix/quorix.hpp"
+#include "reference.hpp"
+
+namespace {
+
+using quorix::gauss_legendre_slice;
+using quorix::testing::Bits;
+
+struct Rule {
+  std::vector<double> t;
+  std::vector<double> w;
+};
+
+Rule OnInterval(std::uint64_t n, std::uint64_t first, std::uint64_t count, double a, double b) {
+  Rule rule{std::vector<double>(count), std::vector<double>(count)};
+  gauss_legendre_slice(n, first, count, a, b, rule.t.data(), rule.w.data());
+  return rule;
+}
+
+// The exact distance of element j of the n-point rule from the nearer end of
+// an interval of length 1: (1 -+ x)/2 = sin^2(phi/2), phi the exact angle of node min(k,
+// n + 1 - k), from the reference's correctly rounded angle and its remainder
+// in long double.
+long double ExactDistance(std::uint64_t n, std::uint64_t j) {
+  const std::uint64_t k = n - j;
+  const std::uint64_t end_k = 2 * k - 1 > n ? n + 1 - k : k;
+  const quorix::reference::RoundedReal phi = quorix::reference::ExactNode(n, end_k).theta;
+  const long double angle = static_cast<long double>(phi.nearest) +
+                            static_cast<long double>(phi.remainder_ulps) *
+                                static_cast<long double>(quorix::reference::Ulp(phi.nearest));
+  const long double s = std::sin(angle / 2.0L);
+  return s * s;
+}
+
+struct DistanceCase {
+  std::uint64_t n;
+  std::vector<std::uint64_t> elements;  // empty: every element
+  double max_ulps;
+};
+
+void PrintTo(const DistanceCase& c, std::ostream* out) { *out << "n = " << c.n; }
+
+std::vector<std::uint64_t> Ends(std::uint64_t n, std::uint64_t width) {
+  std::vector<std::uint64_t> elements;
+  for (std::uint64_t j = 0; j < width; ++j) {
+    elements.push_back(j);
+    elements.push_back(n - 1 - j);
+  }
+  elements.push_back(n / 2 - 1);
+  elements.push_back(n / 2);
+  return elements;
+}
+
+class DistanceFromNearerEnd : public ::testing::TestWithParam<DistanceCase> {};
+
+// A double near 1 holds its distance from 1 only to ulp(1), so the distance
+// is read where the nearer end is 0: on [0, 1] for the elements measured
+// from the left end, on [-1, 0] for those measured from the right, where
+// it is the node itself (up to its sign).
+TEST_P(DistanceFromNearerEnd, FewUlpRelative) {
+  const DistanceCase& c = GetParam();
+  std::vector<std::uint64_t> elements = c.elements;
+  if (elements.empty()) {
+    for (std::uint64_t j = 0; j < c.n; ++j) elements.push_back(j);
+  }
+  double worst = 0.0;
+  std::uint64_t worst_j = 0;
+  for (const std::uint64_t j : elements) {
+    const bool from_left = j < c.n / 2;
+    const double distance =
+        std::fabs(OnInterval(c.n, j, 1, from_left ? 0.0 : -1.0, from_left ? 1.0 : 0.0).t[0]);
+    const long double exact = ExactDistance(c.n, j);
+    const double ulp = quorix::reference::Ulp(static_cast<double>(exact));
+    const double error = static_cast<double>((static_cast<long double>(distance) - exact) / ulp);
+    if (std::fabs(error) > std::fabs(worst)) {
+      worst = error;
+      worst_j = j;
+    }
+  }
+  std::printf("interval order %llu, %zu nodes: worst distance error %+.3f ulp at element %llu\n",
+              static_cast<unsigned long long>(c.n), elements.size(), worst,
+              static_cast<unsigned long long>(worst_j));
+  EXPECT_LE(std::fabs(worst), c.max_ulps) << "element " << worst_j;
+}
+
+// Bounds: the worst error seen, plus half an ulp, rounded up to a tenth. The
+// angle's own error (up to 3.3 ulp) doubles in sin^2(phi/2), and the sine,
+// the square and the map add their roundings.
+INSTANTIATE_TEST_SUITE_P(Orders, DistanceFromNearerEnd,
+                         ::testing::Values(DistanceCase{5, {}, 2.8}, DistanceCase{100, {}, 2.4},
+                                           DistanceCase{101, {}, 4.3}, DistanceCase{1000, {}, 6.4},
+                                           DistanceCase{1000000, Ends(1000000, 24), 6.3},
+                                           DistanceCase{1000000000001, Ends(1000000000001, 8), 2.6}),
+                         [](const ::testing::TestParamInfo<DistanceCase>& info) {
+                           return "n" + std::to_string(info.param.n);
+                         });
+
+// A slice holds the same doubles as the same elements of the whole rule, on
+// both sides of the middle, where the end the nodes are measured from
+// changes; a > b reverses the map.
+TEST(GaussLegendreSlice, SlicesAgreeWithTheWholeRule) {
+  for (const std::uint64_t n : {1u, 2u, 7u, 100u, 101u, 1000u, 1001u}) {
+    for (const auto& [a, b] : {std::pair{0.0, 1.0}, std::pair{-3.0, 5.0}, std::pair{2.0, -1.0}}) {
+      const Rule whole = OnInterval(n, 0, n, a, b);
+      for (std::uint64_t first = 0; first < n; first += (n + 4) / 5) {
+        const std::uint64_t count = std::min<std::uint64_t>(n - first, n / 2 + 1);
+        const Rule part = OnInterval(n, first, count, a, b);
+        for (std::uint64_t i = 0; i < count; ++i) {
+          ASSERT_EQ(Bits(part.t[i]), Bits(whole.t[first + i])) << "n = " << n << ", element " << first + i;
+          ASSERT_EQ(Bits(part.w[i]), Bits(whole.w[first + i])) << "n = " << n << ", element " << first + i;
+        }
+      }
+      for (std::uint64_t i = 0; i + 1 < n; ++i) {
+        EXPECT_TRUE(a < b ? whole.t[i] < whole.t[i + 1] : whole.t[i] > whole.t[i + 1]) << "n = " << n;
+      }
+      EXPECT_TRUE(a < b ? whole.w[0] > 0.0 : whole.w[0] < 0.0);
+    }
+  }
+}
+
+// The centre node of an odd rule, at the double nearest pi/2, is the
+// midpoint of the interval.
+TEST(GaussLegendreSlice, CentreOfAnOddRuleIsTheMidpoint) {
+  for (const std::uint64_t n : {3u, 99u}) EXPECT_EQ(OnInterval(n, n / 2, 1, 0.0, 1.0).t[0], 0.5);
+}
+
+TEST(GaussLegendreSlice, RefusesBadArgumentsBeforeWriting) {
+  const double kUnwritten = -7.0;
+  std::vector<double> t(4, kUnwritten);
+  std::vector<double> w(4, kUnwritten);
+  const double inf = INFINITY;
+  EXPECT_THROW(gauss_legendre_slice(10, 0, 4, 0.0, inf, t.data(), w.data()), std::invalid_argument);
+  EXPECT_THROW(gauss_legendre_slice(10, 0, 4, NAN, 1.0, t.data(), w.data()), std::invalid_argument);
+  EXPECT_THROW(gauss_legendre_slice(10, 8, 4, 0.0, 1.0, t.data(), w.data()), std::out_of_range);
+  EXPECT_THROW(quorix::map_end_angles(4, 5, t.data(), w.data(), 0.0, 1.0, t.data(), w.data()),
+               std::invalid_argument);
+  EXPECT_THROW(quorix::map_end_angles(4, 2, t.data(), w.data(), -inf, 1.0, t.data(), w.data()),
+               std::invalid_argument);
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    EXPECT_EQ(t[i], kUnwritten);
+    EXPECT_EQ(w[i], kUnwritten);
+  }
+}
+
+}  // namespace
