@@ -66,9 +66,20 @@ inline void CheckOrder(const char* function, std::uint64_t n, std::uint64_t min_
   }
 }
 
-inline void CheckBuffers(const char* function, std::uint64_t n, const double* nodes, const double* w) {
-  if (nodes == nullptr || w == nullptr) {
+inline void CheckBuffers(const char* function, std::uint64_t n, const double* nodes, const double* w,
+                         std::uint64_t count = 1) {
+  if (count > 0 && (nodes == nullptr || w == nullptr)) {
     throw std::invalid_argument(CallOf(function, n) + "the output buffers must not be null");
+  }
+}
+
+// Elements [first, first + count) of a rule of order n: std::out_of_range
+// unless first + count <= n (checked without overflow).
+inline void CheckSlice(const char* function, std::uint64_t n, std::uint64_t first, std::uint64_t count) {
+  if (first > n || count > n - first) {
+    throw std::out_of_range(CallOf(function, n) + "the elements [first, first + count) = [" +
+                            std::to_string(first) + ", " + std::to_string(first) + " + " + std::to_string(count) +
+                            ") must lie in [0, n)");
   }
 }
 

@@ -180,6 +180,12 @@ QUORIX_API void roots_lobatto(std::uint64_t n, double* x, double* w);
 // 2 sin^2(phi/2) keeps full relative accuracy. Throws as the function above.
 QUORIX_API void lobatto_end_angles(std::uint64_t n, double* phi, double* w);
 
+// Elements [first, first + count) of lobatto_end_angles(n), bit for bit,
+// into phi[0..count) and w[0..count), at the cost of count nodes. Throws as
+// the function above, and std::out_of_range unless first + count <= n.
+QUORIX_API void lobatto_end_angles_slice(std::uint64_t n, std::uint64_t first, std::uint64_t count,
+                                         double* phi, double* w);
+
 // The n-point Lobatto rule by Newton's method on P'_{n-1} with the
 // three-term recurrence, O(n^2) work, as an independent reference; nodes
 // ascending into x[0..n), weights into w[0..n). Throws std::domain_error
@@ -216,6 +222,12 @@ QUORIX_API void roots_radau(std::uint64_t n, double* x, double* w);
 // from: phi[i] from -1 for i < (n + 1)/2 (phi[0] = 0 is the fixed node), from
 // +1 for the others. Throws as the function above.
 QUORIX_API void radau_end_angles(std::uint64_t n, double* phi, double* w);
+
+// Elements [first, first + count) of radau_end_angles(n), bit for bit, into
+// phi[0..count) and w[0..count), at the cost of count nodes. Throws as the
+// function above, and std::out_of_range unless first + count <= n.
+QUORIX_API void radau_end_angles_slice(std::uint64_t n, std::uint64_t first, std::uint64_t count, double* phi,
+                                       double* w);
 
 // The n-point Radau rule by Newton's method on P_{n-1} + P_n with the
 // three-term recurrence, O(n^2) work, as an independent reference. Throws
