@@ -51,9 +51,15 @@ void roots_radau_brute(std::int32_t n, double* x, double* w) {
       z = next;
       if (!(delta > kTolerance)) break;
     }
-    // The weight (1 - x)/(n^2 P_{n-1}(x)^2) at the final iterate.
-    const double pn1 = detail::Legendre(n, z).pm1;
-    w[n - k] = (1.0 - z) / ((order * order) * (pn1 * pn1));
+    // The weight (1 - x)/(n^2 P_{n-1}(x)^2) at the final iterate, with
+    // P_{n-1} written as (P_{n-1} - P_n)/2, equal at the node (P_n =
+    // -P_{n-1} there). Near +1 the node lies close to a zero of P_{n-1},
+    // whose value at the rounded node is off by many parts in 10^9 at order
+    // 640; the half difference is nearly stationary there, and off by parts
+    // in 10^12.
+    const detail::LegendreValues p = detail::Legendre(n, z);
+    const double half_difference = (p.pm1 - p.pm) * 0.5;
+    w[n - k] = (1.0 - z) / ((order * order) * (half_difference * half_difference));
     x[n - k] = z;
   }
 }
