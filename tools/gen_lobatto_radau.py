@@ -141,7 +141,9 @@ def lobatto_order(n):
     check_zeros(positive + [-x for x in reversed(positive)], f"Lobatto order {n}")
     weights = [2 / (n * (n - 1) * legendre_values(m, x)[0] ** 2) for x in xs]
     total = gmpy2.mpfr(4) / (n * (n - 1)) + 2 * sum(weights) - (weights[-1] if n % 2 and half else 0)
-    require(abs(total - 2) < gmpy2.mpfr(10) ** (10 - WORK_DIGITS), f"Lobatto order {n}: weights sum to {total}")
+    require(
+        abs(total - 2) < gmpy2.mpfr(10) ** (10 - WORK_DIGITS), f"Lobatto order {n}: weights sum to {total}"
+    )
     return [to_mpf(gmpy2.acos(x)) for x in xs], [to_mpf(w) for w in weights]
 
 
@@ -189,7 +191,9 @@ def bessel_tables(rounder):
         for k in range(1, BESSEL_TABLE_SIZE + 1):
             j = mpmath.besseljzero(a, k)
             zeros.append(rounder(j, f"j_{a},{k}"))
-            products.append(rounder(1 / (j * mpmath.besselj(a + 1, j) ** 2), f"1/(j J_{a + 1}(j)^2) at j_{a},{k}"))
+            products.append(
+                rounder(1 / (j * mpmath.besselj(a + 1, j) ** 2), f"1/(j J_{a + 1}(j)^2) at j_{a},{k}")
+            )
         tables[f"kJ{a}Zeros"] = zeros
         tables[f"kJ{a}ZerosInverseJJ{a + 1}Squared"] = products
     return tables
@@ -290,7 +294,9 @@ def family_fits(family):
             tolerance = FIT_ULP_SHARE * 2.0**-53 * N_MIN ** (2 * i)
             for kind, series in (("Angle", f[i]), ("Weight", h[i])):
                 tables[f"k{name}{kind}{i}"] = fit(
-                    lambda d, s=series: jacobi_series.s_eval(s, mpmath.sqrt(d)), tolerance, f"{name} {kind} {i}"
+                    lambda d, s=series: jacobi_series.s_eval(s, mpmath.sqrt(d)),
+                    tolerance,
+                    f"{name} {kind} {i}",
                 )
     return tables
 
@@ -354,7 +360,9 @@ def check_known_values(tables):
         values = known_values()
     for name, start, n, index, exact in values:
         got = tables[name][tables[start][n] + index]
-        require(got == float(exact), f"{name} of order {n}, entry {index}: {got!r}, expected {float(exact)!r}")
+        require(
+            got == float(exact), f"{name} of order {n}, entry {index}: {got!r}, expected {float(exact)!r}"
+        )
 
 
 # ---------------------------------------------------------------------------
@@ -416,7 +424,9 @@ def check_file(path, text):
     if current == text:
         print(f"gen_lobatto_radau.py: {path} is up to date", file=sys.stderr)
         return 0
-    diff = list(difflib.unified_diff(current.splitlines(), text.splitlines(), "on disk", "generated", lineterm=""))
+    diff = list(
+        difflib.unified_diff(current.splitlines(), text.splitlines(), "on disk", "generated", lineterm="")
+    )
     print(f"gen_lobatto_radau.py: {path} differs from what it would write:", file=sys.stderr)
     print("\n".join(diff[:40]), file=sys.stderr)
     print("Regenerate it with `tools/dev python3 tools/gen_lobatto_radau.py`.", file=sys.stderr)

@@ -138,7 +138,8 @@ inline EndNode ExpandedNode(const ExpansionScale& scale, const BesselZero& zero)
   const double d = psi * psi;
   const double eps = scale.eps;
   const double angle_terms =
-      ((Horner(Terms::kAngle4, d) * eps + Horner(Terms::kAngle3, d)) * eps + Horner(Terms::kAngle2, d)) * eps +
+      ((Horner(Terms::kAngle4, d) * eps + Horner(Terms::kAngle3, d)) * eps + Horner(Terms::kAngle2, d)) *
+          eps +
       Horner(Terms::kAngle1, d);
   const double weight_terms =
       ((Horner(Terms::kWeight4, d) * eps + Horner(Terms::kWeight3, d)) * eps + Horner(Terms::kWeight2, d)) *

@@ -22,8 +22,9 @@ inline LegendreValues Legendre(std::int64_t m, double z) {
   double previous = 0.0;
   double current = 1.0;
   for (std::int64_t j = 1; j <= m; ++j) {
-    const double next = ((static_cast<double>(2 * j - 1) * z) * current - static_cast<double>(j - 1) * previous) /
-                        static_cast<double>(j);
+    const double next =
+        ((static_cast<double>(2 * j - 1) * z) * current - static_cast<double>(j - 1) * previous) /
+        static_cast<double>(j);
     previous = current;
     current = next;
   }

@@ -36,7 +36,8 @@ void lobatto_end_angles(std::uint64_t n, double* phi, double* w) {
   detail::FillLobatto(n, 0, n, detail::NodeForm::kEndAngle, phi, w);
 }
 
-void lobatto_end_angles_slice(std::uint64_t n, std::uint64_t first, std::uint64_t count, double* phi, double* w) {
+void lobatto_end_angles_slice(std::uint64_t n, std::uint64_t first, std::uint64_t count, double* phi,
+                              double* w) {
   detail::CheckOrder("lobatto_end_angles_slice", n, kMinOrder);
   detail::CheckSlice("lobatto_end_angles_slice", n, first, count);
   detail::CheckBuffers("lobatto_end_angles_slice", n, phi, w, count);

@@ -29,7 +29,8 @@ constexpr int kMaxSteps = 100;
 
 void roots_lobatto_brute(std::int32_t n, double* x, double* w) {
   if (n < 2) {
-    throw std::domain_error("roots_lobatto_brute(n = " + std::to_string(n) + "): the order n must be at least 2");
+    throw std::domain_error("roots_lobatto_brute(n = " + std::to_string(n) +
+                            "): the order n must be at least 2");
   }
   detail::CheckBuffers("roots_lobatto_brute", static_cast<std::uint64_t>(n), x, w);
   const std::int64_t m = std::int64_t{n} - 1;

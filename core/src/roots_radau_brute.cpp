@@ -26,7 +26,8 @@ constexpr int kMaxSteps = 100;
 
 void roots_radau_brute(std::int32_t n, double* x, double* w) {
   if (n < 1) {
-    throw std::domain_error("roots_radau_brute(n = " + std::to_string(n) + "): the order n must be at least 1");
+    throw std::domain_error("roots_radau_brute(n = " + std::to_string(n) +
+                            "): the order n must be at least 1");
   }
   detail::CheckBuffers("roots_radau_brute", static_cast<std::uint64_t>(n), x, w);
   const double order = static_cast<double>(n);

@@ -58,11 +58,12 @@ inline std::string CallOf(const char* function, std::uint64_t n) {
 // below it and above kMaxOrder.
 inline void CheckOrder(const char* function, std::uint64_t n, std::uint64_t min_order) {
   if (n < min_order) {
-    throw std::domain_error(CallOf(function, n) + "the order n must be at least " + std::to_string(min_order));
+    throw std::domain_error(CallOf(function, n) + "the order n must be at least " +
+                            std::to_string(min_order));
   }
   if (n > kMaxOrder) {
-    throw std::domain_error(CallOf(function, n) + "the order n must be at most 2^53 - 1 = " +
-                            std::to_string(kMaxOrder));
+    throw std::domain_error(CallOf(function, n) +
+                            "the order n must be at most 2^53 - 1 = " + std::to_string(kMaxOrder));
   }
 }
 
@@ -78,8 +79,8 @@ inline void CheckBuffers(const char* function, std::uint64_t n, const double* no
 inline void CheckSlice(const char* function, std::uint64_t n, std::uint64_t first, std::uint64_t count) {
   if (first > n || count > n - first) {
     throw std::out_of_range(CallOf(function, n) + "the elements [first, first + count) = [" +
-                            std::to_string(first) + ", " + std::to_string(first) + " + " + std::to_string(count) +
-                            ") must lie in [0, n)");
+                            std::to_string(first) + ", " + std::to_string(first) + " + " +
+                            std::to_string(count) + ") must lie in [0, n)");
   }
 }
 

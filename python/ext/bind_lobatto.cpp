@@ -35,7 +35,9 @@ constexpr const char* kLobattoEndAnglesDoc =
 void bind_lobatto(py::module_& m) {
   m.def(
       "LobattoPair",
-      [](IntegerArg<std::uint64_t> n, IntegerArg<std::uint64_t> k) { return quorix::LobattoPair(n.value, k.value); },
+      [](IntegerArg<std::uint64_t> n, IntegerArg<std::uint64_t> k) {
+        return quorix::LobattoPair(n.value, k.value);
+      },
       py::arg("n"), py::arg("k"), kLobattoPairDoc);
   m.def(
       "lobatto_end_angles",

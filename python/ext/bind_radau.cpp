@@ -36,7 +36,9 @@ constexpr const char* kRadauEndAnglesDoc =
 void bind_radau(py::module_& m) {
   m.def(
       "RadauPair",
-      [](IntegerArg<std::uint64_t> n, IntegerArg<std::uint64_t> k) { return quorix::RadauPair(n.value, k.value); },
+      [](IntegerArg<std::uint64_t> n, IntegerArg<std::uint64_t> k) {
+        return quorix::RadauPair(n.value, k.value);
+      },
       py::arg("n"), py::arg("k"), kRadauPairDoc);
   m.def(
       "radau_end_angles",

@@ -4,6 +4,7 @@ import typing
 
 import numpy as np
 import numpy.typing as npt
+
 from _quorix import QuadPair
 
 type _Index = typing.SupportsInt | typing.SupportsIndex

@@ -8,11 +8,6 @@ import _quorix
 from . import _ext
 from ._interval import FloatArray, check_bounds, map_end_angles
 
-# Orders up to 2**53 - 1 are served; a rule of a higher order would not fit
-# in any address space.
-MAX_ORDER = 2**53 - 1
-
-
 def rule_order(n: SupportsIndex, minimum: int) -> int:
     """The order n as an int: an integer (an int, a NumPy integer, anything
     with __index__; a float raises TypeError rather than being truncated) of
@@ -21,7 +16,7 @@ def rule_order(n: SupportsIndex, minimum: int) -> int:
     m = operator.index(n)
     if m < minimum:
         raise ValueError(f"the order n must be at least {minimum}, got {m}")
-    if m > MAX_ORDER:
+    if m > _ext.MAX_ORDER:
         raise MemoryError(f"a rule of order {m} does not fit in memory: orders up to 2**53 - 1 are served")
     return m
 

@@ -204,15 +204,15 @@ TEST_P(NewtonReference, AgreesWithTheDirectRule) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Orders, NewtonReference,
-    ::testing::Values(BruteCase{Family::kLobatto, 2}, BruteCase{Family::kLobatto, 3},
-                      BruteCase{Family::kLobatto, 10}, BruteCase{Family::kLobatto, 101},
-                      BruteCase{Family::kLobatto, 640}, BruteCase{Family::kRadau, 1}, BruteCase{Family::kRadau, 2},
-                      BruteCase{Family::kRadau, 10}, BruteCase{Family::kRadau, 101}, BruteCase{Family::kRadau, 640}),
-    [](const ::testing::TestParamInfo<BruteCase>& info) {
-      return std::string(Name(info.param.family)) + "_n" + std::to_string(info.param.n);
-    });
+INSTANTIATE_TEST_SUITE_P(Orders, NewtonReference,
+                         ::testing::Values(BruteCase{Family::kLobatto, 2}, BruteCase{Family::kLobatto, 3},
+                                           BruteCase{Family::kLobatto, 10}, BruteCase{Family::kLobatto, 101},
+                                           BruteCase{Family::kLobatto, 640}, BruteCase{Family::kRadau, 1},
+                                           BruteCase{Family::kRadau, 2}, BruteCase{Family::kRadau, 10},
+                                           BruteCase{Family::kRadau, 101}, BruteCase{Family::kRadau, 640}),
+                         [](const ::testing::TestParamInfo<BruteCase>& info) {
+                           return std::string(Name(info.param.family)) + "_n" + std::to_string(info.param.n);
+                         });
 
 // ---------------------------------------------------------------------------
 // Bad arguments: an order below the family's minimum, an index out of range,

@@ -498,7 +498,8 @@ std::optional<EndRuleNode> TryEndRuleNode(EndRule rule, std::uint64_t n, std::ui
     arb_set(theta, phi);
   }
   const auto rounded_theta = Round(theta, prec);
-  const auto rounded_phi = arb_is_zero(phi) ? std::optional<RoundedReal>(RoundedReal{0.0, 0.0}) : Round(phi, prec);
+  const auto rounded_phi =
+      arb_is_zero(phi) ? std::optional<RoundedReal>(RoundedReal{0.0, 0.0}) : Round(phi, prec);
   const auto rounded_weight = Round(weight, prec);
   if (!rounded_theta || !rounded_phi || !rounded_weight) return std::nullopt;
   return EndRuleNode{*rounded_theta, *rounded_phi, *rounded_weight};
@@ -514,8 +515,8 @@ EndRuleNode ExactEndRuleNode(EndRule rule, std::uint64_t n, std::uint64_t k) {
   for (slong prec = 256; prec <= 4096; prec *= 2) {
     if (const auto node = TryEndRuleNode(rule, n, k, prec)) return *node;
   }
-  throw std::runtime_error("reference: end-rule node " + std::to_string(k) + " of order " + std::to_string(n) +
-                           " not settled at 4096 bits");
+  throw std::runtime_error("reference: end-rule node " + std::to_string(k) + " of order " +
+                           std::to_string(n) + " not settled at 4096 bits");
 }
 
 double Ulp(double d) { return std::ldexp(1.0, UlpExponent(d)); }
