@@ -104,7 +104,9 @@ TEST_P(WholeRule, HoldsTheSingleNodes) {
     ASSERT_EQ(x.nodes[i], from_minus_one ? -std::cos(phi.nodes[i]) : std::cos(phi.nodes[i])) << "i = " << i;
     // cos(theta) carries the rounding of theta = pi - phi as well.
     ASSERT_LE(std::fabs(x.nodes[i] - pair.x()), Ulp(pair.theta) + Ulp(x.nodes[i])) << "i = " << i;
-    if (i > 0) ASSERT_LT(x.nodes[i - 1], x.nodes[i]) << "i = " << i;
+    if (i > 0) {
+      ASSERT_LT(x.nodes[i - 1], x.nodes[i]) << "i = " << i;
+    }
   }
   EXPECT_EQ(x.nodes[0], -1.0);
   if (family == Family::kLobatto) {
@@ -112,7 +114,9 @@ TEST_P(WholeRule, HoldsTheSingleNodes) {
     // Exactly antisymmetric, but for the middle node of an odd order, the
     // cosine of its own angle (for the tables the double pi/2).
     for (std::uint64_t i = 0; i < n; ++i) {
-      if (2 * i + 1 != n) ASSERT_EQ(x.nodes[n - 1 - i], -x.nodes[i]) << "i = " << i;
+      if (2 * i + 1 != n) {
+        ASSERT_EQ(x.nodes[n - 1 - i], -x.nodes[i]) << "i = " << i;
+      }
       ASSERT_EQ(x.w[n - 1 - i], x.w[i]) << "i = " << i;
     }
   }
@@ -225,7 +229,9 @@ TEST(EndRuleBadInput, SingleNodes) {
   for (const auto& [n, k] : std::vector<std::pair<std::uint64_t, std::uint64_t>>{
            {0, 1}, {1, 1}, {5, 0}, {5, 6}, {kTooLarge, 1}, {std::numeric_limits<std::uint64_t>::max(), 1}}) {
     EXPECT_THROW(quorix::LobattoPair(n, k), std::domain_error) << "n = " << n << ", k = " << k;
-    if (n != 1) EXPECT_THROW(quorix::RadauPair(n, k), std::domain_error) << "n = " << n << ", k = " << k;
+    if (n != 1) {
+      EXPECT_THROW(quorix::RadauPair(n, k), std::domain_error) << "n = " << n << ", k = " << k;
+    }
   }
   EXPECT_NO_THROW(quorix::RadauPair(1, 1));
   EXPECT_NO_THROW(quorix::LobattoPair(quorix::kMaxOrder, quorix::kMaxOrder));
