@@ -332,7 +332,8 @@ EndRuleZero MakeEndRuleZero(std::uint64_t legendre_order, std::uint64_t lower_ze
   return {legendre_order, lower_zero, kind, series, series ? 5 * static_cast<slong>(lower_zero + 1) : 0};
 }
 
-// P_m(cos phi) and its derivative in phi.
+// P_m(cos phi) and its derivative in phi. (The products of orders below are
+// formed in ball arithmetic: n (n - 1) overflows 64 bits beyond 2^32.)
 void LegendreOfAngle(arb_ptr value, arb_ptr slope, std::uint64_t m, arb_srcptr phi, slong prec,
                      bool series_at_one) {
   if (series_at_one) {
@@ -445,7 +446,8 @@ std::optional<EndRuleNode> TryEndRuleNode(EndRule rule, std::uint64_t n, std::ui
     if (e == 1) {
       arb_zero(phi);
       arb_set_ui(weight, 2);
-      arb_div_ui(weight, weight, n * (n - 1), prec);
+      arb_div_ui(weight, weight, n, prec);
+      arb_div_ui(weight, weight, n - 1, prec);
     } else {
       const EndRuleZero zero = MakeEndRuleZero(n - 1, e - 1, 0);
       // Start: the interior node k - 1 of P_{n-2}^(1,1) lies near
@@ -456,7 +458,8 @@ std::optional<EndRuleNode> TryEndRuleNode(EndRule rule, std::uint64_t n, std::ui
       Ball dp;
       LegendreOfAngle(p, dp, n - 1, phi, prec + zero.extra_bits, zero.series_at_one);
       arb_sqr(p, p, prec);
-      arb_mul_ui(p, p, n * (n - 1), prec);
+      arb_mul_ui(p, p, n, prec);
+      arb_mul_ui(p, p, n - 1, prec);
       arb_set_ui(weight, 2);
       arb_div(weight, weight, p, prec);
     }
@@ -465,7 +468,8 @@ std::optional<EndRuleNode> TryEndRuleNode(EndRule rule, std::uint64_t n, std::ui
     if (k == n) {
       arb_zero(phi);
       arb_set_ui(weight, 2);
-      arb_div_ui(weight, weight, n * n, prec);
+      arb_div_ui(weight, weight, n, prec);
+      arb_div_ui(weight, weight, n, prec);
     } else {
       const std::uint64_t e = from_minus_one ? n - k : k;
       const EndRuleZero zero = MakeEndRuleZero(n, e, from_minus_one ? -1 : 1);
@@ -486,7 +490,8 @@ std::optional<EndRuleNode> TryEndRuleNode(EndRule rule, std::uint64_t n, std::ui
       Ball dp;
       LegendreOfAngle(p, dp, n - 1, phi, prec + zero.extra_bits, zero.series_at_one);
       arb_sqr(p, p, prec);
-      arb_mul_ui(p, p, n * n, prec);
+      arb_mul_ui(p, p, n, prec);
+      arb_mul_ui(p, p, n, prec);
       arb_div(weight, half, p, prec);
     }
   }
