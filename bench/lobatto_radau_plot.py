@@ -57,7 +57,9 @@ def table(times):
             gauss = times[("legendre", kind, threads)].get(n)
             ratio = f"{seconds / gauss:.2f}" if gauss else ""
             name = family if kind == "direct" else f"{family} (Newton)"
-            lines.append(f"| {name} | {threads} | {n:.0e} | {seconds * 1e3:.3f} ms | {seconds / n * 1e9:.1f} ns | {ratio} |")
+            lines.append(
+                f"| {name} | {threads} | {n:.0e} | {seconds * 1e3:.3f} ms | {seconds / n * 1e9:.1f} ns | {ratio} |"
+            )
     return "\n".join(lines)
 
 
@@ -74,7 +76,9 @@ def plot(times, path, load):
         marker = "o" if threads == 1 else "s"
         line = ":" if kind == "newton" else ("-" if threads == 1 else "--")
         label = f"{family}, {'Newton reference' if kind == 'newton' else 'direct'}, {threads} thread(s)"
-        axes.loglog(ns, [by_n[n] / n * 1e9 for n in ns], line, marker=marker, color=styles[family], label=label)
+        axes.loglog(
+            ns, [by_n[n] / n * 1e9 for n in ns], line, marker=marker, color=styles[family], label=label
+        )
     axes.set_xlabel("n")
     axes.set_ylabel("wall time per node (ns)")
     axes.set_title(f"Whole rules, median of repetitions (load average {load})")

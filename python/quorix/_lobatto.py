@@ -8,6 +8,7 @@ import _quorix
 from . import _ext
 from ._interval import FloatArray, check_bounds, map_end_angles
 
+
 def rule_order(n: SupportsIndex, minimum: int) -> int:
     """The order n as an int: an integer (an int, a NumPy integer, anything
     with __index__; a float raises TypeError rather than being truncated) of
