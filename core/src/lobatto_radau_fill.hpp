@@ -13,8 +13,8 @@ namespace quorix::detail {
 // Element i of a rule (nodes ascending) is node k = n - i. Stored as the
 // node x, as the angle theta of LobattoPair / RadauPair, or as the angle
 // from the end that element is measured from: from -1 for the elements
-// i < LobattoSplit(n) or RadauSplit(n), where x = -cos(phi), from +1 for the
-// others, where x = cos(phi). The node x is always formed as +-cos(phi): it
+// before the split below, where x = -cos(phi), from +1 for the others,
+// where x = cos(phi). The node x is always formed as +-cos(phi): it
 // is then exact at the ends and as accurate near -1 as near +1, where
 // cos(pi - phi) would carry the rounding of pi - phi. Preconditions
 // (unchecked): the minimum order <= n <= kMaxOrder, first + count <= n.
@@ -24,10 +24,9 @@ void FillRadau(std::uint64_t n, std::uint64_t first, std::uint64_t count, NodeFo
                double* w);
 
 // The Lobatto rule is symmetric: its first n/2 elements are measured from -1.
+// (Of a Radau rule the first (n + 1)/2 are: the fixed node -1 and the free
+// nodes k > n/2.)
 constexpr std::uint64_t LobattoSplit(std::uint64_t n) { return n / 2; }
-// The Radau rule's fixed node -1 and free nodes k > n/2 are measured from -1:
-// its first (n + 1)/2 elements.
-constexpr std::uint64_t RadauSplit(std::uint64_t n) { return (n + 1) / 2; }
 
 }  // namespace quorix::detail
 

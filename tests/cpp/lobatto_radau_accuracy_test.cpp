@@ -151,24 +151,24 @@ constexpr EndRule kR = EndRule::kRadau;
 // rounded up to a tenth. Every node up to order 1000; beyond, both ends past the switch from the
 // tabulated Bessel zeros to their series (k = 100, 101); at 10^9, where the
 // reference is slow from k ~ 64 to some thousands, the first 64 from
-// either end.
+// either end, and beyond the first 8.
 INSTANTIATE_TEST_SUITE_P(
     Orders, EndRuleAccuracy,
-    ::testing::Values(OrderCase{kL, 101, 0, 1.4, 1.4, 2.1}, OrderCase{kL, 102, 0, 1.7, 1.7, 2.4},
-                      OrderCase{kL, 103, 0, 1.7, 1.4, 1.9}, OrderCase{kL, 137, 0, 1.6, 1.3, 2.9},
-                      OrderCase{kL, 250, 0, 2.1, 1.5, 2.3}, OrderCase{kL, 500, 0, 1.8, 1.8, 2.5},
-                      OrderCase{kL, 999, 0, 2.0, 1.8, 4.1}, OrderCase{kL, 1000, 0, 2.4, 1.9, 3.0},
-                      OrderCase{kL, 10000, 104, 2.0, 2.0, 3.0}, OrderCase{kL, 100000, 104, 1.7, 1.8, 3.6},
-                      OrderCase{kL, 1000000, 104, 2.0, 1.8, 3.4},
-                      OrderCase{kL, 1000000000000, 8, 1.4, 1.4, 3.0},
-                      OrderCase{kL, 1000000000, 64, 1.3, 1.4, 2.6}, OrderCase{kR, 101, 0, 2.2, 1.7, 2.4},
-                      OrderCase{kR, 102, 0, 1.6, 1.4, 2.2}, OrderCase{kR, 103, 0, 2.0, 1.4, 2.9},
-                      OrderCase{kR, 137, 0, 1.5, 1.3, 2.4}, OrderCase{kR, 250, 0, 1.9, 1.5, 2.9},
-                      OrderCase{kR, 500, 0, 2.1, 1.7, 2.3}, OrderCase{kR, 999, 0, 2.0, 2.0, 3.1},
-                      OrderCase{kR, 1000, 0, 2.2, 1.9, 3.5}, OrderCase{kR, 10000, 104, 2.3, 2.3, 2.8},
-                      OrderCase{kR, 100000, 104, 1.8, 1.8, 3.4}, OrderCase{kR, 1000000, 104, 2.1, 1.8, 3.7},
-                      OrderCase{kR, 1000000000000, 8, 1.4, 1.5, 2.7},
-                      OrderCase{kR, 1000000000, 64, 1.3, 1.4, 3.1}),
+    ::testing::Values(
+        OrderCase{kL, 101, 0, 1.4, 1.4, 2.1}, OrderCase{kL, 102, 0, 1.7, 1.7, 2.4},
+        OrderCase{kL, 103, 0, 1.7, 1.4, 1.9}, OrderCase{kL, 137, 0, 1.6, 1.3, 2.9},
+        OrderCase{kL, 250, 0, 2.1, 1.5, 2.3}, OrderCase{kL, 500, 0, 1.8, 1.8, 2.5},
+        OrderCase{kL, 999, 0, 2.0, 1.8, 4.1}, OrderCase{kL, 1000, 0, 2.4, 1.9, 3.0},
+        OrderCase{kL, 10000, 104, 2.0, 2.0, 3.0}, OrderCase{kL, 100000, 104, 1.7, 1.8, 3.6},
+        OrderCase{kL, 1000000, 104, 2.0, 1.8, 3.4}, OrderCase{kL, 1000000000000, 8, 1.4, 1.4, 3.0},
+        OrderCase{kL, quorix::kMaxOrder, 8, 1.3, 1.3, 2.0}, OrderCase{kL, 1000000000, 64, 1.3, 1.4, 2.6},
+        OrderCase{kR, 101, 0, 2.2, 1.7, 2.4}, OrderCase{kR, 102, 0, 1.6, 1.4, 2.2},
+        OrderCase{kR, 103, 0, 2.0, 1.4, 2.9}, OrderCase{kR, 137, 0, 1.5, 1.3, 2.4},
+        OrderCase{kR, 250, 0, 1.9, 1.5, 2.9}, OrderCase{kR, 500, 0, 2.1, 1.7, 2.3},
+        OrderCase{kR, 999, 0, 2.0, 2.0, 3.1}, OrderCase{kR, 1000, 0, 2.2, 1.9, 3.5},
+        OrderCase{kR, 10000, 104, 2.3, 2.3, 2.8}, OrderCase{kR, 100000, 104, 1.8, 1.8, 3.4},
+        OrderCase{kR, 1000000, 104, 2.1, 1.8, 3.7}, OrderCase{kR, 1000000000000, 8, 1.4, 1.5, 2.7},
+        OrderCase{kR, quorix::kMaxOrder, 8, 1.3, 1.5, 2.4}, OrderCase{kR, 1000000000, 64, 1.3, 1.4, 3.1}),
     [](const ::testing::TestParamInfo<OrderCase>& info) {
       return std::string(Name(info.param.rule)) + "_n" + std::to_string(info.param.n);
     });

@@ -310,11 +310,10 @@ ReferenceNode ExactNode(std::uint64_t n, std::uint64_t k, ReferenceMethod method
 // of P_{n-1} (Rolle's theorem, and the count), the free Radau nodes with
 // those of P_n (P_{n-1} + P_n takes the sign of P_{n-1} at the zeros of
 // P_n, which alternates). So the zero found is the node asked for. The
-// brackets come from ExactNode, whose doubles are far closer to those zeros
-// than the distance, about pi/(2n), of the node from either.
+// brackets come from ExactNode, as its doubles and their remainders, which
+// know those zeros to 2^-40 ulp: near the middle of orders close to 2^53
+// the nodes lie less than two ulps apart.
 namespace {
-
-constexpr double kPiDouble = 3.141592653589793;
 
 struct EndRuleZero {
   std::uint64_t legendre_order;  // the Legendre zeros that bracket it
@@ -381,6 +380,30 @@ void EndRuleFunction(const EndRuleZero& zero, std::uint64_t n, arb_srcptr phi, s
   }
 }
 
+// (e + offset) pi / (n + shift), the first guess of Newton's method.
+void StartAngle(arb_ptr result, std::uint64_t e, double offset, std::uint64_t n, double shift, slong prec) {
+  Ball denominator;
+  Ball term;
+  arb_set_ui(denominator, n);
+  arb_set_d(term, shift);
+  arb_add(denominator, denominator, term, prec);
+  arb_set_ui(result, e);
+  arb_set_d(term, offset);
+  arb_add(result, result, term, prec);
+  arb_const_pi(term, prec);
+  arb_mul(result, result, term, prec);
+  arb_div(result, result, denominator, prec);
+}
+
+// nearest + remainder_ulps * Ulp(nearest), the value a RoundedReal stands for.
+void SetFromRounded(arb_ptr result, const RoundedReal& value, slong prec) {
+  Ball remainder;
+  arb_set_d(remainder, value.remainder_ulps);
+  arb_mul_2exp_si(remainder, remainder, UlpExponent(value.nearest));
+  arb_set_d(result, value.nearest);
+  arb_add(result, result, remainder, prec);
+}
+
 bool IsStrictlySigned(arb_srcptr v) { return arb_is_positive(v) || arb_is_negative(v); }
 
 bool OppositeSigns(arb_srcptr a, arb_srcptr b) {
@@ -389,10 +412,15 @@ bool OppositeSigns(arb_srcptr a, arb_srcptr b) {
 
 // The node's angle from its end, enclosed, from the double start; false if
 // `prec` does not suffice.
-bool EndRuleAngle(const EndRuleZero& zero, std::uint64_t n, double start, slong prec, arb_ptr phi) {
-  const slong working = prec + 64 + 2 * zero.extra_bits;
+bool EndRuleAngle(const EndRuleZero& zero, std::uint64_t n, arb_srcptr start, slong prec, arb_ptr phi) {
+  // P_{n-1} +- P_n near the ends is some 1/n of either term: the working
+  // precision covers that cancellation too, twice over.
+  slong order_bits = 0;
+  for (std::uint64_t m = n; m != 0; m >>= 1) ++order_bits;
+  const slong working = prec + 64 + 2 * (zero.extra_bits + order_bits);
   constexpr int kMaxNewtonSteps = 100;
-  arb_set_d(phi, start);
+  arb_set(phi, start);
+  arb_get_mid_arb(phi, phi);
   Ball f;
   Ball df;
   Ball step;
@@ -420,13 +448,16 @@ bool EndRuleAngle(const EndRuleZero& zero, std::uint64_t n, double start, slong 
   if (!OppositeSigns(at_left, at_right)) {
     throw std::logic_error("reference: no sign change at the end-rule node of order " + std::to_string(n));
   }
-  const double lower =
-      zero.lower_zero == 0 ? 0.0 : ExactNode(zero.legendre_order, zero.lower_zero).theta.nearest;
-  const double upper = ExactNode(zero.legendre_order, zero.lower_zero + 1).theta.nearest;
+  // The bracket from the rounded zeros and their remainders, which know them
+  // to 2^-40 ulp: near the middle of orders close to 2^53, and at the first
+  // Radau node, the node lies closer to a Legendre zero than an ulp.
   Ball bound;
-  arb_set_d(bound, lower);
-  const bool above = zero.lower_zero == 0 ? arb_is_positive(left) : arb_lt(bound, left) != 0;
-  arb_set_d(bound, upper);
+  bool above = arb_is_positive(left);
+  if (zero.lower_zero != 0) {
+    SetFromRounded(bound, ExactNode(zero.legendre_order, zero.lower_zero).theta, working);
+    above = arb_lt(bound, left) != 0;
+  }
+  SetFromRounded(bound, ExactNode(zero.legendre_order, zero.lower_zero + 1).theta, working);
   if (!above || !arb_lt(right, bound)) {
     throw std::logic_error("reference: Newton's method left the bracket of an end-rule node of order " +
                            std::to_string(n));
@@ -439,7 +470,6 @@ std::optional<EndRuleNode> TryEndRuleNode(EndRule rule, std::uint64_t n, std::ui
   Ball phi;
   Ball weight;
   bool from_minus_one = false;
-  const double order = static_cast<double>(n);
   if (rule == EndRule::kLobatto) {
     from_minus_one = 2 * k - 1 > n;
     const std::uint64_t e = from_minus_one ? n + 1 - k : k;
@@ -451,8 +481,10 @@ std::optional<EndRuleNode> TryEndRuleNode(EndRule rule, std::uint64_t n, std::ui
     } else {
       const EndRuleZero zero = MakeEndRuleZero(n - 1, e - 1, 0);
       // Start: the interior node k - 1 of P_{n-2}^(1,1) lies near
-      // (e - 3/4) pi / (n - 1/2).
-      const double start = (static_cast<double>(e) - 0.75) * kPiDouble / (order - 0.5);
+      // (e - 3/4) pi / (n - 1/2). Formed in balls: near the middle of
+      // orders close to 2^53 the nodes lie less than two ulps apart.
+      Ball start;
+      StartAngle(start, e, -0.75, n, -0.5, prec);
       if (!EndRuleAngle(zero, n, start, prec, phi)) return std::nullopt;
       Ball p;
       Ball dp;
@@ -473,7 +505,8 @@ std::optional<EndRuleNode> TryEndRuleNode(EndRule rule, std::uint64_t n, std::ui
     } else {
       const std::uint64_t e = from_minus_one ? n - k : k;
       const EndRuleZero zero = MakeEndRuleZero(n, e, from_minus_one ? -1 : 1);
-      const double start = (static_cast<double>(e) + (from_minus_one ? 0.25 : -0.25)) * kPiDouble / order;
+      Ball start;
+      StartAngle(start, e, from_minus_one ? 0.25 : -0.25, n, 0.0, prec);
       if (!EndRuleAngle(zero, n, start, prec, phi)) return std::nullopt;
       // w = (1 - x)/(n^2 P_{n-1}(x)^2), 1 - x = 2 sin^2(phi/2) from +1 and
       // 2 cos^2(phi/2) from -1.
