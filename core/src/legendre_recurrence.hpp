@@ -7,10 +7,6 @@
 
 namespace quorix::detail {
 
-// Roots times n, the work of a Newton loop in recurrence steps, that is
-// worth one thread of its team (some 50 us of one thread at ~20 ns a step).
-constexpr std::uint64_t kRecurrenceStepsPerThread = 2500;
-
 struct LegendreValues {
   double pm;   // P_m(z)
   double pm1;  // P_{m-1}(z)

@@ -46,9 +46,10 @@ void roots_lobatto_brute(std::int32_t n, double* x, double* w) {
   // odd n, which belongs to its own iteration alone).
   const std::int64_t roots = (std::int64_t{n} - 1) / 2;
   const double half_spacing = order - 0.5;
+  // The loop's work in roots times n, as team_size.hpp counts it.
   const auto work = static_cast<std::uint64_t>(roots) * static_cast<std::uint64_t>(n);
 #pragma omp parallel for schedule(static) \
-    num_threads(detail::TeamSize(work, detail::kRecurrenceStepsPerThread))
+    num_threads(detail::TeamSize(work, detail::kNewtonRootStepsPerThread))
   for (std::int64_t i = 0; i < roots; ++i) {
     // Zero i + 1 of P_{n-2}^(1,1) lies near j_{1,i+1}/(n - 1/2), with
     // j_{1,i+1} ~ (i + 5/4) pi.

@@ -35,9 +35,10 @@ void roots_radau_brute(std::int32_t n, double* x, double* w) {
   w[0] = 2.0 / (order * order);
 
   // Free node k = 1 .. n - 1 is stored at element n - k.
+  // The loop's work in roots times n, as team_size.hpp counts it.
   const auto work = static_cast<std::uint64_t>(n - 1) * static_cast<std::uint64_t>(n);
 #pragma omp parallel for schedule(static) \
-    num_threads(detail::TeamSize(work, detail::kRecurrenceStepsPerThread))
+    num_threads(detail::TeamSize(work, detail::kNewtonRootStepsPerThread))
   for (std::int32_t k = 1; k < n; ++k) {
     // Zero k of P_{n-1}^(0,1) from +1 lies near j_{0,k}/n ~ (k - 1/4) pi/n;
     // zero n - k from -1 near j_{1,n-k}/n ~ (n - k + 1/4) pi/n.
