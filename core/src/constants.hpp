@@ -14,6 +14,11 @@ namespace quorix {
 constexpr double kPi = 3.141592653589793;
 constexpr double kHalfPi = 1.5707963267948966;
 
+// pi - kPi, rounded: kPi + kPiLow is pi to about 2^-106 relative. Where a
+// large multiple of pi must be right to the last bit, the product with kPi
+// is corrected by the one with kPiLow.
+constexpr double kPiLow = 1.2246467991473532e-16;
+
 // Orders up to this one come from the tables of correctly rounded values;
 // the asymptotic formula serves every higher order.
 constexpr std::uint64_t kMaxTabulatedOrder = 100;

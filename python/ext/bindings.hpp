@@ -18,6 +18,12 @@ void bind_interval(pybind11::module_& m);
 // gl_pair: the NumPy ufunc of GLPair.
 void bind_gl_pair_ufunc(pybind11::module_& m);
 
+// LobattoPair, lobatto_end_angles: Gauss–Lobatto single nodes and rules.
+void bind_lobatto(pybind11::module_& m);
+
+// RadauPair, radau_end_angles: Gauss–Radau single nodes and rules.
+void bind_radau(pybind11::module_& m);
+
 }  // namespace quorix::python_ext
 
 #endif  // QUORIX_PYTHON_EXT_BINDINGS_HPP

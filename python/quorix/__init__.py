@@ -10,14 +10,20 @@ from ._ext import gl_pair
 from ._fixed_quad import fixed_quad
 from ._integrate import integrate
 from ._legendre import barycentric_weights, gauss_legendre, legendre_angles, roots_legendre, roots_sh_legendre
+from ._lobatto import LobattoPair, gauss_lobatto
+from ._radau import RadauPair, gauss_radau
 from ._slices import rule_slice
 from ._version import __version__
 
 __all__ = [
+    "LobattoPair",
+    "RadauPair",
     "__version__",
     "barycentric_weights",
     "fixed_quad",
     "gauss_legendre",
+    "gauss_lobatto",
+    "gauss_radau",
     "gl_pair",
     "integrate",
     "legendre_angles",

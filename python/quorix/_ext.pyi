@@ -5,6 +5,8 @@ import typing
 import numpy as np
 import numpy.typing as npt
 
+from _quorix import QuadPair
+
 type _Index = typing.SupportsInt | typing.SupportsIndex
 type _Out = npt.NDArray[np.float64]
 
@@ -17,3 +19,7 @@ def legendre_end_angles_into(n: _Index, first: _Index, phi: _Out, w: _Out) -> No
 def map_end_angles(
     phi: npt.ArrayLike, split: _Index, w: npt.ArrayLike, a: typing.SupportsFloat, b: typing.SupportsFloat
 ) -> tuple[npt.NDArray[np.float64], npt.NDArray[np.float64]]: ...
+def LobattoPair(n: _Index, k: _Index) -> QuadPair: ...
+def lobatto_end_angles(n: _Index) -> tuple[_Out, _Out]: ...
+def RadauPair(n: _Index, k: _Index) -> QuadPair: ...
+def radau_end_angles(n: _Index) -> tuple[_Out, _Out]: ...

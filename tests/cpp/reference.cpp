@@ -290,6 +290,273 @@ ReferenceNode ExactNode(std::uint64_t n, std::uint64_t k, ReferenceMethod method
                            " not settled at 4096 bits");
 }
 
+// ---------------------------------------------------------------------------
+// Gauss–Lobatto and Gauss–Radau nodes.
+//
+// Each node is a zero, in the angle phi from the end it is measured from,
+// of a function of Legendre polynomials of the angle:
+//
+// - Lobatto node k (2 <= k, from the nearer end): a zero of
+//   dP_{n-1}(cos phi)/dphi, which by the Legendre equation has the
+//   derivative -cot(phi) dP/dphi - (n - 1) n P;
+// - Radau free node k from +1: a zero of P_{n-1}(cos phi) + P_n(cos phi);
+// - Radau free node from -1, x = -cos(phi): P_{n-1}(-y) + P_n(-y) =
+//   (-1)^(n-1) (P_{n-1}(y) - P_n(y)), a zero of P_{n-1}(cos phi) - P_n(cos phi).
+//
+// Newton's method in phi on ball midpoints finds the zero; a sign change
+// across a tiny interval encloses it, and that interval must lie between
+// two consecutive zeros of a Legendre polynomial, which hold exactly one
+// zero of the function: the interior Lobatto nodes interlace with the zeros
+// of P_{n-1} (Rolle's theorem, and the count), the free Radau nodes with
+// those of P_n (P_{n-1} + P_n takes the sign of P_{n-1} at the zeros of
+// P_n, which alternates). So the zero found is the node asked for. The
+// brackets come from ExactNode, as its doubles and their remainders, which
+// know those zeros to 2^-40 ulp: near the middle of orders close to 2^53
+// the nodes lie less than two ulps apart.
+namespace {
+
+struct EndRuleZero {
+  std::uint64_t legendre_order;  // the Legendre zeros that bracket it
+  std::uint64_t lower_zero;      // bracket: zeros lower_zero, lower_zero + 1 (0: phi = 0)
+  int kind;                      // 0: Lobatto, +1: P_{n-1} + P_n, -1: P_{n-1} - P_n
+  // Near the ends of high orders P_m comes from the series at x = 1, as for
+  // the Gauss nodes; it loses some 4.5 bits per zero from the end, which
+  // the working precision adds on.
+  bool series_at_one;
+  slong extra_bits;
+};
+
+EndRuleZero MakeEndRuleZero(std::uint64_t legendre_order, std::uint64_t lower_zero, int kind) {
+  const bool series = legendre_order > kArbRootMaxOrderAtEnds && lower_zero < kSeriesAtOneMaxIndex;
+  return {legendre_order, lower_zero, kind, series, series ? 5 * static_cast<slong>(lower_zero + 1) : 0};
+}
+
+// P_m(cos phi) and its derivative in phi. (The products of orders below are
+// formed in ball arithmetic: n (n - 1) overflows 64 bits beyond 2^32.)
+void LegendreOfAngle(arb_ptr value, arb_ptr slope, std::uint64_t m, arb_srcptr phi, slong prec,
+                     bool series_at_one) {
+  if (series_at_one) {
+    LegendreAtAngle(value, slope, m, phi, prec);
+    return;
+  }
+  Ball x;
+  arb_cos(x, phi, prec);
+  arb_hypgeom_legendre_p_ui(value, slope, m, x, prec);
+  Ball sine;
+  arb_sin(sine, phi, prec);
+  arb_mul(slope, slope, sine, prec);
+  arb_neg(slope, slope);
+}
+
+// The function whose zero is the node, and its derivative in phi.
+void EndRuleFunction(const EndRuleZero& zero, std::uint64_t n, arb_srcptr phi, slong prec, arb_ptr f,
+                     arb_ptr df) {
+  Ball p;
+  Ball dp;
+  LegendreOfAngle(p, dp, n - 1, phi, prec, zero.series_at_one);
+  if (zero.kind == 0) {
+    // f = dP/dphi, f' = -cot(phi) f - (n - 1) n P.
+    arb_set(f, dp);
+    Ball cot;
+    arb_cot(cot, phi, prec);
+    arb_mul(df, cot, dp, prec);
+    arb_neg(df, df);
+    Ball m_m1;
+    arb_set_ui(m_m1, n - 1);
+    arb_mul_ui(m_m1, m_m1, n, prec);
+    arb_mul(m_m1, m_m1, p, prec);
+    arb_sub(df, df, m_m1, prec);
+    return;
+  }
+  Ball q;
+  Ball dq;
+  LegendreOfAngle(q, dq, n, phi, prec, zero.series_at_one);
+  if (zero.kind > 0) {
+    arb_add(f, p, q, prec);
+    arb_add(df, dp, dq, prec);
+  } else {
+    arb_sub(f, p, q, prec);
+    arb_sub(df, dp, dq, prec);
+  }
+}
+
+// (e + offset) pi / (n + shift), the first guess of Newton's method.
+void StartAngle(arb_ptr result, std::uint64_t e, double offset, std::uint64_t n, double shift, slong prec) {
+  Ball denominator;
+  Ball term;
+  arb_set_ui(denominator, n);
+  arb_set_d(term, shift);
+  arb_add(denominator, denominator, term, prec);
+  arb_set_ui(result, e);
+  arb_set_d(term, offset);
+  arb_add(result, result, term, prec);
+  arb_const_pi(term, prec);
+  arb_mul(result, result, term, prec);
+  arb_div(result, result, denominator, prec);
+}
+
+// nearest + remainder_ulps * Ulp(nearest), the value a RoundedReal stands for.
+void SetFromRounded(arb_ptr result, const RoundedReal& value, slong prec) {
+  Ball remainder;
+  arb_set_d(remainder, value.remainder_ulps);
+  arb_mul_2exp_si(remainder, remainder, UlpExponent(value.nearest));
+  arb_set_d(result, value.nearest);
+  arb_add(result, result, remainder, prec);
+}
+
+bool IsStrictlySigned(arb_srcptr v) { return arb_is_positive(v) || arb_is_negative(v); }
+
+bool OppositeSigns(arb_srcptr a, arb_srcptr b) {
+  return (arb_is_positive(a) && arb_is_negative(b)) || (arb_is_negative(a) && arb_is_positive(b));
+}
+
+// The node's angle from its end, enclosed, from the double start; false if
+// `prec` does not suffice.
+bool EndRuleAngle(const EndRuleZero& zero, std::uint64_t n, arb_srcptr start, slong prec, arb_ptr phi) {
+  // P_{n-1} +- P_n near the ends is some 1/n of either term: the working
+  // precision covers that cancellation too, twice over.
+  slong order_bits = 0;
+  for (std::uint64_t m = n; m != 0; m >>= 1) ++order_bits;
+  const slong working = prec + 64 + 2 * (zero.extra_bits + order_bits);
+  constexpr int kMaxNewtonSteps = 100;
+  arb_set(phi, start);
+  arb_get_mid_arb(phi, phi);
+  Ball f;
+  Ball df;
+  Ball step;
+  bool converged = false;
+  for (int i = 0; i < kMaxNewtonSteps && !converged; ++i) {
+    EndRuleFunction(zero, n, phi, working, f, df);
+    arb_div(step, f, df, working);
+    arb_sub(phi, phi, step, working);
+    arb_get_mid_arb(phi, phi);
+    arb_div(step, step, phi, working);
+    converged = arf_cmpabs_2exp_si(arb_midref(static_cast<arb_ptr>(step)), -(prec + 8)) < 0;
+  }
+  if (!converged) return false;
+  Ball eps;
+  arb_mul_2exp_si(eps, phi, -prec);
+  Ball left;
+  Ball right;
+  arb_sub(left, phi, eps, working);
+  arb_add(right, phi, eps, working);
+  Ball at_left;
+  Ball at_right;
+  EndRuleFunction(zero, n, left, working, at_left, df);
+  EndRuleFunction(zero, n, right, working, at_right, df);
+  if (!IsStrictlySigned(at_left) || !IsStrictlySigned(at_right)) return false;
+  if (!OppositeSigns(at_left, at_right)) {
+    throw std::logic_error("reference: no sign change at the end-rule node of order " + std::to_string(n));
+  }
+  // The bracket from the rounded zeros and their remainders, which know them
+  // to 2^-40 ulp: near the middle of orders close to 2^53, and at the first
+  // Radau node, the node lies closer to a Legendre zero than an ulp.
+  Ball bound;
+  bool above = arb_is_positive(left);
+  if (zero.lower_zero != 0) {
+    SetFromRounded(bound, ExactNode(zero.legendre_order, zero.lower_zero).theta, working);
+    above = arb_lt(bound, left) != 0;
+  }
+  SetFromRounded(bound, ExactNode(zero.legendre_order, zero.lower_zero + 1).theta, working);
+  if (!above || !arb_lt(right, bound)) {
+    throw std::logic_error("reference: Newton's method left the bracket of an end-rule node of order " +
+                           std::to_string(n));
+  }
+  arb_union(phi, left, right, working);
+  return true;
+}
+
+std::optional<EndRuleNode> TryEndRuleNode(EndRule rule, std::uint64_t n, std::uint64_t k, slong prec) {
+  Ball phi;
+  Ball weight;
+  bool from_minus_one = false;
+  if (rule == EndRule::kLobatto) {
+    from_minus_one = 2 * k - 1 > n;
+    const std::uint64_t e = from_minus_one ? n + 1 - k : k;
+    if (e == 1) {
+      arb_zero(phi);
+      arb_set_ui(weight, 2);
+      arb_div_ui(weight, weight, n, prec);
+      arb_div_ui(weight, weight, n - 1, prec);
+    } else {
+      const EndRuleZero zero = MakeEndRuleZero(n - 1, e - 1, 0);
+      // Start: the interior node k - 1 of P_{n-2}^(1,1) lies near
+      // (e - 3/4) pi / (n - 1/2). Formed in balls: near the middle of
+      // orders close to 2^53 the nodes lie less than two ulps apart.
+      Ball start;
+      StartAngle(start, e, -0.75, n, -0.5, prec);
+      if (!EndRuleAngle(zero, n, start, prec, phi)) return std::nullopt;
+      Ball p;
+      Ball dp;
+      LegendreOfAngle(p, dp, n - 1, phi, prec + zero.extra_bits, zero.series_at_one);
+      arb_sqr(p, p, prec);
+      arb_mul_ui(p, p, n, prec);
+      arb_mul_ui(p, p, n - 1, prec);
+      arb_set_ui(weight, 2);
+      arb_div(weight, weight, p, prec);
+    }
+  } else {
+    from_minus_one = 2 * k > n;
+    if (k == n) {
+      arb_zero(phi);
+      arb_set_ui(weight, 2);
+      arb_div_ui(weight, weight, n, prec);
+      arb_div_ui(weight, weight, n, prec);
+    } else {
+      const std::uint64_t e = from_minus_one ? n - k : k;
+      const EndRuleZero zero = MakeEndRuleZero(n, e, from_minus_one ? -1 : 1);
+      Ball start;
+      StartAngle(start, e, from_minus_one ? 0.25 : -0.25, n, 0.0, prec);
+      if (!EndRuleAngle(zero, n, start, prec, phi)) return std::nullopt;
+      // w = (1 - x)/(n^2 P_{n-1}(x)^2), 1 - x = 2 sin^2(phi/2) from +1 and
+      // 2 cos^2(phi/2) from -1.
+      Ball half;
+      arb_mul_2exp_si(half, phi, -1);
+      if (from_minus_one) {
+        arb_cos(half, half, prec);
+      } else {
+        arb_sin(half, half, prec);
+      }
+      arb_sqr(half, half, prec);
+      arb_mul_2exp_si(half, half, 1);
+      Ball p;
+      Ball dp;
+      LegendreOfAngle(p, dp, n - 1, phi, prec + zero.extra_bits, zero.series_at_one);
+      arb_sqr(p, p, prec);
+      arb_mul_ui(p, p, n, prec);
+      arb_mul_ui(p, p, n, prec);
+      arb_div(weight, half, p, prec);
+    }
+  }
+  Ball theta;
+  if (from_minus_one) {
+    arb_const_pi(theta, prec);
+    arb_sub(theta, theta, phi, prec);
+  } else {
+    arb_set(theta, phi);
+  }
+  const auto rounded_theta = Round(theta, prec);
+  const auto rounded_phi =
+      arb_is_zero(phi) ? std::optional<RoundedReal>(RoundedReal{0.0, 0.0}) : Round(phi, prec);
+  const auto rounded_weight = Round(weight, prec);
+  if (!rounded_theta || !rounded_phi || !rounded_weight) return std::nullopt;
+  return EndRuleNode{*rounded_theta, *rounded_phi, *rounded_weight};
+}
+
+}  // namespace
+
+EndRuleNode ExactEndRuleNode(EndRule rule, std::uint64_t n, std::uint64_t k) {
+  if (k < 1 || k > n || (rule == EndRule::kLobatto && n < 2)) {
+    throw std::invalid_argument("reference: no node " + std::to_string(k) + " in the end rule of order " +
+                                std::to_string(n));
+  }
+  for (slong prec = 256; prec <= 4096; prec *= 2) {
+    if (const auto node = TryEndRuleNode(rule, n, k, prec)) return *node;
+  }
+  throw std::runtime_error("reference: end-rule node " + std::to_string(k) + " of order " +
+                           std::to_string(n) + " not settled at 4096 bits");
+}
+
 double Ulp(double d) { return std::ldexp(1.0, UlpExponent(d)); }
 
 double ErrorInUlps(double computed, const RoundedReal& exact) {

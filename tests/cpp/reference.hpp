@@ -47,6 +47,24 @@ enum class ReferenceMethod {
 // settles the rounding.
 ReferenceNode ExactNode(std::uint64_t n, std::uint64_t k, ReferenceMethod method = ReferenceMethod::kAuto);
 
+// The exact node k (1-based, counted from x = +1 as in LobattoPair and
+// RadauPair) of the n-point Gauss–Lobatto rule or of the Gauss–Radau rule
+// with the fixed node -1: its angle theta from +1, its angle phi from the
+// end it is measured from (from -1 for the Lobatto nodes 2k - 1 > n and the
+// Radau nodes 2k > n, from +1 for the others), and its weight.
+struct EndRuleNode {
+  RoundedReal theta;
+  RoundedReal phi;
+  RoundedReal weight;
+};
+
+enum class EndRule { kLobatto, kRadau };
+
+// Throws std::invalid_argument outside 1 <= k <= n (and n >= 2 for
+// Lobatto), std::runtime_error if no precision up to a few thousand bits
+// settles the rounding.
+EndRuleNode ExactEndRuleNode(EndRule rule, std::uint64_t n, std::uint64_t k);
+
 // The spacing of the doubles in the binade of |d|: 2^(e - 52) for
 // 2^e <= |d| < 2^(e + 1). For d = 0 the smallest subnormal, so that an
 // error at an exact zero shows as enormous rather than as nothing.

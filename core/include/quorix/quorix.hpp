@@ -174,6 +174,91 @@ QUORIX_API void roots_legendre_brute(std::int32_t n, double* x, double* w);
 QUORIX_API bool roots_legendre_brute(std::int32_t n, double* x, double* w,
                                      const std::function<bool()>& keep_going);
 
+// ---------------------------------------------------------------------------
+// Gauss–Lobatto rules: n >= 2 nodes, x = +-1 and the n - 2 zeros of
+// P'_{n-1}, with weights 2/(n (n - 1) P_{n-1}(x)^2) (2/(n (n - 1)) at the
+// ends); exact for polynomials of degree up to 2n - 3. Node k = 1 is x = +1
+// (theta = 0), node n is x = -1 (theta = pi); nodes k and n + 1 - k are
+// mirror images (angle pi - theta, one rounded subtraction, same weight).
+
+// Node k (1-based) of the n-point Lobatto rule in constant time: from
+// correctly rounded tables for n <= 100, from a large-degree expansion
+// above. Throws std::domain_error unless 1 <= k <= n and 2 <= n < 2^53.
+QUORIX_API QuadPair LobattoPair(std::uint64_t n, std::uint64_t k);
+
+// The n-point Lobatto rule in one parallel loop, nodes ascending: element i
+// is node k = n - i. The node is formed from the angle measured from the
+// nearer end, x = -cos(phi) for the elements i < n/2 and cos(phi) for the
+// others, so that the ends are exactly -1 and +1 and the rule is exactly
+// antisymmetric; it agrees with LobattoPair(n, n - i).x() to within about an
+// ulp. Throws std::domain_error for n < 2, std::length_error("vector") for
+// n > 2^61 - 1 and std::bad_alloc when the vectors cannot be had.
+QUORIX_API RulePair roots_lobatto(std::uint64_t n);
+
+// The same rule into the caller's buffers x[0..n) and w[0..n), which must
+// not overlap. Throws, before writing anything, std::domain_error unless
+// 2 <= n <= kMaxOrder and std::invalid_argument for a null buffer.
+QUORIX_API void roots_lobatto(std::uint64_t n, double* x, double* w);
+
+// The same rule with each node as its angle from the nearer end of [-1, 1]
+// (x = -cos(phi[i]) for i < n/2, x = cos(phi[i]) from there on): 1 -+ x =
+// 2 sin^2(phi/2) keeps full relative accuracy. Throws as the function above.
+QUORIX_API void lobatto_end_angles(std::uint64_t n, double* phi, double* w);
+
+// Elements [first, first + count) of lobatto_end_angles(n), bit for bit,
+// into phi[0..count) and w[0..count), at the cost of count nodes. Throws as
+// the function above, and std::out_of_range unless first + count <= n.
+QUORIX_API void lobatto_end_angles_slice(std::uint64_t n, std::uint64_t first, std::uint64_t count,
+                                         double* phi, double* w);
+
+// The n-point Lobatto rule by Newton's method on P'_{n-1} with the
+// three-term recurrence, O(n^2) work, as an independent reference; nodes
+// ascending into x[0..n), weights into w[0..n). Throws std::domain_error
+// for n < 2 and std::invalid_argument for a null buffer.
+QUORIX_API void roots_lobatto_brute(std::int32_t n, double* x, double* w);
+
+// ---------------------------------------------------------------------------
+// Gauss–Radau rules with the fixed node x = -1: n >= 1 nodes, -1 with weight
+// 2/n^2 and the n - 1 zeros of (P_{n-1} + P_n)/(1 + x) with weights
+// (1 - x)/(n^2 P_{n-1}(x)^2); exact for polynomials of degree up to 2n - 2.
+// Node k = 1 is nearest +1, node n is the fixed node (theta = pi). The rule
+// with the fixed node +1 is the mirror image: its node i is -x[n - 1 - i].
+
+// Node k (1-based) of the n-point Radau rule in constant time: from
+// correctly rounded tables for n <= 100, from a large-degree expansion
+// above, each node from the end it is nearer to. Throws std::domain_error
+// unless 1 <= k <= n < 2^53.
+QUORIX_API QuadPair RadauPair(std::uint64_t n, std::uint64_t k);
+
+// The n-point Radau rule in one parallel loop, nodes ascending from the
+// fixed node -1: element i is node k = n - i. As for Lobatto the node is
+// formed from its angle phi from the end it is measured from: x = -cos(phi)
+// for the elements i < (n + 1)/2 (the fixed node and the free nodes k > n/2),
+// cos(phi) for the others. Throws std::domain_error for n = 0, otherwise as
+// roots_lobatto(n).
+QUORIX_API RulePair roots_radau(std::uint64_t n);
+
+// The same rule into the caller's buffers. Throws, before writing anything,
+// std::domain_error unless 1 <= n <= kMaxOrder and std::invalid_argument
+// for a null buffer.
+QUORIX_API void roots_radau(std::uint64_t n, double* x, double* w);
+
+// The same rule with each node as its angle from the end it is measured
+// from: phi[i] from -1 for i < (n + 1)/2 (phi[0] = 0 is the fixed node), from
+// +1 for the others. Throws as the function above.
+QUORIX_API void radau_end_angles(std::uint64_t n, double* phi, double* w);
+
+// Elements [first, first + count) of radau_end_angles(n), bit for bit, into
+// phi[0..count) and w[0..count), at the cost of count nodes. Throws as the
+// function above, and std::out_of_range unless first + count <= n.
+QUORIX_API void radau_end_angles_slice(std::uint64_t n, std::uint64_t first, std::uint64_t count, double* phi,
+                                       double* w);
+
+// The n-point Radau rule by Newton's method on P_{n-1} + P_n with the
+// three-term recurrence, O(n^2) work, as an independent reference. Throws
+// std::domain_error for n < 1 and std::invalid_argument for a null buffer.
+QUORIX_API void roots_radau_brute(std::int32_t n, double* x, double* w);
+
 }  // namespace quorix
 
 #endif  // QUORIX_QUORIX_HPP

@@ -1,0 +1,33 @@
+// Library-internal: the loops of whole Lobatto and Radau rules, defined
+// beside the single-node code (lobatto_pair.cpp, radau_pair.cpp) so that it
+// inlines into them.
+#ifndef QUORIX_LOBATTO_RADAU_FILL_HPP
+#define QUORIX_LOBATTO_RADAU_FILL_HPP
+
+#include <cstdint>
+
+#include "fill_rule.hpp"
+
+namespace quorix::detail {
+
+// Element i of a rule (nodes ascending) is node k = n - i. Stored as the
+// node x, as the angle theta of LobattoPair / RadauPair, or as the angle
+// from the end that element is measured from: from -1 for the elements
+// before the split below, where x = -cos(phi), from +1 for the others,
+// where x = cos(phi). The node x is always formed as +-cos(phi): it
+// is then exact at the ends and as accurate near -1 as near +1, where
+// cos(pi - phi) would carry the rounding of pi - phi. Preconditions
+// (unchecked): the minimum order <= n <= kMaxOrder, first + count <= n.
+void FillLobatto(std::uint64_t n, std::uint64_t first, std::uint64_t count, NodeForm form, double* nodes,
+                 double* w);
+void FillRadau(std::uint64_t n, std::uint64_t first, std::uint64_t count, NodeForm form, double* nodes,
+               double* w);
+
+// The Lobatto rule is symmetric: its first n/2 elements are measured from -1.
+// (Of a Radau rule the first (n + 1)/2 are: the fixed node -1 and the free
+// nodes k > n/2.)
+constexpr std::uint64_t LobattoSplit(std::uint64_t n) { return n / 2; }
+
+}  // namespace quorix::detail
+
+#endif  // QUORIX_LOBATTO_RADAU_FILL_HPP

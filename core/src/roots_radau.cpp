@@ -1,0 +1,47 @@
+// Whole Gauss–Radau (fixed node -1) rules, node by node in one parallel loop
+// (detail::FillRadau, in radau_pair.cpp): argument checks and result
+// vectors.
+#include <cstdint>
+#include <utility>
+
+#include "lobatto_radau_fill.hpp"
+#include "quorix/quorix.hpp"
+#include "rule_buffers.hpp"
+
+namespace quorix {
+
+namespace {
+constexpr std::uint64_t kMinOrder = 1;
+}  // namespace
+
+RulePair roots_radau(std::uint64_t n) {
+  if (n < kMinOrder) detail::CheckOrder("roots_radau", n, kMinOrder);
+  RuleVector nodes = detail::MakeRuleVector(n);
+  RuleVector weights = detail::MakeRuleVector(n);
+  detail::AdviseHugePages(nodes.data(), n);
+  detail::AdviseHugePages(weights.data(), n);
+  detail::FillRadau(n, 0, n, detail::NodeForm::kCosine, nodes.data(), weights.data());
+  return {std::move(nodes), std::move(weights)};
+}
+
+void roots_radau(std::uint64_t n, double* x, double* w) {
+  detail::CheckOrder("roots_radau", n, kMinOrder);
+  detail::CheckBuffers("roots_radau", n, x, w);
+  detail::FillRadau(n, 0, n, detail::NodeForm::kCosine, x, w);
+}
+
+void radau_end_angles(std::uint64_t n, double* phi, double* w) {
+  detail::CheckOrder("radau_end_angles", n, kMinOrder);
+  detail::CheckBuffers("radau_end_angles", n, phi, w);
+  detail::FillRadau(n, 0, n, detail::NodeForm::kEndAngle, phi, w);
+}
+
+void radau_end_angles_slice(std::uint64_t n, std::uint64_t first, std::uint64_t count, double* phi,
+                            double* w) {
+  detail::CheckOrder("radau_end_angles_slice", n, kMinOrder);
+  detail::CheckSlice("radau_end_angles_slice", n, first, count);
+  detail::CheckBuffers("radau_end_angles_slice", n, phi, w, count);
+  detail::FillRadau(n, first, count, detail::NodeForm::kEndAngle, phi, w);
+}
+
+}  // namespace quorix

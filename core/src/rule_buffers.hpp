@@ -1,0 +1,89 @@
+// Library-internal: the result vectors of whole Lobatto and Radau rules and
+// the checks of the caller's buffers, shared by roots_lobatto.cpp and
+// roots_radau.cpp.
+#ifndef QUORIX_RULE_BUFFERS_HPP
+#define QUORIX_RULE_BUFFERS_HPP
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
+#include <algorithm>
+#include <cstdint>
+#include <new>
+#include <stdexcept>
+#include <string>
+
+#include "quorix/quorix.hpp"
+
+namespace quorix::detail {
+
+// The largest element count of a vector of doubles, 2^61 - 1: beyond it
+// the standard length error, as for roots_legendre.
+constexpr std::uint64_t kMaxRuleElements = (std::uint64_t{1} << 61) - 1;
+
+// One vector of n doubles, left unwritten. Counts the vector cannot hold,
+// or that no address space could (above kMaxOrder, 2^56 bytes), are
+// reported as what they are, more memory than there is.
+inline RuleVector MakeRuleVector(std::uint64_t n) {
+  if (n > kMaxRuleElements) throw std::length_error("vector");
+  const RuleVector empty;
+  if (n > std::min<std::uint64_t>(empty.max_size(), kMaxOrder)) throw std::bad_alloc();
+  return RuleVector(static_cast<RuleVector::size_type>(n));
+}
+
+// Transparent huge pages for large results, asked for before the loop
+// first touches them (one page fault per 2 MiB rather than per 4 KiB).
+// Harmless where not supported.
+inline void AdviseHugePages([[maybe_unused]] double* data, [[maybe_unused]] std::uint64_t n) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  constexpr std::uint64_t kAdviceBytes = std::uint64_t{4} << 20;
+  const std::uint64_t bytes = n * sizeof(double);
+  if (bytes < kAdviceBytes) return;
+  static const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto first = reinterpret_cast<std::uintptr_t>(data);
+  const std::uintptr_t begin = (first + page - 1) / page * page;
+  const std::uintptr_t end = (first + bytes) / page * page;
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#endif
+}
+
+// "function(n = ...): " for the messages of the checks below.
+inline std::string CallOf(const char* function, std::uint64_t n) {
+  return std::string(function) + "(n = " + std::to_string(n) + "): ";
+}
+
+// The order of a rule with at least min_order nodes: std::domain_error
+// below it and above kMaxOrder.
+inline void CheckOrder(const char* function, std::uint64_t n, std::uint64_t min_order) {
+  if (n < min_order) {
+    throw std::domain_error(CallOf(function, n) + "the order n must be at least " +
+                            std::to_string(min_order));
+  }
+  if (n > kMaxOrder) {
+    throw std::domain_error(CallOf(function, n) +
+                            "the order n must be at most 2^53 - 1 = " + std::to_string(kMaxOrder));
+  }
+}
+
+inline void CheckBuffers(const char* function, std::uint64_t n, const double* nodes, const double* w,
+                         std::uint64_t count = 1) {
+  if (count > 0 && (nodes == nullptr || w == nullptr)) {
+    throw std::invalid_argument(CallOf(function, n) + "the output buffers must not be null");
+  }
+}
+
+// Elements [first, first + count) of a rule of order n: std::out_of_range
+// unless first + count <= n (checked without overflow).
+inline void CheckSlice(const char* function, std::uint64_t n, std::uint64_t first, std::uint64_t count) {
+  if (first > n || count > n - first) {
+    throw std::out_of_range(CallOf(function, n) + "the elements [first, first + count) = [" +
+                            std::to_string(first) + ", " + std::to_string(first) + " + " +
+                            std::to_string(count) + ") must lie in [0, n)");
+  }
+}
+
+}  // namespace quorix::detail
+
+#endif  // QUORIX_RULE_BUFFERS_HPP

@@ -1,0 +1,459 @@
+#!/usr/bin/env python3
+"""Write core/src/lobatto_radau_tables.inc, the constants of the Lobatto and Radau rules.
+
+The file holds, each value rounded once to the nearest double:
+
+- the rules of orders up to 100: for Gauss-Lobatto the angles and weights of
+  the interior nodes with theta <= pi/2 (the others are mirror images, the
+  ends have theta = 0, pi and weight 2/(n(n - 1))), for Gauss-Radau with the
+  fixed node at -1 every free node, its angle measured from the nearer end
+  (from +1 for node k <= n/2, from -1 beyond) and its weight;
+- the first zeros j of J_0 and J_1 with j J_1(j)^2 and j J_2(j)^2, and the
+  coefficients of their large-index series (McMahon's expansion of the zeros,
+  DLMF 10.21.19; the modulus J^2 + Y^2 of the Bessel functions, DLMF
+  10.18.17, which at a zero of J_a gives J_{a+1}(j)^2 = 4/(pi^2 j^2 M_a(j)^2));
+- polynomial fits in d = psi^2 of the functions f_i, h_i of the large-degree
+  expansion of the nodes and weights (tools/jacobi_series.py) for the Jacobi
+  parameters (1, 1) of the interior Lobatto nodes, (0, 1) of the Radau nodes
+  seen from +1 and (1, 0) of the Radau nodes seen from -1.
+
+Method for the tables.  Newton's method on the three-term recurrence, first
+in double precision and then in WORK_DIGITS digits, from cosine first
+guesses: on P'_{n-1} for Lobatto (derivative from the Legendre equation),
+on P_{n-1} + P_n for Radau.  Each order is checked to have all its zeros,
+distinct and inside (-1, 1), and weights that sum to 2.  Rounding to double
+goes through the exact rational value of the mpf (tools/gen_tables.py's
+Rounder), which refuses a value too near a rounding midpoint.  The emitted
+text is parsed back and compared with the computed doubles.
+
+Usage:
+    tools/gen_lobatto_radau.py [--output PATH]          write the file
+    tools/gen_lobatto_radau.py --check [--output PATH]  fail if the file differs
+"""
+
+import argparse
+import difflib
+import itertools
+import math
+import re
+import sys
+from concurrent.futures import ProcessPoolExecutor
+from pathlib import Path
+
+import gmpy2
+import mpmath
+from mpmath import mp, mpf
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import jacobi_series  # noqa: E402
+from gen_tables import GeneratorError, Rounder, format_array, require  # noqa: E402
+
+MAX_ORDER = 100
+# The rules of orders up to 100 are computed with gmpy2's MPFR numbers of
+# WORK_BITS bits (about 60 digits), which are several times faster than
+# mpmath's for the recurrences; everything else with mpmath.
+WORK_BITS = 200
+WORK_DIGITS = 60
+# Bessel zeros up to this index are tabulated; the series serve the rest.
+BESSEL_TABLE_SIZE = 100
+# The expansion: powers of eps = 1/N^2 kept, the truncation of the power
+# series in psi, and the digits it is computed with.
+EXPANSION_ORDERS = 4
+SERIES_DEGREE = 80
+SERIES_DIGITS = 40
+# The fits cover psi up to a little beyond pi/2, the largest psi any node
+# of the first half of a rule (or of its side, for Radau) takes.
+FIT_PSI_MAX = 1.6
+# The smallest N the expansion serves (order 101 of Lobatto: N = 100.5).
+# The term of eps^i may be off by this much relative to psi, a fiftieth of
+# an ulp: FIT_ULP_SHARE * 2^-53 * N_MIN^(2i).
+N_MIN = 100.0
+FIT_ULP_SHARE = 0.02
+# Parameters (a, b) of the three expansions and their names in the file.
+FAMILIES = [("Lobatto", 1, 1), ("RadauFromPlusOne", 0, 1), ("RadauFromMinusOne", 1, 0)]
+
+DEFAULT_OUTPUT = Path(__file__).resolve().parent.parent / "core" / "src" / "lobatto_radau_tables.inc"
+
+
+# ---------------------------------------------------------------------------
+# Legendre polynomials by their recurrence.
+
+
+def legendre_values(n, x):
+    """P_n(x), P_{n-1}(x), P_{n-2}(x) for n >= 1 (P_{-1} = 0)."""
+    p2, p1, p = 0, 1, x
+    for j in range(1, n):
+        p2, p1, p = p1, p, ((2 * j + 1) * x * p - j * p1) / (j + 1)
+    return p, p1, p2
+
+
+def legendre_derivative(n, x, pn, pn1):
+    """P_n'(x) from (x^2 - 1) P_n' = n (x P_n - P_{n-1})."""
+    return n * (x * pn - pn1) / (x * x - 1)
+
+
+def newton(function, x, what):
+    """A zero of function (returning value and derivative), double then mpf."""
+    x = float(x)
+    for _ in range(100):
+        value, slope = function(x)
+        step = value / slope
+        x -= step
+        if abs(step) < 1e-14:
+            break
+    x = gmpy2.mpfr(x)
+    tolerance = gmpy2.mpfr(2) ** (8 - WORK_BITS)
+    for _ in range(100):
+        value, slope = function(x)
+        step = value / slope
+        x -= step
+        if abs(step) <= tolerance:
+            return x
+    raise GeneratorError(f"Newton's method did not converge for {what}")
+
+
+def check_zeros(xs, what):
+    """xs must be distinct and strictly inside (-1, 1), in decreasing order."""
+    gap = gmpy2.mpfr(10) ** (-WORK_DIGITS // 2)
+    for a, b in itertools.pairwise([1] + xs + [-1]):
+        require(a - b > gap, f"{what}: zeros missing, repeated or out of order")
+
+
+def lobatto_order(n):
+    """Angles and weights of the interior nodes k = 2..ceil(n/2) of order n."""
+    m = n - 1
+
+    def derivative_and_slope(x):
+        pm, pm1, _ = legendre_values(m, x)
+        dp = legendre_derivative(m, x, pm, pm1)
+        # (1 - x^2) P'' = 2 x P' - m (m + 1) P.
+        return dp, (2 * x * dp - m * (m + 1) * pm) / (1 - x * x)
+
+    half = [k for k in range(2, (n + 1) // 2 + 1)]
+    xs = []
+    for k in half:
+        if 2 * k - 1 == n:
+            xs.append(gmpy2.mpfr(0))  # P'_{n-1} is odd for odd n
+            continue
+        guess = math.cos((k - 0.75) * math.pi / (n - 0.5))
+        xs.append(newton(derivative_and_slope, guess, f"Lobatto node {k} of order {n}"))
+    positive = [x for x in xs if x > 0]
+    check_zeros(positive + [-x for x in reversed(positive)], f"Lobatto order {n}")
+    weights = [2 / (n * (n - 1) * legendre_values(m, x)[0] ** 2) for x in xs]
+    total = gmpy2.mpfr(4) / (n * (n - 1)) + 2 * sum(weights) - (weights[-1] if n % 2 and half else 0)
+    require(
+        abs(total - 2) < gmpy2.mpfr(10) ** (10 - WORK_DIGITS), f"Lobatto order {n}: weights sum to {total}"
+    )
+    return [to_mpf(gmpy2.acos(x)) for x in xs], [to_mpf(w) for w in weights]
+
+
+def radau_side_of(n, k):
+    """True if free node k of the n-point Radau rule is measured from +1."""
+    return 2 * k <= n
+
+
+def radau_order(n):
+    """End angles and weights of the free nodes k = 1..n-1 of order n (fixed node -1)."""
+
+    def sum_and_slope(x):
+        pn, pn1, pn2 = legendre_values(n, x)
+        return pn + pn1, legendre_derivative(n, x, pn, pn1) + legendre_derivative(n - 1, x, pn1, pn2)
+
+    xs = []
+    for k in range(1, n):
+        if radau_side_of(n, k):
+            guess = math.cos((k - 0.25) * math.pi / n)
+        else:
+            guess = -math.cos((n - k + 0.25) * math.pi / n)
+        xs.append(newton(sum_and_slope, guess, f"Radau node {k} of order {n}"))
+    check_zeros(xs, f"Radau order {n}")
+    weights = [(1 - x) / (n * n * legendre_values(n, x)[1] ** 2) for x in xs]
+    total = gmpy2.mpfr(2) / (n * n) + sum(weights)
+    require(abs(total - 2) < gmpy2.mpfr(10) ** (10 - WORK_DIGITS), f"Radau order {n}: weights sum to {total}")
+    angles = [gmpy2.acos(x if radau_side_of(n, k) else -x) for k, x in enumerate(xs, start=1)]
+    return [to_mpf(t) for t in angles], [to_mpf(w) for w in weights]
+
+
+def to_mpf(x):
+    """An MPFR number as the mpmath number of the same value, exactly."""
+    numerator, denominator = x.as_integer_ratio()
+    return mpf((numerator, 1 - denominator.bit_length()))
+
+
+# ---------------------------------------------------------------------------
+# Bessel zeros and their series.
+
+
+def bessel_tables(rounder):
+    tables = {}
+    for a in (0, 1):
+        zeros, products = [], []
+        for k in range(1, BESSEL_TABLE_SIZE + 1):
+            j = mpmath.besseljzero(a, k)
+            zeros.append(rounder(j, f"j_{a},{k}"))
+            products.append(
+                rounder(1 / (j * mpmath.besselj(a + 1, j) ** 2), f"1/(j J_{a + 1}(j)^2) at j_{a},{k}")
+            )
+        tables[f"kJ{a}Zeros"] = zeros
+        tables[f"kJ{a}ZerosInverseJJ{a + 1}Squared"] = products
+    return tables
+
+
+def mcmahon_coefficients(a):
+    """c1, c3, c5, c7 of j = beta + c1/beta + c3/beta^3 + ..., beta = (k + a/2 - 1/4) pi."""
+    mu = mpf(4 * a * a)
+    return [
+        -(mu - 1) / 8,
+        -4 * (mu - 1) * (7 * mu - 31) / (3 * mpf(8) ** 3),
+        -32 * (mu - 1) * (83 * mu**2 - 982 * mu + 3779) / (15 * mpf(8) ** 5),
+        -64 * (mu - 1) * (6949 * mu**3 - 153855 * mu**2 + 1585743 * mu - 6277237) / (105 * mpf(8) ** 7),
+    ]
+
+
+def modulus_coefficients(a):
+    """s_1..s_4 of (pi x / 2) M_a(x)^2 = 1 + s_1/x^2 + s_2/x^4 + ..."""
+    mu = mpf(4 * a * a)
+    coefficients, term = [], mpf(1)
+    for k in range(1, 5):
+        term *= mpf(2 * k - 1) / (2 * k) * (mu - (2 * k - 1) ** 2) / 4
+        coefficients.append(term)
+    return coefficients
+
+
+def series_tables():
+    """Horner lists (highest power first) in u^2 = 1/beta^2 and in 1/j^2."""
+    tables = {}
+    for a in (0, 1):
+        tables[f"kJ{a}ZeroSeries"] = [float(c) for c in reversed(mcmahon_coefficients(a))]
+        tables[f"kJ{a}ModulusSeries"] = [float(c) for c in reversed(modulus_coefficients(a))] + [1.0]
+    return tables
+
+
+def bessel_in_doubles(a, k, tables):
+    """The C++ evaluation for k > BESSEL_TABLE_SIZE, in the same double operations."""
+    f = k + (0.25 if a else -0.25)
+    beta = math.pi * f
+    u = 1.0 / beta
+    q = u * u
+    acc = 0.0
+    for c in tables[f"kJ{a}ZeroSeries"]:
+        acc = acc * q + c
+    j = (acc * u + PI_LOW * f) + beta
+    y = 1.0 / (j * j)
+    acc = 0.0
+    for c in tables[f"kJ{a}ModulusSeries"]:
+        acc = acc * y + c
+    return j, HALF_PI * acc
+
+
+# pi = math.pi + PI_LOW to about 2^-106 relative, and pi/2 to the nearest double.
+PI_LOW = 1.2246467991473532e-16
+HALF_PI = 1.5707963267948966
+
+
+def check_bessel_series(tables):
+    """The series in double arithmetic against mpmath beyond the table: ulps."""
+    require(float(mp.pi - mpf(math.pi)) == PI_LOW, "pi - math.pi is not the double written")
+    require(float(mp.pi / 2) == HALF_PI, "pi/2 is not the double written")
+    worst = 0.0
+    indices = list(range(BESSEL_TABLE_SIZE + 1, BESSEL_TABLE_SIZE + 60)) + [10**3, 10**5, 10**8]
+    for a in (0, 1):
+        for k in indices:
+            j_exact = mpmath.besseljzero(a, k)
+            jc_exact = 1 / (j_exact * mpmath.besselj(a + 1, j_exact) ** 2)
+            j, jc = bessel_in_doubles(a, k, tables)
+            for got, exact in ((j, j_exact), (jc, jc_exact)):
+                worst = max(worst, abs(float((got - exact) / exact)) / 2**-53)
+    require(worst < 1.75, f"the Bessel series are {worst:.2f} ulp off beyond the table")
+    return worst
+
+
+# ---------------------------------------------------------------------------
+# The expansion's fits.
+
+
+def fit(function, tolerance, what):
+    """The lowest-degree Chebyshev interpolant in d on [0, psi_max^2] within tolerance."""
+    interval = [mpf(0), mpf(FIT_PSI_MAX) ** 2]
+    grid = [interval[1] * i / 400 for i in range(401)]
+    for degree in range(0, 30):
+        coefficients, _ = mpmath.chebyfit(function, interval, degree + 1, error=True)
+        doubles = [float(c) for c in coefficients]
+        error = max(abs(mpmath.polyval([mpf(c) for c in doubles], d) - function(d)) for d in grid)
+        if error <= tolerance:
+            return doubles
+    raise GeneratorError(f"{what}: no polynomial of degree below 30 fits within {tolerance}")
+
+
+def family_fits(family):
+    name, a, b = family
+    with mp.workdps(SERIES_DIGITS):
+        f, h, _ = jacobi_series.node_expansion(a, b, EXPANSION_ORDERS, SERIES_DEGREE)
+        tables = {}
+        for i in range(1, EXPANSION_ORDERS + 1):
+            tolerance = FIT_ULP_SHARE * 2.0**-53 * N_MIN ** (2 * i)
+            for kind, series in (("Angle", f[i]), ("Weight", h[i])):
+                tables[f"k{name}{kind}{i}"] = fit(
+                    lambda d, s=series: jacobi_series.s_eval(s, mpmath.sqrt(d)),
+                    tolerance,
+                    f"{name} {kind} {i}",
+                )
+    return tables
+
+
+# ---------------------------------------------------------------------------
+# The tables of orders up to 100.
+
+
+def exact_rules(family):
+    """The angles and weights of every order of one family, at working precision."""
+    gmpy2.get_context().precision = WORK_BITS
+    compute, first = {"Lobatto": (lobatto_order, 2), "Radau": (radau_order, 1)}[family]
+    return {n: compute(n) for n in range(first, MAX_ORDER + 1)}
+
+
+def order_tables(rounder, rules):
+    tables = {}
+    for family in ("Lobatto", "Radau"):
+        angles, weights, start = [], [], []
+        for n in range(0, MAX_ORDER + 1):
+            start.append(len(angles))
+            if n not in rules[family]:
+                continue
+            values = rules[family][n]
+            for kind, row, out in (("angle", values[0], angles), ("weight", values[1], weights)):
+                out += [rounder(v, f"{family} order {n}, {kind} {i}") for i, v in enumerate(row)]
+        name = "EndAngles" if family == "Radau" else "Angles"
+        tables[f"k{family}{name}"] = angles
+        tables[f"k{family}Weights"] = weights
+        tables[f"k{family}Start"] = start
+    return tables
+
+
+# Values known in closed form, evaluated independently of the Newton code.
+def known_values():
+    sqrt, acos = mpmath.sqrt, mpmath.acos
+    s6 = sqrt(6)
+    return [
+        # Lobatto 3: node 2 at 0, weight 4/3; Lobatto 4: x = 1/sqrt(5), w = 5/6;
+        # Lobatto 5: x = sqrt(3/7), w = 49/90, and the middle weight 32/45.
+        ("kLobattoAngles", "kLobattoStart", 3, 0, mp.pi / 2),
+        ("kLobattoWeights", "kLobattoStart", 3, 0, mpf(4) / 3),
+        ("kLobattoAngles", "kLobattoStart", 4, 0, acos(1 / sqrt(5))),
+        ("kLobattoWeights", "kLobattoStart", 4, 0, mpf(5) / 6),
+        ("kLobattoAngles", "kLobattoStart", 5, 0, acos(sqrt(mpf(3) / 7))),
+        ("kLobattoWeights", "kLobattoStart", 5, 0, mpf(49) / 90),
+        ("kLobattoWeights", "kLobattoStart", 5, 1, mpf(32) / 45),
+        # Radau 2: free node 1/3, weight 3/2; Radau 3: (1 + sqrt 6)/5 and
+        # (1 - sqrt 6)/5 with weights (16 - sqrt 6)/18 and (16 + sqrt 6)/18.
+        ("kRadauEndAngles", "kRadauStart", 2, 0, acos(mpf(1) / 3)),
+        ("kRadauWeights", "kRadauStart", 2, 0, mpf(3) / 2),
+        ("kRadauEndAngles", "kRadauStart", 3, 0, acos((1 + s6) / 5)),
+        ("kRadauWeights", "kRadauStart", 3, 0, (16 - s6) / 18),
+        ("kRadauEndAngles", "kRadauStart", 3, 1, acos(-(1 - s6) / 5)),
+        ("kRadauWeights", "kRadauStart", 3, 1, (16 + s6) / 18),
+    ]
+
+
+def check_known_values(tables):
+    with mp.workdps(WORK_DIGITS):
+        values = known_values()
+    for name, start, n, index, exact in values:
+        got = tables[name][tables[start][n] + index]
+        require(
+            got == float(exact), f"{name} of order {n}, entry {index}: {got!r}, expected {float(exact)!r}"
+        )
+
+
+# ---------------------------------------------------------------------------
+# Emitting and reading back.
+
+
+def render(tables):
+    lines = [
+        "// Generated by tools/gen_lobatto_radau.py: do not edit.",
+        "// Regenerate with `tools/dev python3 tools/gen_lobatto_radau.py`; `... --check` verifies",
+        "// this file. Every value is the double nearest to the exact one, computed to",
+        f"// {WORK_DIGITS} digits, except the series and fit coefficients, which are the doubles",
+        "// the generator derived and checked (see its documentation).",
+    ]
+    for name, values in tables.items():
+        kind = "std::uint32_t" if name.endswith("Start") else "double"
+        items = [str(v) for v in values] if kind != "double" else [repr(v) for v in values]
+        lines += format_array(f"inline constexpr {kind} {name}[{len(values)}]", items)
+    return "\n".join(lines) + "\n"
+
+
+ARRAY_RE = re.compile(r"inline constexpr (double|std::uint32_t) (\w+)\[(\d+)\] = \{([^}]*)\};")
+
+
+def verify_text(text, tables):
+    arrays = {}
+    for kind, name, size, body in ARRAY_RE.findall(text):
+        items = [item.strip() for item in body.split(",") if item.strip()]
+        require(len(items) == int(size), f"{name}: {len(items)} values for size {size}")
+        arrays[name] = [float(i) for i in items] if kind == "double" else [int(i) for i in items]
+    require(arrays == tables, "the emitted arrays do not read back to the computed values")
+
+
+def generate():
+    rounder = Rounder()
+    with ProcessPoolExecutor(max_workers=len(FAMILIES) + 2) as pool:
+        fits = pool.map(family_fits, FAMILIES)
+        rules = dict(zip(("Lobatto", "Radau"), pool.map(exact_rules, ("Lobatto", "Radau")), strict=True))
+        with mp.workdps(WORK_DIGITS):
+            tables = order_tables(rounder, rules)
+            tables.update(bessel_tables(rounder))
+        tables.update(series_tables())
+        with mp.workdps(WORK_DIGITS):
+            series_ulps = check_bessel_series(tables)
+        for family in fits:
+            tables.update(family)
+    check_known_values(tables)
+    text = render(tables)
+    verify_text(text, tables)
+    return text, rounder.smallest, series_ulps
+
+
+def check_file(path, text):
+    try:
+        current = path.read_text()
+    except FileNotFoundError:
+        print(f"gen_lobatto_radau.py: {path} does not exist; run tools/gen_lobatto_radau.py", file=sys.stderr)
+        return 1
+    if current == text:
+        print(f"gen_lobatto_radau.py: {path} is up to date", file=sys.stderr)
+        return 0
+    diff = list(
+        difflib.unified_diff(current.splitlines(), text.splitlines(), "on disk", "generated", lineterm="")
+    )
+    print(f"gen_lobatto_radau.py: {path} differs from what it would write:", file=sys.stderr)
+    print("\n".join(diff[:40]), file=sys.stderr)
+    print("Regenerate it with `tools/dev python3 tools/gen_lobatto_radau.py`.", file=sys.stderr)
+    return 1
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--check", action="store_true", help="do not write; fail if the file differs")
+    parser.add_argument("--output", type=Path, default=DEFAULT_OUTPUT, help="file to write or check")
+    args = parser.parse_args(argv)
+    try:
+        text, (margin, where), series_ulps = generate()
+    except GeneratorError as error:
+        print(f"gen_lobatto_radau.py: error: {error}", file=sys.stderr)
+        return 2
+    print(
+        f"gen_lobatto_radau.py: smallest distance from a rounding midpoint: {margin:.3g} ulp, at {where}; "
+        f"Bessel series beyond the table within {series_ulps:.2f} ulp",
+        file=sys.stderr,
+    )
+    if args.check:
+        return check_file(args.output, text)
+    args.output.write_text(text)
+    print(f"gen_lobatto_radau.py: wrote {args.output}", file=sys.stderr)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
