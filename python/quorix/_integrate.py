@@ -31,7 +31,7 @@ import numpy.typing as npt
 
 from . import _ext
 from ._interval import FloatArray, check_bounds, map_end_angles
-from ._slices import check_integer, check_order
+from ._orders import integer, slice_order
 
 # Nodes per chunk unless the caller says otherwise: 8 MiB for each array of
 # a chunk. Smaller chunks pay for each parallel region of the rule; larger
@@ -67,8 +67,8 @@ def integrate(
     integration within one chunk, with KeyboardInterrupt.
     """
     a, b = check_bounds(a, b)
-    n = check_order(n, least=1)
-    size = DEFAULT_CHUNK if chunk is None else check_integer(chunk, "chunk")
+    n = slice_order(n, least=1)
+    size = DEFAULT_CHUNK if chunk is None else integer(chunk, "chunk")
     if size < 1:
         raise ValueError(f"chunk must be positive, got {size}")
     if not callable(func):

@@ -1,7 +1,6 @@
 """Gauss–Legendre rules: SciPy's functions of the same names, the rule on any
 interval, the angles, and the barycentric weights of the nodes."""
 
-import operator
 from typing import Any, Literal, SupportsIndex, overload
 
 import numpy as np
@@ -10,6 +9,7 @@ import _quorix
 
 from . import _ext
 from ._interval import FloatArray, check_bounds, map_end_angles
+from ._orders import check_fits, rule_order
 
 
 def scipy_order(n: SupportsIndex) -> int:
@@ -25,24 +25,6 @@ def scipy_order(n: SupportsIndex) -> int:
     if given < 1 or given != m:
         raise ValueError("n must be a positive integer.")
     return m
-
-
-def order(n: SupportsIndex) -> int:
-    """The order n of the functions of Quorix's own: an integer (an int, a
-    NumPy integer, anything with __index__; never a float, which TypeError
-    refuses rather than truncates) of at least 1."""
-    m = operator.index(n)
-    if m < 1:
-        raise ValueError(f"the order n must be at least 1, got {m}")
-    return m
-
-
-def check_fits(n: int) -> None:
-    """MemoryError for orders beyond the largest served, 2**53 - 1: their
-    rules would fill more than any address space holds. (NumPy and the
-    library would call some of them a ValueError, an impossible size.)"""
-    if n > _ext.MAX_ORDER:
-        raise MemoryError(f"a rule of order {n} does not fit in memory: orders up to 2**53 - 1 are served")
 
 
 def empty_rule(n: int) -> tuple[FloatArray, FloatArray]:
@@ -168,7 +150,7 @@ def gauss_legendre(n: SupportsIndex, a: float = -1.0, b: float = 1.0) -> tuple[F
     distance itself, where mapping x = cos(theta) would keep only its
     absolute accuracy. Raises ValueError for non-finite bounds.
     """
-    m = order(n)
+    m = rule_order(n)
     lower, upper = check_bounds(a, b)
     return rule_on_interval(m, lower, upper)
 
@@ -177,7 +159,7 @@ def legendre_angles(n: SupportsIndex) -> tuple[FloatArray, FloatArray]:
     """The n-point rule in angle form: (theta, w), with x[i] == cos(theta[i])
     bit for bit for the nodes x of roots_legendre(n), theta descending in
     (0, pi); n an integer of at least 1."""
-    m = order(n)
+    m = rule_order(n)
     theta, w = empty_rule(m)
     _ext.legendre_angles_into(m, 0, theta, w)
     return theta, w
@@ -194,7 +176,7 @@ def barycentric_weights(n: SupportsIndex) -> FloatArray:
     products, and serve scipy.interpolate.BarycentricInterpolator(x, y,
     wi=barycentric_weights(n)) as they are.
     """
-    m = order(n)
+    m = rule_order(n)
     phi, w = end_angle_rule(m)
     v = np.sin(phi)
     v *= np.sqrt(w)

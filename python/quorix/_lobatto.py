@@ -1,25 +1,12 @@
 """Gauss–Lobatto rules: the rule on any interval and its single nodes."""
 
-import operator
 from typing import SupportsIndex
 
 import _quorix
 
 from . import _ext
 from ._interval import FloatArray, check_bounds, map_end_angles
-
-
-def rule_order(n: SupportsIndex, minimum: int) -> int:
-    """The order n as an int: an integer (an int, a NumPy integer, anything
-    with __index__; a float raises TypeError rather than being truncated) of
-    at least `minimum` (else ValueError) whose rule fits in memory (else
-    MemoryError)."""
-    m = operator.index(n)
-    if m < minimum:
-        raise ValueError(f"the order n must be at least {minimum}, got {m}")
-    if m > _ext.MAX_ORDER:
-        raise MemoryError(f"a rule of order {m} does not fit in memory: orders up to 2**53 - 1 are served")
-    return m
+from ._orders import rule_order
 
 
 def gauss_lobatto(n: SupportsIndex, a: float = -1.0, b: float = 1.0) -> tuple[FloatArray, FloatArray]:

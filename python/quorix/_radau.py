@@ -9,7 +9,7 @@ import _quorix
 
 from . import _ext
 from ._interval import FloatArray, check_bounds, map_end_angles
-from ._lobatto import rule_order
+from ._orders import rule_order
 
 
 def gauss_radau(

@@ -6,34 +6,13 @@ handed out, used and dropped piece by piece. The pieces are bit for bit the
 same elements of the whole rule, _quorix.roots_legendre(n).
 """
 
-import operator
 from typing import SupportsIndex
 
 import numpy as np
 
 from . import _ext
 from ._interval import FloatArray
-
-
-def check_integer(value: SupportsIndex, name: str) -> int:
-    """value as an int; TypeError unless Python takes it as an index.
-
-    A float is refused even where it holds an integer (1e10): an order or a
-    count given as a float has usually been computed, and rounded, somewhere.
-    """
-    try:
-        return operator.index(value)
-    except TypeError:
-        raise TypeError(f"{name} must be an integer, not {type(value).__name__} {value!r}") from None
-
-
-def check_order(n: SupportsIndex, least: int = 0) -> int:
-    """The order n as an int; TypeError unless it is an integer, ValueError
-    unless least <= n <= 2^53 - 1, the largest order served."""
-    n = check_integer(n, "the order n")
-    if not least <= n <= _ext.MAX_ORDER:
-        raise ValueError(f"the order n must lie in [{least}, 2**53 - 1], got {n}")
-    return n
+from ._orders import slice_order
 
 
 def element_range(n: int, start: SupportsIndex | None, stop: SupportsIndex | None) -> tuple[int, int]:
@@ -65,7 +44,7 @@ def rule_slice(
     the slice's length that share no memory (views into a larger array or a
     numpy.memmap will do). They are checked before anything is written.
     """
-    n = check_order(n)
+    n = slice_order(n)
     first, count = element_range(n, start, stop)
     if out is None:
         x, w = np.empty(count), np.empty(count)

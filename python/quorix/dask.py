@@ -40,7 +40,8 @@ from dask.array.core import Array, map_blocks, normalize_chunks  # noqa: E402
 from dask.base import tokenize  # noqa: E402
 
 from ._interval import FloatArray  # noqa: E402
-from ._slices import check_order, rule_slice  # noqa: E402
+from ._orders import slice_order  # noqa: E402
+from ._slices import rule_slice  # noqa: E402
 
 __all__ = ["roots_legendre"]
 
@@ -55,7 +56,7 @@ def roots_legendre(n: typing.SupportsIndex, chunks: typing.Any = "auto") -> tupl
     together, by one task that computes rule_slice(n, start, stop) where the
     task runs, for n up to 2**53 - 1.
     """
-    n = check_order(n)
+    n = slice_order(n)
     try:
         (lengths,) = normalize_chunks(chunks, shape=(n,), dtype=np.float64)  # type: ignore[no-untyped-call]
     except ZeroDivisionError:
