@@ -7,11 +7,6 @@
 // and formula_units.hpp), which evaluates the formula once per pair of
 // mirror images and several nodes at a time; this file checks the caller's
 // buffers, or makes the result vectors and hands them over.
-#if defined(__linux__)
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -22,55 +17,10 @@
 
 #include "fill_rule.hpp"
 #include "quorix/quorix.hpp"
+#include "rule_buffers.hpp"
 
 namespace quorix {
 namespace {
-
-// The largest element count accepted for a vector of doubles: 2^64 bytes
-// divided by the size of a double, less one.
-constexpr std::uint64_t kMaxElements = (std::uint64_t{1} << 61) - 1;
-
-// FillRule takes orders up to kMaxOrder, 2^53 - 1. A rule of higher order would
-// need at least 2^53 doubles, 2^56 bytes, for its node vector alone: the
-// whole user address space of a 64-bit process even with 5-level paging, so
-// no allocation of it can succeed. Refusing such orders as out of memory
-// before allocating says so at once and keeps the loop inside the domain.
-constexpr std::uint64_t kMaxAllocatableOrder = kMaxOrder;
-
-// One vector of length n, its elements left unwritten. The vector's own
-// limit, max_size(), may lie below 2^61 - 1 (with libstdc++ it is 2^60 - 1,
-// as the byte count must fit a signed size); a count between the two is
-// reported as what it is, more memory than there is, not as a length error.
-RuleVector MakeRuleVector(std::uint64_t n) {
-  const RuleVector empty;
-  if (n > std::min<std::uint64_t>(empty.max_size(), kMaxAllocatableOrder)) {
-    throw std::bad_alloc();
-  }
-  return RuleVector(static_cast<RuleVector::size_type>(n));
-}
-
-// Large results are backed by transparent huge pages where the system
-// offers them on request (the "madvise" setting, or "always"). The loop then
-// takes one page fault per 2 MiB instead of one per 4 KiB; with all threads
-// writing, those faults and the kernel's zeroing of the pages cost about as
-// much as a fifth of the computation. The advice covers the page-aligned
-// interior of the vector's storage and is given before any element is
-// written, so that the first touch in the loop already gets huge pages; the
-// allocation and its release stay those of the vector. Where the advice is
-// not supported it fails harmlessly, and the result is the same either way.
-constexpr std::uint64_t kHugePageAdviceBytes = std::uint64_t{4} << 20;
-
-void AdviseHugePages([[maybe_unused]] double* data, [[maybe_unused]] std::uint64_t n) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-  const std::uint64_t bytes = n * sizeof(double);
-  if (bytes < kHugePageAdviceBytes) return;
-  static const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-  const auto first = reinterpret_cast<std::uintptr_t>(data);
-  const std::uintptr_t begin = (first + page - 1) / page * page;
-  const std::uintptr_t end = (first + bytes) / page * page;
-  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#endif
-}
 
 // The arguments of the functions that write into the caller's buffers,
 // checked before anything is written.
@@ -95,19 +45,19 @@ void CheckSlice(const char* function, std::uint64_t n, std::uint64_t first, std:
 }  // namespace
 
 RulePair roots_legendre(std::uint64_t n) {
-  if (n > kMaxElements) throw std::length_error("vector");
+  // Above 2^61 - 1 the length error "vector", before anything is allocated.
   // If the weight vector cannot be had, the node vector is released as the
   // exception leaves this scope.
-  RuleVector nodes = MakeRuleVector(n);
-  RuleVector weights = MakeRuleVector(n);
+  RuleVector nodes = detail::MakeRuleVector(n);
+  RuleVector weights = detail::MakeRuleVector(n);
 
   // Element i is node k = n - i: i = 0 is the node nearest -1, i = n - 1 the
   // node nearest +1, so the nodes ascend. n is at most kMaxAllocatableOrder
-  // here. FillRule's one parallel loop has a static schedule, which hands
+  // here (MakeRuleVector refuses more). FillRule's one parallel loop has a static schedule, which hands
   // each thread one contiguous block of i, and so also the pages of both
   // vectors that it touches first.
-  AdviseHugePages(nodes.data(), n);
-  AdviseHugePages(weights.data(), n);
+  detail::AdviseHugePages(nodes.data(), n);
+  detail::AdviseHugePages(weights.data(), n);
   detail::FillRule(n, 0, n, detail::NodeForm::kCosine, nodes.data(), weights.data());
   return {std::move(nodes), std::move(weights)};
 }

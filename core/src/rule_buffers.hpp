@@ -1,6 +1,6 @@
-// Library-internal: the result vectors of whole Lobatto and Radau rules and
-// the checks of the caller's buffers, shared by roots_lobatto.cpp and
-// roots_radau.cpp.
+// Library-internal: the result vectors of whole rules (roots_legendre.cpp,
+// roots_lobatto.cpp, roots_radau.cpp) and the checks of the caller's
+// buffers of the Lobatto and Radau rules.
 #ifndef QUORIX_RULE_BUFFERS_HPP
 #define QUORIX_RULE_BUFFERS_HPP
 
@@ -19,13 +19,17 @@
 
 namespace quorix::detail {
 
-// The largest element count of a vector of doubles, 2^61 - 1: beyond it
-// the standard length error, as for roots_legendre.
+// The largest element count of a vector of doubles, 2^64 bytes divided by
+// the size of a double, less one: beyond it the standard length error.
 constexpr std::uint64_t kMaxRuleElements = (std::uint64_t{1} << 61) - 1;
 
-// One vector of n doubles, left unwritten. Counts the vector cannot hold,
-// or that no address space could (above kMaxOrder, 2^56 bytes), are
-// reported as what they are, more memory than there is.
+// One vector of n doubles, its elements left unwritten; the length error
+// "vector" above kMaxRuleElements. The vector's own limit, max_size(), may
+// lie below that (with libstdc++ it is 2^60 - 1, as the byte count must fit
+// a signed size), and a rule of an order above kMaxOrder would need at
+// least 2^56 bytes for one vector, the whole user address space of a 64-bit
+// process even with 5-level paging: such counts are reported as what they
+// are, more memory than there is, before anything is allocated.
 inline RuleVector MakeRuleVector(std::uint64_t n) {
   if (n > kMaxRuleElements) throw std::length_error("vector");
   const RuleVector empty;
@@ -33,9 +37,15 @@ inline RuleVector MakeRuleVector(std::uint64_t n) {
   return RuleVector(static_cast<RuleVector::size_type>(n));
 }
 
-// Transparent huge pages for large results, asked for before the loop
-// first touches them (one page fault per 2 MiB rather than per 4 KiB).
-// Harmless where not supported.
+// Large results are backed by transparent huge pages where the system
+// offers them on request (the "madvise" setting, or "always"). The loop then
+// takes one page fault per 2 MiB instead of one per 4 KiB; with all threads
+// writing, those faults and the kernel's zeroing of the pages cost about as
+// much as a fifth of the computation. The advice covers the page-aligned
+// interior of the vector's storage and is given before any element is
+// written, so that the first touch in the loop already gets huge pages; the
+// allocation and its release stay those of the vector. Where the advice is
+// not supported it fails harmlessly, and the result is the same either way.
 inline void AdviseHugePages([[maybe_unused]] double* data, [[maybe_unused]] std::uint64_t n) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
   constexpr std::uint64_t kAdviceBytes = std::uint64_t{4} << 20;
