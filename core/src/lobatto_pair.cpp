@@ -75,19 +75,6 @@ std::string OutOfDomainMessage(std::uint64_t n, std::uint64_t k) {
 }
 
 template <detail::NodeForm form>
-inline void Store(const EndNode& node, bool from_minus_one, double* stored, double* w) {
-  if constexpr (form == detail::NodeForm::kCosine) {
-    const double c = std::cos(node.phi);
-    *stored = from_minus_one ? -c : c;
-  } else if constexpr (form == detail::NodeForm::kAngle) {
-    *stored = from_minus_one ? kPi - node.phi : node.phi;
-  } else {
-    *stored = node.phi;
-  }
-  *w = node.weight;
-}
-
-template <detail::NodeForm form>
 void FillAs(std::uint64_t n, std::uint64_t first, std::uint64_t count, double* nodes, double* w) {
   const std::uint64_t split = detail::LobattoSplit(n);
   if (n <= kMaxTabulatedOrder) {
@@ -96,7 +83,7 @@ void FillAs(std::uint64_t n, std::uint64_t first, std::uint64_t count, double* n
     for (std::uint64_t i = 0; i < count; ++i) {
       const std::uint64_t element = first + i;
       const EndNode node = TabulatedNode(n, NearerEndIndex(n, n - element));
-      Store<form>(node, element < split, nodes + i, w + i);
+      detail::StoreEndNode<form>(node, element < split, nodes + i, w + i);
     }
     return;
   }
@@ -105,7 +92,7 @@ void FillAs(std::uint64_t n, std::uint64_t first, std::uint64_t count, double* n
   for (std::uint64_t i = 0; i < count; ++i) {
     const std::uint64_t element = first + i;
     const EndNode node = ExpandedNode(n, scale, NearerEndIndex(n, n - element));
-    Store<form>(node, element < split, nodes + i, w + i);
+    detail::StoreEndNode<form>(node, element < split, nodes + i, w + i);
   }
 }
 

@@ -4,8 +4,10 @@
 #ifndef QUORIX_LOBATTO_RADAU_FILL_HPP
 #define QUORIX_LOBATTO_RADAU_FILL_HPP
 
+#include <cmath>
 #include <cstdint>
 
+#include "constants.hpp"
 #include "fill_rule.hpp"
 
 namespace quorix::detail {
@@ -22,6 +24,21 @@ void FillLobatto(std::uint64_t n, std::uint64_t first, std::uint64_t count, Node
                  double* w);
 void FillRadau(std::uint64_t n, std::uint64_t first, std::uint64_t count, NodeForm form, double* nodes,
                double* w);
+
+// Stores a node given by its angle phi from the end it is measured from
+// (from -1 where from_minus_one) in the given form, and its weight.
+template <NodeForm form, class EndNode>
+inline void StoreEndNode(const EndNode& node, bool from_minus_one, double* stored, double* w) {
+  if constexpr (form == NodeForm::kCosine) {
+    const double c = std::cos(node.phi);
+    *stored = from_minus_one ? -c : c;
+  } else if constexpr (form == NodeForm::kAngle) {
+    *stored = from_minus_one ? kPi - node.phi : node.phi;
+  } else {
+    *stored = node.phi;
+  }
+  *w = node.weight;
+}
 
 // The Lobatto rule is symmetric: its first n/2 elements are measured from -1.
 // (Of a Radau rule the first (n + 1)/2 are: the fixed node -1 and the free
