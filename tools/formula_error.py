@@ -1,0 +1,293 @@
+#!/usr/bin/env python3
+"""Measure the error of the asymptotic node formula itself, free of rounding.
+
+The library computes the nodes of orders n > 100 from an expansion in
+v = 1/(n + 1/2) about the zeros j = j_{0,k} of J0,
+
+    theta = alpha + v alpha t (T1 + h T2 + h^2 T3),
+    w     = 2v / (J1(j)^2 (j / sin alpha) (1 + h (W1 + h W2 + h^2 W3))),
+
+with alpha = v j, t = v^2 j / sin alpha, h = t^2 and T1..W3 polynomials in
+d = alpha^2 (core/src/formula_coefficients.hpp). This program evaluates
+exactly that expression, with the committed double coefficients read from
+the header as exact binary numbers, in high-precision arithmetic and with the
+exact Bessel zero and J1(j)^2, so that no rounding of the library enters. It
+compares the result with the exact node, found by Newton's method on the
+three-term recurrence of P_n in 200-bit arithmetic, and prints the worst
+error in units in the last place of the correctly rounded exact value, per
+range of n and of k. What it prints is the truncation error of the expansion
+together with the error of the polynomial fits: the part of the library's
+error that more precise arithmetic cannot remove.
+
+The polynomials are evaluated over d in (0, (pi/2 + v)^2], the range the
+first half of every rule of order above 100 uses (the second half is its
+mirror image).
+
+Usage:
+    tools/formula_error.py                 the default orders (a few minutes)
+    tools/formula_error.py --orders 101 5000 --every-node
+    tools/formula_error.py --jobs 8        worker processes (default 8)
+"""
+
+import argparse
+import math
+import re
+import sys
+from concurrent.futures import ProcessPoolExecutor
+from pathlib import Path
+
+import mpmath
+from mpmath import mp, mpf
+
+COEFFICIENTS = Path(__file__).resolve().parent.parent / "core" / "src" / "formula_coefficients.hpp"
+FORMULA_DIGITS = 50
+NEWTON_BITS = 200
+# Orders whose every first-half node is measured by default, and larger
+# orders measured on a sample of nodes (both ends, the centre, spread
+# evenly in between).
+DEFAULT_EVERY_NODE = [
+    *range(101, 111),
+    111,
+    121,
+    137,
+    151,
+    175,
+    200,
+    250,
+    300,
+    400,
+    500,
+    700,
+    1000,
+    1500,
+    2000,
+]
+DEFAULT_SAMPLED = [5000, 10000, 20000, 100000, 1000000]
+SAMPLE_EVEN = 48
+# Ranges of the node index k, as (label, test); k is a first-half index,
+# 2k - 1 <= n.
+K_RANGES = [
+    ("k <= 20", lambda n, k: k <= 20),
+    ("21 <= k <= 60", lambda n, k: 21 <= k <= 60),
+    ("k > 60, theta < pi/4", lambda n, k: k > 60 and 4 * k < n),
+    ("centre quarter", lambda n, k: k > 60 and 4 * k >= n),
+]
+N_RANGES = [
+    (101, 101),
+    (102, 110),
+    (111, 150),
+    (151, 200),
+    (201, 300),
+    (301, 500),
+    (501, 1000),
+    (1001, 2000),
+    (2001, 5000),
+    (5001, 20000),
+    (20001, 10**6),
+]
+
+
+def read_polynomials(path=COEFFICIENTS):
+    """The coefficient lists T1..T3, W1..W3 of the header, highest degree first."""
+    text = path.read_text()
+    polynomials = {}
+    for name in ("T1", "T2", "T3", "W1", "W2", "W3"):
+        match = re.search(rf"constexpr double {name}\[\d+\] = \{{([^}}]*)\}};", text)
+        if match is None:
+            raise SystemExit(f"formula_error.py: no {name} in {path}")
+        polynomials[name] = [float(item) for item in match.group(1).split(",") if item.strip()]
+    return polynomials
+
+
+def horner(coefficients, y):
+    acc = mpf(coefficients[0])
+    for c in coefficients[1:]:
+        acc = acc * y + mpf(c)
+    return acc
+
+
+# McMahon's expansion of j_{0,k} in beta = (k - 1/4) pi, its first six
+# coefficients (exact rationals), and the expansion of the modulus of the
+# Hankel functions, M_0(x)^2 ~ (2 / (pi x)) sum_m (-1)^m ((2m-1)!!)^3 /
+# ((2m)!! (2x)^(2m)) (DLMF 10.18.17). At a zero of J0 the Wronskian gives
+# J1(j)^2 = 4 / (pi j M_0(j))^2. Beyond BESSEL_SERIES_FROM both series are
+# far more accurate than FORMULA_DIGITS (the first omitted McMahon term is
+# below 1e-41 there), and much cheaper than root finding at large k.
+BESSEL_SERIES_FROM = 1000
+MCMAHON = [
+    (1, 8),
+    (-31, 384),
+    (3779, 15360),
+    (-6277237, 3440640),
+    (2092163573, 82575360),
+    (-8249725736393, 14533263360),
+]
+
+
+def bessel_zero_data(k):
+    """j_{0,k} and J1(j_{0,k})^2 at the current mpmath precision."""
+    if k < BESSEL_SERIES_FROM:
+        j = mpmath.besseljzero(0, k)
+        return j, mpmath.besselj(1, j) ** 2
+    beta = (k - mpf(1) / 4) * mp.pi
+    j = beta + sum(mpf(p) / q / beta ** (2 * i + 1) for i, (p, q) in enumerate(MCMAHON))
+    modulus, term = mpf(0), mpf(1)
+    for m in range(12):
+        modulus += term
+        term *= -(mpf(2 * m + 1) ** 3) / (2 * m + 2) / (2 * j) ** 2
+    return j, 2 / (mp.pi * j * modulus)
+
+
+def formula_node(n, k, polys):
+    """The formula's angle and weight with exact Bessel data, at FORMULA_DIGITS digits."""
+    with mp.workdps(FORMULA_DIGITS):
+        v = 1 / (mpf(n) + mpf(0.5))
+        j, c = bessel_zero_data(k)
+        alpha = v * j
+        d = alpha * alpha
+        s = mpmath.sin(alpha)
+        r = j / s
+        t = v * v * r
+        h = t * t
+        t1, t2, t3 = (horner(polys[name], d) for name in ("T1", "T2", "T3"))
+        w1, w2, w3 = (horner(polys[name], d) for name in ("W1", "W2", "W3"))
+        theta = alpha + v * alpha * t * (t1 + h * (t2 + h * t3))
+        weight = 2 * v / (c * r * (1 + h * (w1 + h * (w2 + h * w3))))
+        return theta, weight
+
+
+def legendre_pair(n, x):
+    """P_n(x) and P_{n-1}(x) by the three-term recurrence, in fixed point.
+
+    x and the results are integers scaled by 2^NEWTON_BITS. Each step rounds
+    twice by about 2^-NEWTON_BITS, and the recurrence for |x| < 1 lets such
+    errors grow only slowly with n, so the values keep well over 150 bits.
+    """
+    p_prev, p = 1 << NEWTON_BITS, x
+    for j in range(1, n):
+        p_prev, p = p, ((2 * j + 1) * ((x * p) >> NEWTON_BITS) - j * p_prev) // (j + 1)
+    return p, p_prev
+
+
+def exact_node(n, k, theta0):
+    """Angle and weight of node k of order n, by Newton's method in the angle.
+
+    With x = cos(theta), dP_n/dtheta = n (x P_n - P_{n-1}) / sin(theta). The
+    start, the formula's value, is within ~1e-15 of the zero; three steps
+    take it to the working precision.
+    """
+    scale = mpf(2) ** NEWTON_BITS
+    with mp.workprec(NEWTON_BITS + 16):
+        theta = mpf(theta0)
+        for _ in range(4):
+            x, s = mpmath.cos(theta), mpmath.sin(theta)
+            p, p_prev = (mpf(value) / scale for value in legendre_pair(n, int(x * scale)))
+            step = p * s / (n * (x * p - p_prev))
+            theta -= step
+        x, s = mpmath.cos(theta), mpmath.sin(theta)
+        _, p_prev = legendre_pair(n, int(x * scale))
+        weight = 2 * s * s / (n * mpf(p_prev) / scale) ** 2
+        return +theta, +weight
+
+
+def ulp(value):
+    """Spacing of the doubles in the binade of the double nearest value."""
+    return mpf(math.ulp(float(value)))
+
+
+def measure(task):
+    n, k, polys = task
+    with mp.workdps(FORMULA_DIGITS):
+        theta_f, weight_f = formula_node(n, k, polys)
+        theta_x, weight_x = exact_node(n, k, theta_f)
+        return (
+            n,
+            k,
+            float((theta_f - theta_x) / ulp(theta_x)),
+            float((weight_f - weight_x) / ulp(weight_x)),
+            float((theta_f - theta_x) / theta_x),
+            float((weight_f - weight_x) / weight_x),
+        )
+
+
+def sampled_indices(n):
+    half = (n + 1) // 2
+    ends = set(range(1, 65)) | set(range(half - 3, half + 1))
+    spread = {1 + (half - 1) * i // SAMPLE_EVEN for i in range(SAMPLE_EVEN + 1)}
+    return sorted(k for k in ends | spread if 1 <= k <= half)
+
+
+def label_of_n(n):
+    for low, high in N_RANGES:
+        if low <= n <= high:
+            return f"{low}..{high}" if low != high else f"{low}"
+    return f"{n}"
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--orders", type=int, nargs="*", help="orders to measure instead of the defaults")
+    parser.add_argument("--every-node", action="store_true", help="every first-half node of --orders")
+    parser.add_argument("--jobs", type=int, default=8, help="worker processes")
+    parser.add_argument("--per-order", action="store_true", help="also print the worst errors of each order")
+    args = parser.parse_args(argv)
+    polys = read_polynomials()
+    if args.orders:
+        plan = [(n, args.every_node) for n in args.orders]
+    else:
+        plan = [(n, True) for n in DEFAULT_EVERY_NODE] + [(n, False) for n in DEFAULT_SAMPLED]
+    tasks = []
+    for n, every in plan:
+        if n <= 100:
+            raise SystemExit("formula_error.py: the formula serves orders above 100")
+        indices = range(1, (n + 1) // 2 + 1) if every else sampled_indices(n)
+        tasks += [(n, k, polys) for k in indices]
+    # The largest orders first, so that the pool ends with short tasks.
+    tasks.sort(key=lambda task: -task[0])
+    worst = {}
+    per_order = {}
+    with ProcessPoolExecutor(max_workers=args.jobs) as pool:
+        for n, k, e_theta, e_weight, r_theta, r_weight in pool.map(measure, tasks, chunksize=4):
+            for key, table in (((label_of_n(n), label), worst) for label, test in K_RANGES if test(n, k)):
+                entry = table.setdefault(key, [0.0, None, 0.0, None, 0.0, 0.0, 0])
+                if abs(e_theta) >= abs(entry[0]):
+                    entry[0:2] = [e_theta, (n, k)]
+                if abs(e_weight) >= abs(entry[2]):
+                    entry[2:4] = [e_weight, (n, k)]
+                entry[4] = max(entry[4], abs(r_theta))
+                entry[5] = max(entry[5], abs(r_weight))
+                entry[6] += 1
+            order = per_order.setdefault(n, [0.0, 0, 0.0, 0])
+            if abs(e_theta) >= abs(order[0]):
+                order[0:2] = [e_theta, k]
+            if abs(e_weight) >= abs(order[2]):
+                order[2:4] = [e_weight, k]
+    measured = sorted({n for n, _ in plan})
+    print(
+        f"error of the formula with exact Bessel data, {FORMULA_DIGITS}-digit arithmetic, in ulp of the exact value"
+    )
+    print(f"orders measured: {', '.join(map(str, measured))}")
+    print(
+        f"{'n':>16} {'k':>22} {'nodes':>6} {'theta ulp':>12} {'at (n, k)':>16} {'w ulp':>12} {'at (n, k)':>16}"
+        f" {'|rel theta|':>11} {'|rel w|':>11}"
+    )
+    for low, high in N_RANGES:
+        n_label = f"{low}..{high}" if low != high else f"{low}"
+        for k_label, _ in K_RANGES:
+            entry = worst.get((n_label, k_label))
+            if entry is None:
+                continue
+            print(
+                f"{n_label:>16} {k_label:>22} {entry[6]:>6} {entry[0]:>+12.3e} {str(entry[1]):>16}"
+                f" {entry[2]:>+12.3e} {str(entry[3]):>16} {entry[4]:>11.2e} {entry[5]:>11.2e}"
+            )
+    if args.per_order:
+        print("worst per order: n, theta ulp (k), w ulp (k)")
+        for n in measured:
+            e_theta, k_theta, e_weight, k_weight = per_order[n]
+            print(f"order {n}: theta {e_theta:+.3e} (k = {k_theta}), w {e_weight:+.3e} (k = {k_weight})")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
