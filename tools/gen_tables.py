@@ -27,9 +27,15 @@ working precision.  The doubles are written as repr() literals, the shortest
 decimal strings that read back to them, and the emitted text is parsed back
 and compared with the computed doubles before it is used.
 
+It also writes core/src/correctly_rounded_tables.inc, the data of the
+correctly rounded rules: for the same orders the correctly rounded nodes x
+and mirrored angles pi - theta and the centre weights, and for the orders
+above them double-double values of pi, of the first zeros of J0 and of
+sine and cosine at fixed points (see compute_correctly_rounded_tables).
+
 Usage:
-    tools/gen_tables.py [--output PATH]          write the file
-    tools/gen_tables.py --check [--output PATH]  fail if the file differs
+    tools/gen_tables.py [--output PATH]          write the files
+    tools/gen_tables.py --check [--output PATH]  fail if a file differs
 """
 
 import argparse
@@ -53,6 +59,7 @@ MIN_MIDPOINT_MARGIN_ULP = 1e-6
 MAX_LINE = 100
 
 DEFAULT_OUTPUT = Path(__file__).resolve().parent.parent / "core" / "src" / "gl_tables.inc"
+DEFAULT_CORRECTLY_ROUNDED_OUTPUT = DEFAULT_OUTPUT.with_name("correctly_rounded_tables.inc")
 
 # Known doubles, written independently of this program, so that a broken
 # generator fails loudly instead of writing a plausible-looking table.
@@ -258,8 +265,12 @@ def array_name(n, kind):
     return f"{parity}{kind}{n // 2}"
 
 
-def compute_tables(rounder):
-    """All value arrays as {name: [double, ...]}, in file order, Cl first."""
+def compute_tables(rounder, extras=None):
+    """All value arrays as {name: [double, ...]}, in file order, Cl first.
+
+    If extras is a dict, it receives the arrays of the correctly rounded
+    rules of the same orders (see correctly_rounded_order_arrays).
+    """
     # Cl is exact, so float() rounds it correctly with no margin needed. Some
     # entries are dyadic and need 54 bits: Cl[62] lies exactly on a midpoint
     # and rounds to even.
@@ -267,6 +278,8 @@ def compute_tables(rounder):
     for n in range(2, MAX_ORDER + 1):
         thetas, weights = order_nodes(n)
         m = n // 2
+        if extras is not None:
+            extras.update(correctly_rounded_order_arrays(n, thetas, rounder))
         for kind, values in (("ThetaZero", thetas), ("W", weights)):
             # Element j holds node k = m - j: nearest the centre first.
             name = array_name(n, kind)
@@ -294,6 +307,219 @@ def check_known_values(tables):
     for name, index, literal in KNOWN_VALUES:
         got = tables[name][index]
         require(got == float(literal), f"{name}[{index}] is {got!r}, expected {literal}")
+
+
+# ---------------------------------------------------------------------------
+# The data of the correctly rounded rules (core/src/correctly_rounded_tables.inc).
+#
+# Tabulated orders: the nodes x_k = cos(theta_k) of the stored half and the
+# mirrored angles pi - theta_k, each the nearest double to the exact value
+# (the fast rule forms them at run time from the rounded angle), and the
+# centre weights 2 / P_n'(0)^2 of the odd orders, rounded once from the exact
+# rational.
+#
+# Orders above the tables: double-double values (hi, lo), hi the nearest
+# double and lo the nearest double to the rest, of
+#   - pi and pi/2 (three parts each: hi, mid, lo);
+#   - the offsets mu_k = j_{0,k} - (k - 1/4) pi of the first
+#     BESSEL_TABLE_SIZE zeros of J0 and the factors
+#     sigma_k = 2 / (pi j_{0,k} J1(j_{0,k})^2); beyond them the library uses
+#     the series of SERIES_* below;
+#   - sin and cos at the points i / SINCOS_POINTS_PER_UNIT, i = 0 .. SINCOS_POINTS.
+
+BESSEL_TABLE_SIZE = 256
+BESSEL_DIGITS = 50
+SINCOS_POINTS_PER_UNIT = 128
+# i / 128 up to 0.8047, beyond pi/4 + 1/256: the library takes sine and
+# cosine of angles up to pi/4 from these points and of larger angles as
+# cosine and sine of their complements.
+SINCOS_POINTS = 104
+INVERSE_FACTORIALS = 14  # 1/i! for i = 0..13, the Taylor coefficients of sine and cosine
+# McMahon's expansion of the zeros of J0, j = beta + sum_i MCMAHON[i] / beta^(2i+1)
+# with beta = (k - 1/4) pi: its first six coefficients, exact.
+MCMAHON = [
+    Fraction(1, 8),
+    Fraction(-31, 384),
+    Fraction(3779, 15360),
+    Fraction(-6277237, 3440640),
+    Fraction(2092163573, 82575360),
+    Fraction(-8249725736393, 14533263360),
+]
+# Terms of sigma's series in z = 1 / beta^2 kept beyond the table: the first
+# omitted one is below 1e-35 relative for k > BESSEL_TABLE_SIZE.
+SIGMA_TERMS = 7
+# The series are checked against root finding over this many k beyond the
+# table, to this relative accuracy.
+SERIES_CHECK_COUNT = 16
+SERIES_CHECK_TOLERANCE = mpf(10) ** -33
+
+
+def correctly_rounded_order_arrays(n, thetas, rounder):
+    """x and the mirrored angle of the stored half of order n, nearest first."""
+    m = n // 2
+    parity = "Even" if n % 2 == 0 else "Odd"
+    xs, mirrored = [], []
+    for j in range(m):
+        theta = thetas[m - 1 - j]
+        where = f"order {n}, node {m - j}"
+        xs.append(rounder(mpmath.cos(theta), f"{parity}X{m}[{j}] ({where})"))
+        mirrored.append(rounder(mp.pi - theta, f"{parity}MirroredTheta{m}[{j}] ({where})"))
+    return {f"{parity}X{m}": xs, f"{parity}MirroredTheta{m}": mirrored}
+
+
+def centre_weights():
+    """2 / P_n'(0)^2 for the odd orders n = 1, 3, ..., 99, correctly rounded."""
+    cl = centre_values()
+    return [float(2 / (cl[n] * cl[n])) for n in range(1, MAX_ORDER + 1, 2)]
+
+
+def double_double(value):
+    """(hi, lo): hi the nearest double to value, lo the nearest double to value - hi."""
+    exact = exact_fraction(value)
+    hi = float(exact)
+    return [hi, float(exact - Fraction(hi))]
+
+
+def triple_double(value):
+    """(hi, mid, lo), each the nearest double to what the previous ones leave."""
+    exact = exact_fraction(value)
+    parts = []
+    for _ in range(3):
+        parts.append(float(exact))
+        exact -= Fraction(parts[-1])
+    return parts
+
+
+def sigma_series():
+    """Coefficients s_1.. of sigma = 1 + sum_i s_i z^i, z = 1 / beta^2, as Fractions.
+
+    sigma = 2 / (pi j J1(j)^2) = (pi j / 2) M_0(j)^2 at a zero j of J0 (the
+    Wronskian J1 Y0 - J0 Y1 = 2 / (pi x) with J0(j) = 0 gives
+    J1(j) = 2 / (pi j Y0(j)) and Y0(j)^2 = M_0(j)^2), and the modulus has the
+    expansion (pi x / 2) M_0(x)^2 ~ sum_m (-1)^m ((2m-1)!!)^3 / ((2m)!! (2x)^(2m))
+    (DLMF 10.18.17). With j = beta (1 + A(z)), A(z) = sum_i MCMAHON[i] z^(i+1),
+    this is a power series in z, composed here in exact rational arithmetic.
+    """
+    terms = SIGMA_TERMS
+
+    def multiply(a, b):
+        return [sum(a[i] * b[p - i] for i in range(p + 1)) for p in range(terms)]
+
+    one_plus_a = [Fraction(1)] + [MCMAHON[i] if i < len(MCMAHON) else Fraction(0) for i in range(terms - 1)]
+    # 1 / (1 + A)^2 by Newton's binomial series, truncated.
+    inverse = [Fraction(1)] + [Fraction(0)] * (terms - 1)
+    for p in range(1, terms):
+        inverse[p] = -sum(one_plus_a[i] * inverse[p - i] for i in range(1, p + 1))
+    inverse_squared = multiply(inverse, inverse)
+    # (2j)^(-2m) = (z / 4)^m (1 + A)^(-2m).
+    sigma = [Fraction(0)] * terms
+    power = [Fraction(1)] + [Fraction(0)] * (terms - 1)  # (1 + A)^(-2m)
+    coefficient = Fraction(1)  # (-1)^m ((2m-1)!!)^3 / (2m)!!
+    for m in range(terms):
+        for p in range(terms - m):
+            sigma[m + p] += coefficient * Fraction(1, 4**m) * power[p]
+        power = multiply(power, inverse_squared)
+        coefficient *= -Fraction((2 * m + 1) ** 3, 2 * m + 2)
+    require(sigma[0] == 1 and sigma[1] == Fraction(-1, 8), "sigma series: wrong leading terms")
+    return sigma[1:]
+
+
+def bessel_by_series(k):
+    """mu_k and sigma_k from the series, at the current precision."""
+    beta = (k - mpf(1) / 4) * mp.pi
+    z = 1 / beta**2
+    mu = sum(mpf(c.numerator) / c.denominator * z**i for i, c in enumerate(MCMAHON)) / beta
+    sigma = 1 + sum(mpf(c.numerator) / c.denominator * z ** (i + 1) for i, c in enumerate(sigma_series()))
+    return mu, sigma
+
+
+def bessel_by_root(k):
+    """mu_k and sigma_k from the k-th zero of J0 found by mpmath."""
+    j = mpmath.besseljzero(0, k)
+    return j - (k - mpf(1) / 4) * mp.pi, 2 / (mp.pi * j * mpmath.besselj(1, j) ** 2)
+
+
+def compute_correctly_rounded_tables(order_arrays):
+    """The arrays of correctly_rounded_tables.inc as {name: [double, ...]}, in file order."""
+    tables = {}
+    with mp.workdps(BESSEL_DIGITS):
+        tables["PiParts"] = triple_double(mp.pi)
+        tables["HalfPiParts"] = triple_double(mp.pi / 2)
+        offsets, factors = [], []
+        for k in range(1, BESSEL_TABLE_SIZE + 1):
+            mu, sigma = bessel_by_root(k)
+            offsets += double_double(mu)
+            factors += double_double(sigma)
+        for k in range(BESSEL_TABLE_SIZE + 1, BESSEL_TABLE_SIZE + 1 + SERIES_CHECK_COUNT):
+            (mu, sigma), (mu_s, sigma_s) = bessel_by_root(k), bessel_by_series(k)
+            require(
+                abs(mu_s - mu) < SERIES_CHECK_TOLERANCE * (k * mp.pi)
+                and abs(sigma_s - sigma) < SERIES_CHECK_TOLERANCE,
+                f"the Bessel series are not accurate enough at k = {k}",
+            )
+        tables["BesselZeroOffsets"] = offsets
+        tables["BesselModulusFactors"] = factors
+        tables["McMahon"] = [float(c) for c in MCMAHON]
+        tables["SigmaSeries"] = [float(c) for c in sigma_series()]
+        points = []
+        for i in range(SINCOS_POINTS):
+            c = mpf(i) / SINCOS_POINTS_PER_UNIT
+            points += double_double(mpmath.sin(c)) + double_double(mpmath.cos(c))
+        tables["SinCosPoints"] = points
+        tables["InverseFactorials"] = [
+            part for i in range(INVERSE_FACTORIALS) for part in double_double(1 / mpmath.factorial(i))
+        ]
+    tables["OddCentreW"] = centre_weights()
+    tables.update(order_arrays)
+    return tables
+
+
+def correctly_rounded_index_tables():
+    even = range(2, MAX_ORDER + 1, 2)
+    odd = range(3, MAX_ORDER, 2)
+    return [
+        ("EvenXs", [array_name(n, "X") for n in even]),
+        ("EvenMirroredThetas", [array_name(n, "MirroredTheta") for n in even]),
+        ("OddXs", [array_name(n, "X") for n in odd]),
+        ("OddMirroredThetas", [array_name(n, "MirroredTheta") for n in odd]),
+    ]
+
+
+def render_correctly_rounded(tables):
+    lines = [
+        "// Generated by tools/gen_tables.py: do not edit.",
+        "// Regenerate with `tools/dev python3 tools/gen_tables.py`; `... --check` verifies this file.",
+        "// Data of the correctly rounded rules. Tabulated orders 2..100: EvenX/OddX hold",
+        "// x_k = cos(theta_k) and EvenMirroredTheta/OddMirroredTheta pi - theta_k of the stored",
+        "// nodes, element j for node k = m - j as in gl_tables.inc; OddCentreW[i] is",
+        "// 2 / P_n'(0)^2 for n = 2i + 1. Above: pairs (hi, lo) of double-double values,",
+        "// mu_k = j_(0,k) - (k - 1/4) pi and sigma_k = 2 / (pi j_(0,k) J1(j_(0,k))^2) for",
+        f"// k = 1..{BESSEL_TABLE_SIZE}, and (sin, cos) at i / {SINCOS_POINTS_PER_UNIT} for",
+        f"// i = 0..{SINCOS_POINTS - 1}, all rounded once from high precision. The series beyond the",
+        "// table: mu = sum_i McMahon[i] beta^-(2i+1) and sigma = 1 + sum_i SigmaSeries[i] z^(i+1),",
+        "// beta = (k - 1/4) pi, z = 1 / beta^2. InverseFactorials holds 1/i! as pairs (hi, lo).",
+        f"constexpr std::uint64_t kBesselTableSize = {BESSEL_TABLE_SIZE};",
+        f"constexpr double kSinCosPointsPerUnit = {SINCOS_POINTS_PER_UNIT}.0;",
+        f"constexpr int kSinCosPoints = {SINCOS_POINTS};",
+    ]
+    for name, values in tables.items():
+        lines += format_array(f"constexpr double {name}[{len(values)}]", [repr(v) for v in values])
+    for name, targets in correctly_rounded_index_tables():
+        lines += format_array(f"constexpr const double* {name}[{len(targets)}]", targets)
+    return "\n".join(lines) + "\n"
+
+
+def verify_correctly_rounded_text(text, tables):
+    arrays = {}
+    for name, size, body in ARRAY_RE.findall(text):
+        values = [float(item) for item in parse_items(body)]
+        require(len(values) == int(size), f"{name}: {len(values)} values for size {size}")
+        arrays[name] = values
+    require(arrays == tables, "the emitted correctly rounded arrays do not read back to the computed doubles")
+    indexes = {name: (int(size), parse_items(body)) for name, size, body in INDEX_RE.findall(text)}
+    expected = {name: (len(targets), targets) for name, targets in correctly_rounded_index_tables()}
+    require(indexes == expected, "the emitted correctly rounded index tables are not the expected ones")
+    require(max(len(line) for line in text.splitlines()) <= MAX_LINE, "line too long")
 
 
 # ---------------------------------------------------------------------------
@@ -354,14 +580,18 @@ def verify_text(text, tables):
 
 
 def generate():
-    """The full text of the file, checked, and the smallest midpoint margin."""
+    """The texts of both files, checked, and the smallest midpoint margin."""
     rounder = Rounder()
+    order_arrays = {}
     with mp.workdps(WORK_DIGITS):
-        tables = compute_tables(rounder)
+        tables = compute_tables(rounder, order_arrays)
     check_known_values(tables)
     text = render(tables)
     verify_text(text, tables)
-    return text, rounder.smallest
+    extras = compute_correctly_rounded_tables(order_arrays)
+    extras_text = render_correctly_rounded(extras)
+    verify_correctly_rounded_text(extras_text, extras)
+    return text, extras_text, rounder.smallest
 
 
 # ---------------------------------------------------------------------------
@@ -405,9 +635,15 @@ def main(argv=None):
         default=DEFAULT_OUTPUT,
         help=f"file to write or check (default: {DEFAULT_OUTPUT})",
     )
+    parser.add_argument(
+        "--correctly-rounded-output",
+        type=Path,
+        default=DEFAULT_CORRECTLY_ROUNDED_OUTPUT,
+        help=f"the data of the correctly rounded rules (default: {DEFAULT_CORRECTLY_ROUNDED_OUTPUT})",
+    )
     args = parser.parse_args(argv)
     try:
-        text, (margin, where) = generate()
+        text, extras_text, (margin, where) = generate()
     except GeneratorError as error:
         print(f"gen_tables.py: error: {error}", file=sys.stderr)
         return 2
@@ -415,10 +651,12 @@ def main(argv=None):
         f"gen_tables.py: smallest distance from a rounding midpoint: {margin:.3g} ulp, at {where}",
         file=sys.stderr,
     )
+    outputs = ((args.output, text), (args.correctly_rounded_output, extras_text))
     if args.check:
-        return check_file(args.output, text)
-    args.output.write_text(text)
-    print(f"gen_tables.py: wrote {args.output}", file=sys.stderr)
+        return max(check_file(path, content) for path, content in outputs)
+    for path, content in outputs:
+        path.write_text(content)
+        print(f"gen_tables.py: wrote {path}", file=sys.stderr)
     return 0
 
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <utility>
 
+#include "correctly_rounded.hpp"
 #include "fill_rule.hpp"
 #include "quorix/quorix.hpp"
 #include "rule_buffers.hpp"
@@ -96,6 +97,41 @@ void gauss_legendre_slice(std::uint64_t n, std::uint64_t first, std::uint64_t co
   const std::uint64_t middle = n / 2;
   const std::uint64_t split = first >= middle ? 0 : std::min(middle - first, count);
   map_end_angles(count, split, t, w, a, b, t, w);
+}
+
+// The correctly rounded rules: the same checks and vectors, their own loop.
+
+RulePair roots_legendre_correctly_rounded(std::uint64_t n) {
+  if (n > kMaxElements) throw std::length_error("vector");
+  RuleVector nodes = MakeRuleVector(n);
+  RuleVector weights = MakeRuleVector(n);
+  AdviseHugePages(nodes.data(), n);
+  AdviseHugePages(weights.data(), n);
+  detail::FillRuleCorrectlyRounded(n, 0, n, detail::NodeForm::kCosine, nodes.data(), weights.data());
+  return {std::move(nodes), std::move(weights)};
+}
+
+void roots_legendre_correctly_rounded(std::uint64_t n, double* x, double* w) {
+  CheckSlice("roots_legendre_correctly_rounded", n, 0, n, x, w);
+  detail::FillRuleCorrectlyRounded(n, 0, n, detail::NodeForm::kCosine, x, w);
+}
+
+void roots_legendre_correctly_rounded_slice(std::uint64_t n, std::uint64_t first, std::uint64_t count,
+                                            double* x, double* w) {
+  CheckSlice("roots_legendre_correctly_rounded_slice", n, first, count, x, w);
+  detail::FillRuleCorrectlyRounded(n, first, count, detail::NodeForm::kCosine, x, w);
+}
+
+void legendre_angles_correctly_rounded_slice(std::uint64_t n, std::uint64_t first, std::uint64_t count,
+                                             double* theta, double* w) {
+  CheckSlice("legendre_angles_correctly_rounded_slice", n, first, count, theta, w);
+  detail::FillRuleCorrectlyRounded(n, first, count, detail::NodeForm::kAngle, theta, w);
+}
+
+void legendre_end_angles_correctly_rounded_slice(std::uint64_t n, std::uint64_t first, std::uint64_t count,
+                                                 double* phi, double* w) {
+  CheckSlice("legendre_end_angles_correctly_rounded_slice", n, first, count, phi, w);
+  detail::FillRuleCorrectlyRounded(n, first, count, detail::NodeForm::kEndAngle, phi, w);
 }
 
 }  // namespace quorix

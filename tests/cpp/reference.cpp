@@ -254,27 +254,50 @@ bool UsesSeriesAtOne(std::uint64_t n, std::uint64_t first_half_k, ReferenceMetho
   return n > kArbRootMaxOrderAtEnds && first_half_k <= kSeriesAtOneMaxIndex;
 }
 
-std::optional<ReferenceNode> TryExactNode(std::uint64_t n, std::uint64_t k, ReferenceMethod method,
-                                          slong prec) {
-  const bool mirrored = k > n - k + 1;
-  const std::uint64_t first_half_k = mirrored ? n - k + 1 : k;
-  NodeBalls node;
-  if (UsesSeriesAtOne(n, first_half_k, method)) {
-    if (!SeriesAtOneNode(n, first_half_k, prec, node)) return std::nullopt;
-  } else {
-    ArbRootNode(n, first_half_k, prec, node);
-  }
-  if (mirrored) {
-    Ball pi;
-    arb_const_pi(pi, prec);
-    arb_sub(node.theta, pi, node.theta, prec);
-    arb_neg(node.x, node.x);
-  }
+// The balls of node first_half_k <= (n + 1) / 2, false if `prec` does not suffice.
+bool FirstHalfBalls(std::uint64_t n, std::uint64_t first_half_k, ReferenceMethod method, slong prec,
+                    NodeBalls& node) {
+  if (UsesSeriesAtOne(n, first_half_k, method)) return SeriesAtOneNode(n, first_half_k, prec, node);
+  ArbRootNode(n, first_half_k, prec, node);
+  return true;
+}
+
+// The node's balls mirrored in place: pi - theta, -x, the same weight.
+void Mirror(NodeBalls& node, slong prec) {
+  Ball pi;
+  arb_const_pi(pi, prec);
+  arb_sub(node.theta, pi, node.theta, prec);
+  arb_neg(node.x, node.x);
+}
+
+std::optional<ReferenceNode> RoundNode(const NodeBalls& node, slong prec) {
   const auto theta = Round(node.theta, prec);
   const auto weight = Round(node.weight, prec);
   const auto x = Round(node.x, prec);
   if (!theta || !weight || !x) return std::nullopt;
   return ReferenceNode{*theta, *weight, *x};
+}
+
+std::optional<ReferenceNode> TryExactNode(std::uint64_t n, std::uint64_t k, ReferenceMethod method,
+                                          slong prec) {
+  const bool mirrored = k > n - k + 1;
+  const std::uint64_t first_half_k = mirrored ? n - k + 1 : k;
+  NodeBalls node;
+  if (!FirstHalfBalls(n, first_half_k, method, prec, node)) return std::nullopt;
+  if (mirrored) Mirror(node, prec);
+  return RoundNode(node, prec);
+}
+
+std::optional<ReferencePair> TryExactPair(std::uint64_t n, std::uint64_t p, slong prec) {
+  NodeBalls node;
+  if (!FirstHalfBalls(n, p, ReferenceMethod::kAuto, prec, node)) return std::nullopt;
+  const auto rounded = RoundNode(node, prec);
+  if (!rounded) return std::nullopt;
+  if (2 * p - 1 == n) return ReferencePair{*rounded, *rounded};
+  Mirror(node, prec);
+  const auto mirror = RoundNode(node, prec);
+  if (!mirror) return std::nullopt;
+  return ReferencePair{*rounded, *mirror};
 }
 
 }  // namespace
@@ -555,6 +578,18 @@ EndRuleNode ExactEndRuleNode(EndRule rule, std::uint64_t n, std::uint64_t k) {
   }
   throw std::runtime_error("reference: end-rule node " + std::to_string(k) + " of order " +
                            std::to_string(n) + " not settled at 4096 bits");
+}
+
+ReferencePair ExactPair(std::uint64_t n, std::uint64_t p) {
+  if (p < 1 || 2 * p - 1 > n) {
+    throw std::invalid_argument("reference: no first-half node " + std::to_string(p) + " in order " +
+                                std::to_string(n));
+  }
+  for (slong prec = 256; prec <= 4096; prec *= 2) {
+    if (const auto pair = TryExactPair(n, p, prec)) return *pair;
+  }
+  throw std::runtime_error("reference: pair " + std::to_string(p) + " of order " + std::to_string(n) +
+                           " not settled at 4096 bits");
 }
 
 double Ulp(double d) { return std::ldexp(1.0, UlpExponent(d)); }

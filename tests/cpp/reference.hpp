@@ -65,6 +65,15 @@ enum class EndRule { kLobatto, kRadau };
 // settles the rounding.
 EndRuleNode ExactEndRuleNode(EndRule rule, std::uint64_t n, std::uint64_t k);
 
+// Node p <= (n + 1) / 2 of order n and its mirror image n + 1 - p (for the
+// centre of an odd order, the node itself twice) from one computation of the
+// zero: half the cost of two ExactNode calls.
+struct ReferencePair {
+  ReferenceNode node;
+  ReferenceNode mirror;
+};
+ReferencePair ExactPair(std::uint64_t n, std::uint64_t p);
+
 // The spacing of the doubles in the binade of |d|: 2^(e - 52) for
 // 2^e <= |d| < 2^(e + 1). For d = 0 the smallest subnormal, so that an
 // error at an exact zero shows as enormous rather than as nothing.

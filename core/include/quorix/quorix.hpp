@@ -152,6 +152,52 @@ QUORIX_API void gauss_legendre_slice(std::uint64_t n, std::uint64_t first, std::
 QUORIX_API void map_end_angles(std::uint64_t count, std::uint64_t split, const double* phi, const double* w,
                                double a, double b, double* t, double* tw);
 
+// ---------------------------------------------------------------------------
+// Correctly rounded rules: every angle, node and weight is the double
+// nearest to the exact value (docs/correct-rounding.md), at a few times the
+// cost of the functions above. Their values can differ from those of
+// GLPair and roots_legendre in the last bits, which are the nearer ones.
+
+// One node with its three values correctly rounded: the angle theta, the
+// weight, and the node x = cos(theta_exact), which is the double nearest the
+// exact zero of P_n (not the cosine of the rounded angle; x = 0 exactly at
+// the centre of an odd order).
+struct CorrectlyRoundedNode {
+  double theta;
+  double weight;
+  double x;
+};
+
+// Node k (1-based) of the n-point rule, correctly rounded. Throws
+// std::domain_error unless 1 <= k <= n < 2^53.
+QUORIX_API CorrectlyRoundedNode GLNodeCorrectlyRounded(std::uint64_t n, std::uint64_t k);
+
+// The n-point rule with correctly rounded nodes x (ascending) and weights,
+// in one parallel loop that evaluates each mirror pair once; shaped and
+// failing like roots_legendre(n).
+QUORIX_API RulePair roots_legendre_correctly_rounded(std::uint64_t n);
+
+// The same, into the caller's buffers; throws like roots_legendre(n, x, w).
+QUORIX_API void roots_legendre_correctly_rounded(std::uint64_t n, double* x, double* w);
+
+// Elements [first, first + count) of roots_legendre_correctly_rounded(n),
+// bit for bit, at the cost of the pairs they touch; throws like
+// roots_legendre_slice.
+QUORIX_API void roots_legendre_correctly_rounded_slice(std::uint64_t n, std::uint64_t first,
+                                                       std::uint64_t count, double* x, double* w);
+
+// The same elements in angle form: theta[i] is the correctly rounded angle
+// of element first + i (node k = n - first - i). Throws like
+// roots_legendre_slice.
+QUORIX_API void legendre_angles_correctly_rounded_slice(std::uint64_t n, std::uint64_t first,
+                                                        std::uint64_t count, double* theta, double* w);
+
+// The same elements with each angle measured from the nearer end of
+// [-1, 1], as legendre_end_angles_slice, correctly rounded. Throws like
+// roots_legendre_slice.
+QUORIX_API void legendre_end_angles_correctly_rounded_slice(std::uint64_t n, std::uint64_t first,
+                                                            std::uint64_t count, double* phi, double* w);
+
 // The n-point rule by Newton's method on the Legendre three-term recurrence,
 // as an independent reference. Writes nodes (ascending) to x[0..n-1] and
 // weights to w[0..n-1]; the arrays must not overlap. Writes nothing for
