@@ -17,6 +17,9 @@ void bind_interval(pybind11::module_& m);
 
 // gl_pair: the NumPy ufunc of GLPair.
 void bind_gl_pair_ufunc(pybind11::module_& m);
+// roots_legendre_correctly_rounded, legendre_angles_correctly_rounded,
+// gl_node_correctly_rounded: every value the nearest double to the exact one.
+void bind_correctly_rounded(pybind11::module_& m);
 
 // LobattoPair, lobatto_end_angles: Gauss–Lobatto single nodes and rules.
 void bind_lobatto(pybind11::module_& m);

@@ -25,6 +25,7 @@ import pytest
 import _quorix as q
 import quorix
 from instrumentation import peak_resident_bytes, uninstrumented_only
+from quorix import _ext
 
 
 class Index:
@@ -98,6 +99,11 @@ CALLS = {
     "quorix.LobattoPair k": lambda v: quorix.LobattoPair(7, v),
     "quorix.RadauPair n": lambda v: quorix.RadauPair(v, 1),
     "quorix.RadauPair k": lambda v: quorix.RadauPair(7, v),
+    # The correctly rounded rules of quorix._ext.
+    "roots_legendre_correctly_rounded n": lambda v: _ext.roots_legendre_correctly_rounded(v),
+    "legendre_angles_correctly_rounded n": lambda v: _ext.legendre_angles_correctly_rounded(v),
+    "gl_node_correctly_rounded n": lambda v: _ext.gl_node_correctly_rounded(v, 1),
+    "gl_node_correctly_rounded k": lambda v: _ext.gl_node_correctly_rounded(7, v),
 }
 
 
@@ -558,6 +564,26 @@ ROWS = [
     ("quorix.RadauPair n", np.float64(7.0), NOT_AN_INT),
     ("quorix.RadauPair k", 8, Raises(ValueError, r"n = 7, k = 8\): the index k must lie in 1..n")),
     ("quorix.RadauPair k", -1, NOT_AN_INT),
+    # The correctly rounded rules: unsigned 64 bits. The whole rule fails as
+    # roots_legendre does; the angle form, which fills arrays of its own, and
+    # the single node refuse orders beyond 2**53 - 1 before allocating.
+    ("roots_legendre_correctly_rounded n", float(BIG), NOT_AN_INT),
+    ("roots_legendre_correctly_rounded n", -1, NOT_AN_INT),
+    ("roots_legendre_correctly_rounded n", np.int64(5), Same(5)),
+    ("roots_legendre_correctly_rounded n", Index(5), Same(5)),
+    ("roots_legendre_correctly_rounded n", 2**61, VECTOR),
+    ("roots_legendre_correctly_rounded n", 2**53, Raises(MemoryError)),
+    ("legendre_angles_correctly_rounded n", float(BIG), NOT_AN_INT),
+    ("legendre_angles_correctly_rounded n", True, Same(1)),
+    ("legendre_angles_correctly_rounded n", 2**53, Raises(ValueError, "at most 2\\^53 - 1")),
+    ("legendre_angles_correctly_rounded n", 2**64, NOT_AN_INT),
+    ("gl_node_correctly_rounded n", 0, Raises(ValueError, "at least 1")),
+    ("gl_node_correctly_rounded n", 2**53, Raises(ValueError, "at most 2\\^53 - 1")),
+    ("gl_node_correctly_rounded n", 7.0, NOT_AN_INT),
+    ("gl_node_correctly_rounded k", 0, Raises(ValueError, "lie in 1..n")),
+    ("gl_node_correctly_rounded k", 8, Raises(ValueError, "lie in 1..n")),
+    ("gl_node_correctly_rounded k", np.uint64(3), Same(3)),
+    ("gl_node_correctly_rounded k", fractions.Fraction(3), NOT_AN_INT),
 ]
 
 

@@ -1,0 +1,81 @@
+// Correctly rounded rules and nodes: every angle, node and weight the double
+// nearest to the exact value (quorix::GLNodeCorrectlyRounded and the
+// *_correctly_rounded rule functions of the core).
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <tuple>
+#include <utility>
+
+#include "bindings.hpp"
+#include "integer_arg.hpp"
+#include "numpy_arrays.hpp"
+#include "quorix/quorix.hpp"
+
+namespace py = pybind11;
+
+namespace quorix::python_ext {
+namespace {
+
+using python::ArrayPair;
+using python::ArraysViewing;
+using python::IntegerArg;
+
+constexpr const char* kRootsLegendreDoc =
+    "Return (x, w) for the Gauss\u2013Legendre rule of order n with every node and weight the double "
+    "nearest to the exact value: x ascending, as two 1-D float64 arrays that share the library's "
+    "result memory.";
+constexpr const char* kLegendreAnglesDoc =
+    "Return (theta, w) for the Gauss\u2013Legendre rule of order n, correctly rounded: theta[i] is the "
+    "angle of the node of roots_legendre_correctly_rounded(n)[0][i] (descending from near pi).";
+constexpr const char* kNodeDoc =
+    "Return (theta, weight, x) of node k (1-based) of the Gauss\u2013Legendre rule of order n, each the "
+    "double nearest to the exact value.";
+
+// The rule's vectors move into a holder owned by a capsule that both arrays
+// keep alive, as for _quorix.roots_legendre. The interpreter lock is
+// released while the library computes: no Python object is touched then.
+ArrayPair RootsLegendre(IntegerArg<std::uint64_t> n) {
+  std::unique_ptr<RulePair> holder;
+  {
+    const py::gil_scoped_release unlocked;
+    holder = std::make_unique<RulePair>(roots_legendre_correctly_rounded(n.value));
+  }
+  const std::size_t size = holder->first.size();
+  const double* x = holder->first.data();
+  const double* w = holder->second.data();
+  return ArraysViewing(std::move(holder), size, x, w);
+}
+
+ArrayPair LegendreAngles(IntegerArg<std::uint64_t> n) {
+  // An empty slice checks the order (std::domain_error above kMaxOrder)
+  // before anything is allocated.
+  legendre_angles_correctly_rounded_slice(n.value, 0, 0, nullptr, nullptr);
+  const auto size = static_cast<std::size_t>(n.value);
+  auto holder = std::make_unique<RulePair>(RuleVector(size), RuleVector(size));
+  double* theta = holder->first.data();
+  double* w = holder->second.data();
+  {
+    const py::gil_scoped_release unlocked;
+    legendre_angles_correctly_rounded_slice(n.value, 0, n.value, theta, w);
+  }
+  return ArraysViewing(std::move(holder), size, theta, w);
+}
+
+std::tuple<double, double, double> Node(IntegerArg<std::uint64_t> n, IntegerArg<std::uint64_t> k) {
+  const CorrectlyRoundedNode node = GLNodeCorrectlyRounded(n.value, k.value);
+  return {node.theta, node.weight, node.x};
+}
+
+}  // namespace
+
+void bind_correctly_rounded(py::module_& m) {
+  m.def("roots_legendre_correctly_rounded", &RootsLegendre, py::arg("n"), kRootsLegendreDoc);
+  m.def("legendre_angles_correctly_rounded", &LegendreAngles, py::arg("n"), kLegendreAnglesDoc);
+  m.def("gl_node_correctly_rounded", &Node, py::arg("n"), py::arg("k"), kNodeDoc);
+}
+
+}  // namespace quorix::python_ext

@@ -1,0 +1,85 @@
+"""The correctly rounded rules of quorix._ext against mpmath.
+
+The C++ suite checks every node of the orders up to a few thousand against
+FLINT/Arb; here the binding is checked: the arrays it returns, their shapes
+and sharing, and their values against an independent mpmath computation for
+tabulated and formula orders.
+"""
+
+import math
+
+import mpmath
+import numpy as np
+import pytest
+
+from quorix import _ext
+
+DIGITS = 40
+
+
+def exact_rule(n):
+    """Nearest doubles to theta_k, w_k and x_k of order n, k = 1..n, by Newton's method in mpmath."""
+    with mpmath.workdps(DIGITS):
+        thetas, weights, xs = [], [], []
+        for k in range(1, n + 1):
+            x = mpmath.cos(mpmath.pi * (k - mpmath.mpf(1) / 4) / (n + mpmath.mpf(1) / 2))
+            for _ in range(100):
+                p_prev, p = mpmath.mpf(1), x
+                for j in range(1, n):
+                    p_prev, p = p, ((2 * j + 1) * x * p - j * p_prev) / (j + 1)
+                derivative = n * (x * p - p_prev) / (x * x - 1)
+                step = p / derivative
+                x -= step
+                if abs(step) < mpmath.mpf(10) ** (5 - DIGITS):
+                    break
+            thetas.append(float(mpmath.acos(x)))
+            weights.append(float(2 / ((1 - x * x) * derivative**2)))
+            # The centre of an odd order is 0 exactly, which Newton's method
+            # reaches only to its working precision.
+            xs.append(0.0 if 2 * k - 1 == n else float(x))
+        return thetas, weights, xs
+
+
+@pytest.mark.parametrize("n", [1, 2, 3, 5, 64, 99, 100, 101, 102, 137])
+def test_rule_is_the_nearest_doubles(n):
+    thetas, weights, xs = exact_rule(n)
+    x, w = _ext.roots_legendre_correctly_rounded(n)
+    theta, w2 = _ext.legendre_angles_correctly_rounded(n)
+    # Element i is node k = n - i.
+    assert x.tolist() == xs[::-1]
+    assert w.tolist() == weights[::-1]
+    assert theta.tolist() == thetas[::-1]
+    assert w2.tolist() == w.tolist()
+    for k in (1, (n + 1) // 2, n):
+        assert _ext.gl_node_correctly_rounded(n, k) == (thetas[k - 1], weights[k - 1], xs[k - 1])
+
+
+def test_nodes_are_exactly_symmetric():
+    # The fast rule's mirrored nodes are cosines of pi - theta formed in
+    # doubles, -0.7745966692414833 against 0.7745966692414834 at n = 3;
+    # correctly rounded nodes are exact negatives, and the centre is 0.
+    x, _ = _ext.roots_legendre_correctly_rounded(3)
+    assert x.tolist() == [-0.7745966692414834, 0.0, 0.7745966692414834]
+    for n in (1000, 1001):
+        x, w = _ext.roots_legendre_correctly_rounded(n)
+        assert np.array_equal(x, -x[::-1])
+        assert np.array_equal(w, w[::-1])
+        assert np.all(np.diff(x) > 0)
+
+
+@pytest.mark.parametrize(
+    "function", [_ext.roots_legendre_correctly_rounded, _ext.legendre_angles_correctly_rounded]
+)
+def test_arrays_share_one_owner(function):
+    nodes, w = function(1000)
+    assert nodes.dtype == np.float64 and w.dtype == np.float64
+    assert nodes.shape == w.shape == (1000,)
+    assert nodes.base is not None and nodes.base is w.base
+    assert not nodes.flags.owndata
+    empty_nodes, empty_w = function(0)
+    assert empty_nodes.shape == empty_w.shape == (0,)
+
+
+def test_weights_of_a_large_rule_sum_to_two():
+    _, w = _ext.roots_legendre_correctly_rounded(10**6)
+    assert math.fsum(w) == pytest.approx(2.0, rel=1e-15)
