@@ -167,12 +167,15 @@ TEST_P(CorrectlyRounded, EveryValueIsTheNearestDouble) {
 // ones, whole, in cases of about equal cost so that ctest runs them side by
 // side; beyond, samples of orders up to the largest.
 INSTANTIATE_TEST_SUITE_P(EveryNode, CorrectlyRounded,
-                         ::testing::Values(OrderCase{1, 100, 1, true}, OrderCase{101, 200, 1, true},
-                                           OrderCase{201, 300, 1, true}, OrderCase{301, 400, 1, true},
-                                           OrderCase{401, 500, 1, true}, OrderCase{501, 600, 1, true},
-                                           OrderCase{601, 700, 1, true}, OrderCase{701, 800, 1, true},
-                                           OrderCase{801, 900, 1, true}, OrderCase{901, 1000, 1, true},
-                                           OrderCase{1001, 1500, 7, true}, OrderCase{1501, 2000, 11, true},
+                         ::testing::Values(OrderCase{1, 100, 1, true}, OrderCase{101, 250, 1, true},
+                                           OrderCase{251, 350, 1, true}, OrderCase{351, 450, 1, true},
+                                           OrderCase{451, 520, 1, true}, OrderCase{521, 590, 1, true},
+                                           OrderCase{591, 650, 1, true}, OrderCase{651, 710, 1, true},
+                                           OrderCase{711, 760, 1, true}, OrderCase{761, 810, 1, true},
+                                           OrderCase{811, 860, 1, true}, OrderCase{861, 910, 1, true},
+                                           OrderCase{911, 955, 1, true}, OrderCase{956, 1000, 1, true},
+                                           OrderCase{1001, 1250, 7, true}, OrderCase{1251, 1500, 7, true},
+                                           OrderCase{1501, 1750, 11, true}, OrderCase{1751, 2000, 11, true},
                                            OrderCase{2048, 2048, 1, true}, OrderCase{3001, 3001, 1, true},
                                            OrderCase{4096, 4096, 1, true}),
                          OrderCaseName);
