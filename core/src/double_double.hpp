@@ -81,8 +81,10 @@ inline DoubleDouble Mul(DoubleDouble x, DoubleDouble y) {
   return FastTwoSum(c.hi, c.lo + std::fma(x.lo, y.hi, t));
 }
 
-// x * 2^e, exact.
-inline DoubleDouble Scale(DoubleDouble x, int e) { return {std::ldexp(x.hi, e), std::ldexp(x.lo, e)}; }
+// x times a power of two, exact (no operand underflows or overflows).
+inline DoubleDouble MulPowerOfTwo(DoubleDouble x, double power_of_two) {
+  return {x.hi * power_of_two, x.lo * power_of_two};
+}
 
 // x / y; relative error below 16 u^2 (15 u^2 + 56 u^3).
 inline DoubleDouble Div(DoubleDouble x, DoubleDouble y) {

@@ -21,6 +21,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -62,17 +63,23 @@ constexpr std::uint64_t kNewtonMaxOrder = std::uint64_t{1} << 24;
 
 // The double that every real number within `bound` of `estimate` rounds to,
 // or NaN if the interval holds a rounding boundary. `estimate` is
-// normalised (|lo| <= ulp(hi) / 2), hi != 0, and bound >= 0.
+// normalised (|lo| <= ulp(hi) / 2), hi is a normal double, and bound >= 0.
 double RoundOrNaN(DoubleDouble estimate, double bound) {
   const double a = std::fabs(estimate.hi);
   const double l = estimate.hi < 0.0 ? -estimate.lo : estimate.lo;
-  // The boundaries around a are the midpoints to its neighbours; below a
-  // power of two the spacing halves.
-  const double half_up = (std::nextafter(a, std::numeric_limits<double>::infinity()) - a) * 0.5;
-  const double half_down = (a - std::nextafter(a, 0.0)) * 0.5;
-  // Distances from the estimate a + l to both boundaries. Each is formed
-  // with one rounding of relative size 2^-53 at most, which the factor
-  // below more than covers.
+  // The boundaries around a are the midpoints to its neighbours, half an
+  // ulp away: 2^(e - 53) for a in [2^e, 2^(e+1)), taken from a's exponent
+  // bits; below a power of two (a zero significand) the spacing halves.
+  std::uint64_t bits;
+  std::memcpy(&bits, &a, sizeof bits);
+  constexpr std::uint64_t kSignificandMask = (std::uint64_t{1} << 52) - 1;
+  const std::uint64_t half_ulp_bits = (bits & ~kSignificandMask) - (std::uint64_t{53} << 52);
+  double half_up;
+  std::memcpy(&half_up, &half_ulp_bits, sizeof half_up);
+  const double half_down = (bits & kSignificandMask) == 0 ? half_up * 0.5 : half_up;
+  // Distances from the estimate a + l to both boundaries, each formed with
+  // one rounding of relative size 2^-53 at most, which the factor below
+  // more than covers.
   const double to_up = half_up - l;
   const double to_down = half_down + l;
   constexpr double kSafety = 1.0 - 0x1p-50;
@@ -177,7 +184,7 @@ OrderScale ScaleOfOrder(std::uint64_t n) {
   const DoubleDouble pi_v = Mul(PiDD(), v);
   return {v,
           pi_v,
-          Scale(pi_v, -1),
+          MulPowerOfTwo(pi_v, 0.5),
           v.hi * v.hi,
           RelativeTruncation(v.hi, kAngleTruncationV8, kAngleTruncationV2),
           RelativeTruncation(v.hi, kWeightTruncationV8, kWeightTruncationV2)};
@@ -212,7 +219,7 @@ BesselData BesselDataOf(std::uint64_t p) {
   const double zh = z.hi;
   const double mu_tail =
       zh * (mcmahon[1] + zh * (mcmahon[2] + zh * (mcmahon[3] + zh * (mcmahon[4] + zh * mcmahon[5]))));
-  const DoubleDouble mu = Add(Scale(y, -3), y.hi * mu_tail);
+  const DoubleDouble mu = Add(MulPowerOfTwo(y, 0.125), y.hi * mu_tail);
   const double sigma_tail =
       sigma_series[1] +
       zh * (sigma_series[2] + zh * (sigma_series[3] + zh * (sigma_series[4] + zh * sigma_series[5])));
@@ -379,7 +386,7 @@ PairEstimate NewtonEstimate(std::uint64_t n, DoubleDouble theta) {
     // d ln w / dtheta = 2 cot(theta) - 2 (dP_{n-1}/dtheta) / P_{n-1}.
     const DoubleDouble n_p = Mul(values.p_n_minus_1, nd);
     const DoubleDouble ratio = Div(sc.sin, n_p);
-    e.weight = Scale(Mul(ratio, ratio), 1);
+    e.weight = MulPowerOfTwo(Mul(ratio, ratio), 2.0);
     const double p1 = values.p_n_minus_1.hi;
     const double dp1 = (nd - 1.0) * (x.hi * p1 - values.p_n_minus_2.hi) / s;
     const double log_slope = 2.0 * std::fabs(x.hi / s) + 2.0 * std::fabs(dp1 / p1);
@@ -463,9 +470,31 @@ PairValues PairOfFormula(std::uint64_t n, const OrderScale& scale, std::uint64_t
   return out;
 }
 
+// The double-double arithmetic lives on TwoProd, one fused multiply-add
+// each. Where the processor has the instruction, a copy of the pair's whole
+// evaluation compiled for it (every callee inlined into it by `flatten`)
+// does the work; elsewhere std::fma is the C library's, correctly rounded
+// just the same but a call each time. Both give the same doubles.
+using PairFunction = PairValues (*)(std::uint64_t, const OrderScale&, std::uint64_t, PathCounts&);
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+__attribute__((target("fma"), flatten)) PairValues PairOfFormulaWithFma(std::uint64_t n,
+                                                                        const OrderScale& scale,
+                                                                        std::uint64_t p, PathCounts& counts) {
+  return PairOfFormula(n, scale, p, counts);
+}
+
+PairFunction PairOfFormulaFunction() {
+  static const bool has_fma = __builtin_cpu_supports("fma");
+  return has_fma ? PairOfFormulaWithFma : PairOfFormula;
+}
+#else
+PairFunction PairOfFormulaFunction() { return PairOfFormula; }
+#endif
+
 PairValues PairCounted(std::uint64_t n, std::uint64_t p, PathCounts& counts) {
   if (n <= kMaxTabulatedOrder) return PairFromTables(n, p);
-  return PairOfFormula(n, ScaleOfOrder(n), p, counts);
+  return PairOfFormulaFunction()(n, ScaleOfOrder(n), p, counts);
 }
 
 // ---------------------------------------------------------------------------
@@ -523,6 +552,7 @@ void FillPairs(std::uint64_t n, std::uint64_t first, std::uint64_t count, double
   const bool formula = n > kMaxTabulatedOrder;
   const OrderScale scale = ScaleOfOrder(formula ? n : kMaxTabulatedOrder + 1);
   const std::uint64_t grain = formula ? detail::kFormulaNodesPerThread : detail::kTabulatedNodesPerThread;
+  const PairFunction pair_of_formula = PairOfFormulaFunction();
 #pragma omp parallel num_threads(detail::TeamSize(total, grain))
   {
     PathCounts counts;
@@ -530,7 +560,7 @@ void FillPairs(std::uint64_t n, std::uint64_t first, std::uint64_t count, double
     for (std::uint64_t t = 0; t < total; ++t) {
       const std::uint64_t p =
           t < first_size ? ranges.first_begin + t : ranges.second_begin + (t - first_size);
-      const PairValues pair = formula ? PairOfFormula(n, scale, p, counts) : PairFromTables(n, p);
+      const PairValues pair = formula ? pair_of_formula(n, scale, p, counts) : PairFromTables(n, p);
       // Element p - 1 holds the mirror image (if it lies below h), element
       // n - p node p itself (if it lies from h on); the centre of an odd
       // order is element h = n - p alone.

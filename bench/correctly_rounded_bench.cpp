@@ -1,0 +1,69 @@
+// Correctly rounded whole rules against the fast rule, side by side, for
+// n = 10^2 ... 10^7 on one thread and on all of them.
+//
+// Each correctly rounded benchmark directly follows the fast rule of the
+// same n and thread count, so that both run under the same load; the ratio
+// of the pair is the figure that matters (bench/gbench_ratios.py prints
+// ratios from the JSON output). Wall-clock times (UseRealTime), and the
+// counter per_node is the wall time divided by n.
+#include <benchmark/benchmark.h>
+#include <omp.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "quorix/quorix.hpp"
+
+namespace {
+
+const int kAllThreads = omp_get_max_threads();
+
+class TeamSize {
+ public:
+  explicit TeamSize(int threads) : previous_(omp_get_max_threads()) { omp_set_num_threads(threads); }
+  ~TeamSize() { omp_set_num_threads(previous_); }
+  TeamSize(const TeamSize&) = delete;
+  TeamSize& operator=(const TeamSize&) = delete;
+
+ private:
+  int previous_;
+};
+
+template <quorix::RulePair (*rule_of_order)(std::uint64_t)>
+void BM_Rule(benchmark::State& state) {
+  const auto n = static_cast<std::uint64_t>(state.range(0));
+  const TeamSize team(static_cast<int>(state.range(1)));
+  for (auto _ : state) {
+    quorix::RulePair rule = rule_of_order(n);
+    benchmark::DoNotOptimize(rule.first.data());
+    benchmark::DoNotOptimize(rule.second.data());
+    benchmark::ClobberMemory();
+  }
+  state.counters["per_node"] = benchmark::Counter(
+      static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+quorix::RulePair FastRule(std::uint64_t n) { return quorix::roots_legendre(n); }
+quorix::RulePair CorrectlyRoundedRule(std::uint64_t n) { return quorix::roots_legendre_correctly_rounded(n); }
+
+const bool kRegistered = [] {
+  std::vector<int> team_sizes{1};
+  if (kAllThreads > 1) team_sizes.push_back(kAllThreads);
+  for (const int threads : team_sizes) {
+    for (std::int64_t n = 100; n <= 10000000; n *= 10) {
+      benchmark::RegisterBenchmark("BM_FastRule", BM_Rule<FastRule>)
+          ->Args({n, threads})
+          ->ArgNames({"n", "threads"})
+          ->UseRealTime()
+          ->Unit(benchmark::kMicrosecond);
+      benchmark::RegisterBenchmark("BM_CorrectlyRoundedRule", BM_Rule<CorrectlyRoundedRule>)
+          ->Args({n, threads})
+          ->ArgNames({"n", "threads"})
+          ->UseRealTime()
+          ->Unit(benchmark::kMicrosecond);
+    }
+  }
+  return true;
+}();
+
+}  // namespace
