@@ -40,6 +40,9 @@ import mpmath
 from mpmath import mp, mpf
 
 COEFFICIENTS = Path(__file__).resolve().parent.parent / "core" / "src" / "formula_coefficients.hpp"
+# The truncation bounds that the correctly rounded rules assume, checked
+# against the measurement by --bounds.
+CORRECTLY_ROUNDED = COEFFICIENTS.with_name("gl_pair_correctly_rounded.cpp")
 FORMULA_DIGITS = 50
 NEWTON_BITS = 200
 # Orders whose every first-half node is measured by default, and larger
@@ -97,6 +100,31 @@ def read_polynomials(path=COEFFICIENTS):
             raise SystemExit(f"formula_error.py: no {name} in {path}")
         polynomials[name] = [float(item) for item in match.group(1).split(",") if item.strip()]
     return polynomials
+
+
+def read_truncation_bounds(path=CORRECTLY_ROUNDED):
+    """The bound functions of relative truncation error the library uses, as (theta, weight)."""
+    text = path.read_text()
+    constants = {}
+    for name in (
+        "AngleTruncationV8",
+        "AngleTruncationV2",
+        "WeightTruncationV8",
+        "WeightTruncationV2",
+        "TruncationSafety",
+    ):
+        match = re.search(rf"constexpr double k{name} = ([^;]+);", text)
+        if match is None:
+            raise SystemExit(f"formula_error.py: no k{name} in {path}")
+        constants[name] = float(match.group(1))
+
+    def bound(v8, v2):
+        return lambda n: (
+            constants["TruncationSafety"]
+            * (constants[v8] * (1 / (n + 0.5)) ** 8 + constants[v2] * (1 / (n + 0.5)) ** 2)
+        )
+
+    return bound("AngleTruncationV8", "AngleTruncationV2"), bound("WeightTruncationV8", "WeightTruncationV2")
 
 
 def horner(coefficients, y):
@@ -230,6 +258,12 @@ def main(argv=None):
     parser.add_argument("--every-node", action="store_true", help="every first-half node of --orders")
     parser.add_argument("--jobs", type=int, default=8, help="worker processes")
     parser.add_argument("--per-order", action="store_true", help="also print the worst errors of each order")
+    parser.add_argument(
+        "--bounds",
+        action="store_true",
+        help="also print, per order, the worst relative errors as fractions of the bounds the correctly "
+        "rounded rules assume (core/src/gl_pair_correctly_rounded.cpp); fails if one exceeds 1/2",
+    )
     args = parser.parse_args(argv)
     polys = read_polynomials()
     if args.orders:
@@ -257,11 +291,13 @@ def main(argv=None):
                 entry[4] = max(entry[4], abs(r_theta))
                 entry[5] = max(entry[5], abs(r_weight))
                 entry[6] += 1
-            order = per_order.setdefault(n, [0.0, 0, 0.0, 0])
+            order = per_order.setdefault(n, [0.0, 0, 0.0, 0, 0.0, 0.0])
             if abs(e_theta) >= abs(order[0]):
                 order[0:2] = [e_theta, k]
             if abs(e_weight) >= abs(order[2]):
                 order[2:4] = [e_weight, k]
+            order[4] = max(order[4], abs(r_theta))
+            order[5] = max(order[5], abs(r_weight))
     measured = sorted({n for n, _ in plan})
     print(
         f"error of the formula with exact Bessel data, {FORMULA_DIGITS}-digit arithmetic, in ulp of the exact value"
@@ -284,8 +320,20 @@ def main(argv=None):
     if args.per_order:
         print("worst per order: n, theta ulp (k), w ulp (k)")
         for n in measured:
-            e_theta, k_theta, e_weight, k_weight = per_order[n]
+            e_theta, k_theta, e_weight, k_weight = per_order[n][:4]
             print(f"order {n}: theta {e_theta:+.3e} (k = {k_theta}), w {e_weight:+.3e} (k = {k_weight})")
+    if args.bounds:
+        theta_bound, weight_bound = read_truncation_bounds()
+        worst = 0.0
+        print("worst relative error as a fraction of the correctly rounded rules' truncation bound")
+        for n in measured:
+            theta_fraction = per_order[n][4] / theta_bound(n)
+            weight_fraction = per_order[n][5] / weight_bound(n)
+            worst = max(worst, theta_fraction, weight_fraction)
+            print(f"order {n}: theta {theta_fraction:.3f}, w {weight_fraction:.3f}")
+        if worst > 0.5:
+            print(f"formula_error.py: a measured error reaches {worst:.3f} of its bound (more than 1/2)")
+            return 1
     return 0
 
 

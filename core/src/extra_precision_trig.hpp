@@ -12,9 +12,9 @@
 //   sin a = sin c cos r + cos c sin r,  cos a = cos c cos r - sin c sin r.
 //
 // Error analysis (relative errors; the bounds of double_double.hpp):
-// - r = (a.hi - c) + a.lo is exact: a.hi - c is exact by Sterbenz's lemma
-//   (a.hi and c are within a factor 2 of each other once c > 0), and the
-//   sum of two doubles is held exactly by TwoSum.
+// - r = (a.hi - c) + a.lo is exact: with c the nearest point, a.hi - c is
+//   exact by Sterbenz's lemma (a.hi and c are within a factor 2 of each
+//   other once c > 0), and the sum of two doubles is held exactly by TwoSum.
 // - The series stop at q^5/11! in sin r (next term 1.4e-34 relative) and
 //   at q^5/10! in cos r (next 2.7e-38). Their tails beyond the quadratic
 //   term are below 2e-12 relative and are summed in double; the parts that
@@ -80,7 +80,13 @@ inline SineCosine SinCosOfSmall(DoubleDouble r) {
 inline SineCosine SinCosOf(DoubleDouble a) {
   const bool negative = a.hi < 0.0;
   if (negative) a = Negate(a);
-  const int i = static_cast<int>(a.hi * correctly_rounded_tables::kSinCosPointsPerUnit + 0.5);
+  // i = round(128 a.hi), exactly: t = 128 a.hi is exact, and so is its
+  // fractional part t - trunc(t). (Adding 1/2 before truncating would round
+  // 128 a.hi + 1/2 first, and just below a half that sum rounds up: then
+  // a.hi < c/2 and a.hi - c is not exact.)
+  const double t = a.hi * correctly_rounded_tables::kSinCosPointsPerUnit;
+  int i = static_cast<int>(t);
+  if (t - static_cast<double>(i) >= 0.5) ++i;
   const double c = static_cast<double>(i) / correctly_rounded_tables::kSinCosPointsPerUnit;
   const DoubleDouble r = TwoSum(a.hi - c, a.lo);
   SineCosine result = detail::SinCosOfSmall(r);

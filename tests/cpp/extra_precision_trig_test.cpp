@@ -1,0 +1,82 @@
+// The double-double sine and cosine against FLINT/Arb: their relative error
+// stays within the bounds that the correctly rounded rules' error analysis
+// uses (kSineErrorU2 and kCosineErrorU2, in units of u^2 = 2^-106), over
+// the whole range of arguments, table points and the gaps between them
+// alike. The worst errors seen are printed.
+#include <flint/arb.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <random>
+
+#include "double_double.hpp"
+#include "extra_precision_trig.hpp"
+
+namespace {
+
+using quorix::DoubleDouble;
+
+// (computed - exact) / exact in units of u^2, with the exact value from Arb
+// at the double-double argument hi + lo.
+double RelativeErrorU2(DoubleDouble computed, DoubleDouble argument, bool sine) {
+  constexpr slong kPrec = 320;
+  arb_t a, exact, got;
+  arb_init(a);
+  arb_init(exact);
+  arb_init(got);
+  arb_t part;
+  arb_init(part);
+  arb_set_d(a, argument.hi);
+  arb_set_d(part, argument.lo);
+  arb_add(a, a, part, kPrec);
+  if (sine) {
+    arb_sin(exact, a, kPrec);
+  } else {
+    arb_cos(exact, a, kPrec);
+  }
+  arb_set_d(got, computed.hi);
+  arb_set_d(part, computed.lo);
+  arb_add(got, got, part, kPrec);
+  arb_sub(got, got, exact, kPrec);
+  arb_div(got, got, exact, kPrec);
+  arb_mul_2exp_si(got, got, 106);
+  const double error = arf_get_d(arb_midref(got), ARF_RND_NEAR);
+  arb_clear(a);
+  arb_clear(exact);
+  arb_clear(got);
+  arb_clear(part);
+  return error;
+}
+
+TEST(ExtraPrecisionTrig, WithinTheBoundsOfTheAnalysis) {
+  constexpr double kLargest = 0.7853981633974483 + 1.0 / 256;
+  std::mt19937_64 random(20261218);
+  std::uniform_real_distribution<double> uniform(-1.0 / 256, kLargest);
+  std::uniform_real_distribution<double> tail(-0.5, 0.5);
+  double worst_sine = 0.0;
+  double worst_cosine = 0.0;
+  constexpr int kSamples = 200000;
+  for (int i = 0; i < kSamples; ++i) {
+    // Random arguments, and every tenth at a table point or midway between
+    // two, where the reduced argument is zero or largest (and where the
+    // choice of the nearest point is a tie, broken by the tail).
+    double hi = uniform(random);
+    if (i % 10 == 0) hi = std::round(hi * 256.0) / 256.0;
+    if (hi == 0.0) continue;
+    const double lo = tail(random) * std::ldexp(1.0, std::ilogb(hi) - 52);
+    const DoubleDouble argument = quorix::TwoSum(hi, lo);
+    const quorix::SineCosine sc = quorix::SinCosOf(argument);
+    worst_sine = std::max(worst_sine, std::fabs(RelativeErrorU2(sc.sin, argument, true)));
+    worst_cosine = std::max(worst_cosine, std::fabs(RelativeErrorU2(sc.cos, argument, false)));
+  }
+  std::printf(
+      "double-double sine and cosine, %d arguments in [-1/256, pi/4 + 1/256]: worst relative error "
+      "%.2f u^2 and %.2f u^2 (bounds %.0f and %.0f)\n",
+      kSamples, worst_sine, worst_cosine, quorix::kSineErrorU2, quorix::kCosineErrorU2);
+  EXPECT_LE(worst_sine, quorix::kSineErrorU2);
+  EXPECT_LE(worst_cosine, quorix::kCosineErrorU2);
+}
+
+}  // namespace
