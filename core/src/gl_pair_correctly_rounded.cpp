@@ -151,13 +151,15 @@ constexpr double kWeightCorrectionErrorU = 192.0;
 // expansion with the committed coefficients and exact Bessel data, found by
 // tools/formula_error.py over every first-half node of orders 101..111, 121,
 // 137, 151, 175, 200, 250, 300, 400, 500, 700, 1000, 1500, 2000 and samples
-// of orders 5000..10^6, follows A v^8 + B v^2 within a few per cent: the v^8
-// part is the first term the expansion omits, the v^2 part the error of the
-// fits T1 and W1. The bounds are twice that.
-constexpr double kAngleTruncationV8 = 0.054;
-constexpr double kAngleTruncationV2 = 5.9e-16;
+// of orders 5000..10^6, follows A v^8 + B v^2 within some ten per cent: the
+// v^8 part is the first term the expansion omits, the v^2 part the error of
+// the fits T1 and W1. A and B are taken at the top of what the orders show,
+// and the bounds are twice that: every measured error is below 0.49 of its
+// bound (formula_error.py --bounds).
+constexpr double kAngleTruncationV8 = 0.056;
+constexpr double kAngleTruncationV2 = 6.0e-16;
 constexpr double kWeightTruncationV8 = 0.36;
-constexpr double kWeightTruncationV2 = 7.1e-18;
+constexpr double kWeightTruncationV2 = 8.5e-18;
 constexpr double kTruncationSafety = 2.0;
 
 double RelativeTruncation(double v, double coefficient_v8, double coefficient_v2) {

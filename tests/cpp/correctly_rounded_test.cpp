@@ -158,7 +158,9 @@ TEST_P(CorrectlyRounded, EveryValueIsTheNearestDouble) {
         static_cast<unsigned long long>(mismatches.x), static_cast<unsigned long long>(newton),
         static_cast<unsigned long long>(newton + formula), static_cast<unsigned long long>(unsettled));
     EXPECT_EQ(mismatches.Total(), 0u) << "first: " << mismatches.first;
-    if (kEveryPairByNewton && n > 100) EXPECT_EQ(formula, 0u) << "order " << n;
+    if (kEveryPairByNewton && n > 100) {
+      EXPECT_EQ(formula, 0u) << "order " << n;
+    }
   }
 }
 
