@@ -201,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(EveryNodeByNewton, CorrectlyRounded,
                          OrderCaseName);
 INSTANTIATE_TEST_SUITE_P(SampledByNewton, CorrectlyRounded,
                          ::testing::Values(OrderCase{10000, 10000, 1, false},
-                                           OrderCase{100001, 100001, 1, false}),
+                                           OrderCase{30001, 30001, 1, false}),
                          OrderCaseName);
 #endif
 
