@@ -49,15 +49,19 @@ def rule_on_interval(n: int, a: float, b: float) -> tuple[FloatArray, FloatArray
 
 
 @overload
-def roots_legendre(n: SupportsIndex, mu: Literal[False] = False) -> tuple[FloatArray, FloatArray]: ...
-@overload
-def roots_legendre(n: SupportsIndex, mu: Literal[True]) -> tuple[FloatArray, FloatArray, float]: ...
+def roots_legendre(
+    n: SupportsIndex, mu: Literal[False] = False, *, correctly_rounded: bool = False
+) -> tuple[FloatArray, FloatArray]: ...
 @overload
 def roots_legendre(
-    n: SupportsIndex, mu: bool
+    n: SupportsIndex, mu: Literal[True], *, correctly_rounded: bool = False
+) -> tuple[FloatArray, FloatArray, float]: ...
+@overload
+def roots_legendre(
+    n: SupportsIndex, mu: bool, *, correctly_rounded: bool = False
 ) -> tuple[FloatArray, FloatArray] | tuple[FloatArray, FloatArray, float]: ...
 def roots_legendre(
-    n: SupportsIndex, mu: bool = False
+    n: SupportsIndex, mu: bool = False, *, correctly_rounded: bool = False
 ) -> tuple[FloatArray, FloatArray] | tuple[FloatArray, FloatArray, float]:
     """Gauss–Legendre quadrature: scipy.special.roots_legendre's interface.
 
@@ -67,6 +71,9 @@ def roots_legendre(
         The order, the number of nodes, at least 1.
     mu : bool, optional
         If true, also return the sum of the weights, 2.0.
+    correctly_rounded : bool, optional, keyword only
+        If true, every node and weight is the double nearest to the exact
+        value (docs/correct-rounding.md), at a few times the cost.
 
     Returns
     -------
@@ -77,13 +84,14 @@ def roots_legendre(
     mu : float
         The sum of the weights, 2.0 (only if mu is true).
 
-    The values are those of _quorix.roots_legendre(n), bit for bit. Bad
-    orders raise the exceptions SciPy raises (ValueError for 0, -1 or 2.5),
-    except that an order too large for memory raises MemoryError.
+    The values are those of _quorix.roots_legendre(n), bit for bit, or with
+    correctly_rounded those of quorix._ext.roots_legendre_correctly_rounded(n).
+    Bad orders raise the exceptions SciPy raises (ValueError for 0, -1 or
+    2.5), except that an order too large for memory raises MemoryError.
     """
     m = scipy_order(n)
     check_fits(m)
-    x, w = _quorix.roots_legendre(m)
+    x, w = _ext.roots_legendre_correctly_rounded(m) if correctly_rounded else _quorix.roots_legendre(m)
     return (x, w, 2.0) if mu else (x, w)
 
 
@@ -155,11 +163,17 @@ def gauss_legendre(n: SupportsIndex, a: float = -1.0, b: float = 1.0) -> tuple[F
     return rule_on_interval(m, lower, upper)
 
 
-def legendre_angles(n: SupportsIndex) -> tuple[FloatArray, FloatArray]:
+def legendre_angles(n: SupportsIndex, *, correctly_rounded: bool = False) -> tuple[FloatArray, FloatArray]:
     """The n-point rule in angle form: (theta, w), with x[i] == cos(theta[i])
     bit for bit for the nodes x of roots_legendre(n), theta descending in
-    (0, pi); n an integer of at least 1."""
+    (0, pi); n an integer of at least 1. With correctly_rounded, every angle
+    and weight is the double nearest to the exact value; the nodes of
+    roots_legendre(n, correctly_rounded=True) are then the correctly rounded
+    cosines of the exact angles, not cos(theta[i])."""
     m = rule_order(n)
+    if correctly_rounded:
+        check_fits(m)
+        return _ext.legendre_angles_correctly_rounded(m)
     theta, w = empty_rule(m)
     _ext.legendre_angles_into(m, 0, theta, w)
     return theta, w

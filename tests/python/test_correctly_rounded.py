@@ -12,6 +12,8 @@ import mpmath
 import numpy as np
 import pytest
 
+import _quorix
+import quorix
 from quorix import _ext
 
 DIGITS = 40
@@ -83,3 +85,29 @@ def test_arrays_share_one_owner(function):
 def test_weights_of_a_large_rule_sum_to_two():
     _, w = _ext.roots_legendre_correctly_rounded(10**6)
     assert math.fsum(w) == pytest.approx(2.0, rel=1e-15)
+
+
+@pytest.mark.parametrize("n", [1, 100, 101, 2000])
+def test_package_functions_take_the_keyword(n):
+    x, w = _ext.roots_legendre_correctly_rounded(n)
+    theta, w2 = _ext.legendre_angles_correctly_rounded(n)
+    px, pw, mu = quorix.roots_legendre(n, mu=True, correctly_rounded=True)
+    ptheta, pw2 = quorix.legendre_angles(n, correctly_rounded=True)
+    assert np.array_equal(px, x) and np.array_equal(pw, w) and mu == 2.0
+    assert np.array_equal(ptheta, theta) and np.array_equal(pw2, w2)
+    # correctly_rounded=False is the fast function, bit for bit.
+    fast_x, fast_w = quorix.roots_legendre(n, correctly_rounded=False)
+    assert np.array_equal(fast_x, _quorix.roots_legendre(n)[0]) and np.array_equal(
+        fast_w, _quorix.roots_legendre(n)[1]
+    )
+
+
+def test_package_functions_refuse_what_they_refuse_without_the_keyword():
+    with pytest.raises(MemoryError):
+        quorix.roots_legendre(2**53, correctly_rounded=True)
+    with pytest.raises(MemoryError):
+        quorix.legendre_angles(2**53, correctly_rounded=True)
+    with pytest.raises(ValueError):
+        quorix.legendre_angles(0, correctly_rounded=True)
+    with pytest.raises(TypeError):
+        quorix.roots_legendre(5, False, True)  # the keyword is keyword-only

@@ -52,6 +52,11 @@ def main() -> None:
     nodes: FloatArray = np.cos(theta)
     assert float(np.max(np.abs(nodes - x))) < 1e-15 and np.array_equal(weights, w)
 
+    xc, wc, mu_c = roots_legendre(10, True, correctly_rounded=True)
+    theta_c, weights_c = legendre_angles(10, correctly_rounded=True)
+    assert mu_c == 2.0 and np.array_equal(xc, -xc[::-1]) and np.array_equal(wc, weights_c)
+    assert float(np.max(np.abs(np.cos(theta_c) - xc))) < 1e-15
+
     wi: FloatArray = barycentric_weights(10)
     assert float(np.max(np.abs(wi))) == 1.0
 
