@@ -27,6 +27,9 @@ Usage:
     tools/formula_error.py                 the default orders (a few minutes)
     tools/formula_error.py --orders 101 5000 --every-node
     tools/formula_error.py --jobs 8        worker processes (default 8)
+    tools/formula_error.py --correctly-rounded   the formula as the correctly rounded rules
+                                           evaluate it (T1 from its Taylor series)
+    tools/formula_error.py --bounds        that, against the truncation bounds they assume
 """
 
 import argparse
@@ -43,6 +46,7 @@ COEFFICIENTS = Path(__file__).resolve().parent.parent / "core" / "src" / "formul
 # The truncation bounds that the correctly rounded rules assume, checked
 # against the measurement by --bounds.
 CORRECTLY_ROUNDED = COEFFICIENTS.with_name("gl_pair_correctly_rounded.cpp")
+CORRECTLY_ROUNDED_TABLES = COEFFICIENTS.with_name("correctly_rounded_tables.inc")
 FORMULA_DIGITS = 50
 NEWTON_BITS = 200
 # Orders whose every first-half node is measured by default, and larger
@@ -90,15 +94,29 @@ N_RANGES = [
 ]
 
 
-def read_polynomials(path=COEFFICIENTS):
-    """The coefficient lists T1..T3, W1..W3 of the header, highest degree first."""
-    text = path.read_text()
-    polynomials = {}
-    for name in ("T1", "T2", "T3", "W1", "W2", "W3"):
-        match = re.search(rf"constexpr double {name}\[\d+\] = \{{([^}}]*)\}};", text)
-        if match is None:
-            raise SystemExit(f"formula_error.py: no {name} in {path}")
-        polynomials[name] = [float(item) for item in match.group(1).split(",") if item.strip()]
+def read_array(text, name, path):
+    match = re.search(rf"constexpr double {name}\[\d+\] = \{{([^}}]*)\}};", text)
+    if match is None:
+        raise SystemExit(f"formula_error.py: no {name} in {path}")
+    return [float(item) for item in match.group(1).split(",") if item.strip()]
+
+
+def read_polynomials(correctly_rounded=False):
+    """The coefficient lists T1..T3, W1..W3, highest degree first.
+
+    Those of the header, or with correctly_rounded those that the correctly
+    rounded rules evaluate: the same, except T1, which they take from its
+    Taylor series (T1Taylor of correctly_rounded_tables.inc) instead of the
+    fit.
+    """
+    text = COEFFICIENTS.read_text()
+    polynomials = {
+        name: read_array(text, name, COEFFICIENTS) for name in ("T1", "T2", "T3", "W1", "W2", "W3")
+    }
+    if correctly_rounded:
+        polynomials["T1"] = read_array(
+            CORRECTLY_ROUNDED_TABLES.read_text(), "T1Taylor", CORRECTLY_ROUNDED_TABLES
+        )
     return polynomials
 
 
@@ -106,25 +124,23 @@ def read_truncation_bounds(path=CORRECTLY_ROUNDED):
     """The bound functions of relative truncation error the library uses, as (theta, weight)."""
     text = path.read_text()
     constants = {}
-    for name in (
-        "AngleTruncationV8",
-        "AngleTruncationV2",
-        "WeightTruncationV8",
-        "WeightTruncationV2",
-        "TruncationSafety",
-    ):
+    names = ["TruncationSafety"]
+    names += [f"{quantity}TruncationV{p}" for quantity in ("Angle", "Weight") for p in (8, 4, 2)]
+    for name in names:
         match = re.search(rf"constexpr double k{name} = ([^;]+);", text)
         if match is None:
             raise SystemExit(f"formula_error.py: no k{name} in {path}")
         constants[name] = float(match.group(1))
 
-    def bound(v8, v2):
-        return lambda n: (
-            constants["TruncationSafety"]
-            * (constants[v8] * (1 / (n + 0.5)) ** 8 + constants[v2] * (1 / (n + 0.5)) ** 2)
-        )
+    def bound(quantity):
+        def of_order(n):
+            v = 1 / (n + 0.5)
+            terms = sum(constants[f"{quantity}TruncationV{p}"] * v**p for p in (8, 4, 2))
+            return constants["TruncationSafety"] * terms
 
-    return bound("AngleTruncationV8", "AngleTruncationV2"), bound("WeightTruncationV8", "WeightTruncationV2")
+        return of_order
+
+    return bound("Angle"), bound("Weight")
 
 
 def horner(coefficients, y):
@@ -259,13 +275,20 @@ def main(argv=None):
     parser.add_argument("--jobs", type=int, default=8, help="worker processes")
     parser.add_argument("--per-order", action="store_true", help="also print the worst errors of each order")
     parser.add_argument(
+        "--correctly-rounded",
+        action="store_true",
+        help="measure the formula as the correctly rounded rules evaluate it (T1 from its Taylor series)",
+    )
+    parser.add_argument(
         "--bounds",
         action="store_true",
-        help="also print, per order, the worst relative errors as fractions of the bounds the correctly "
-        "rounded rules assume (core/src/gl_pair_correctly_rounded.cpp); fails if one exceeds 1/2",
+        help="with --correctly-rounded implied: also print, per order, the worst relative errors as fractions "
+        "of the bounds the correctly rounded rules assume (core/src/gl_pair_correctly_rounded.cpp); fails if "
+        "one exceeds 1/2",
     )
     args = parser.parse_args(argv)
-    polys = read_polynomials()
+    correctly_rounded = args.correctly_rounded or args.bounds
+    polys = read_polynomials(correctly_rounded)
     if args.orders:
         plan = [(n, args.every_node) for n in args.orders]
     else:
@@ -299,8 +322,10 @@ def main(argv=None):
             order[4] = max(order[4], abs(r_theta))
             order[5] = max(order[5], abs(r_weight))
     measured = sorted({n for n, _ in plan})
+    variant = " (T1 from its Taylor series, as the correctly rounded rules)" if correctly_rounded else ""
     print(
-        f"error of the formula with exact Bessel data, {FORMULA_DIGITS}-digit arithmetic, in ulp of the exact value"
+        f"error of the formula{variant} with exact Bessel data, {FORMULA_DIGITS}-digit arithmetic, "
+        "in ulp of the exact value"
     )
     print(f"orders measured: {', '.join(map(str, measured))}")
     print(
@@ -318,10 +343,13 @@ def main(argv=None):
                 f" {entry[2]:>+12.3e} {str(entry[3]):>16} {entry[4]:>11.2e} {entry[5]:>11.2e}"
             )
     if args.per_order:
-        print("worst per order: n, theta ulp (k), w ulp (k)")
+        print("worst per order: n, theta ulp (k), w ulp (k); largest relative errors of theta and w")
         for n in measured:
-            e_theta, k_theta, e_weight, k_weight = per_order[n][:4]
-            print(f"order {n}: theta {e_theta:+.3e} (k = {k_theta}), w {e_weight:+.3e} (k = {k_weight})")
+            e_theta, k_theta, e_weight, k_weight, r_theta, r_weight = per_order[n]
+            print(
+                f"order {n}: theta {e_theta:+.3e} (k = {k_theta}), w {e_weight:+.3e} (k = {k_weight}); "
+                f"relative {r_theta:.3e}, {r_weight:.3e}"
+            )
     if args.bounds:
         theta_bound, weight_bound = read_truncation_bounds()
         worst = 0.0

@@ -116,9 +116,10 @@ PairValues PairFromTables(std::uint64_t n, std::uint64_t p) {
 //   w     = 2 v / (J1(j)^2 (j / sin alpha) (1 + h W)),  W = W1 + h W2 + h^2 W3,
 // is evaluated with the leading terms in double-double and the corrections
 // delta and h W, which are below 1.1e-5 and 1e-5 relative to theta and 1,
-// in double: a relative error of 200 u in them is below 2.2e-3 u^2 of the
-// result... at n = 101, and shrinks like v^2. With j = (p - 1/4) pi + mu and
-// sigma = 2 / (pi j J1(j)^2) the weight is w = pi v sin(alpha) sigma / (1 + h W).
+// in double (their errors are bounded below and shrink like v^2). T1 is
+// taken from its Taylor series, the rest are the fast formula's fits. With
+// j = (p - 1/4) pi + mu and sigma = 2 / (pi j J1(j)^2) the weight is
+// w = pi v sin(alpha) sigma / (1 + h W).
 //
 // Rounding-error bounds (u = 2^-53; each a little above the sum of the
 // bounds of double_double.hpp along its path, docs/correct-rounding.md):
@@ -135,37 +136,43 @@ PairValues PairFromTables(std::uint64_t n, std::uint64_t p) {
 // - x = cos(theta) = cos(alpha) + c, c = cos(alpha)(cos delta - 1) -
 //   sin(alpha) sin(delta) in double: 72 u^2 (|x| + |c|) + the error of c.
 // - w: 128 u^2 + the error of h W.
-// - The corrections in double: Horner's rule on T1..W3 over d in [0, 2.6]
-//   loses at most 2 deg u times the condition number sum |c_i| d^i / |P(d)|
-//   (at most 1.7, 3.8, 5.2, 7.0, 3.6, 1.8 for T1..T3, W1..W3), which with
-//   the errors of the inputs and products bounds delta within 34 u and
-//   h W within 150 u of their exact values at the double-double data.
+// - The corrections in double: Horner's rule over d in [0, 2.6] loses at
+//   most 2 deg u times the condition number sum |c_i| d^i / |P(d)| (at most
+//   1.7, 3.8, 5.2, 7.0, 3.6, 1.8 for T1..T3, W1..W3; T1's Taylor series of
+//   degree 11 has the same 1.7), plus u times that for the rounding of the
+//   Taylor coefficients, which with the errors of the inputs and products
+//   bounds delta within 50 u and h W within 150 u of their exact values at
+//   the double-double data.
 constexpr double kThetaErrorU2 = 48.0;
 constexpr double kMirroredThetaErrorU2 = 48.0;
 constexpr double kNodeErrorU2 = 96.0;
 constexpr double kWeightErrorU2 = 160.0;
-constexpr double kAngleCorrectionErrorU = 48.0;
+constexpr double kAngleCorrectionErrorU = 64.0;
 constexpr double kWeightCorrectionErrorU = 192.0;
 
 // The truncation error of the formula: the largest relative error of the
-// expansion with the committed coefficients and exact Bessel data, found by
-// tools/formula_error.py over every first-half node of orders 101..111, 121,
-// 137, 151, 175, 200, 250, 300, 400, 500, 700, 1000, 1500, 2000 and samples
-// of orders 5000..10^6, follows A v^8 + B v^2 within some ten per cent: the
-// v^8 part is the first term the expansion omits, the v^2 part the error of
-// the fits T1 and W1. A and B are taken at the top of what the orders show,
-// and the bounds are twice that: every measured error is below 0.49 of its
-// bound (formula_error.py --bounds).
+// expansion as evaluated here (T1 from its Taylor series) with exact Bessel
+// data, found by tools/formula_error.py --correctly-rounded over every
+// first-half node of orders 101..111, 121, 137, 151, 175, 200, 250, 300,
+// 400, 500, 700, 1000, 1500, 2000 and samples of orders 5000..10^6, follows
+// A v^8 + C v^4 + B v^2: the v^8 part is the first term the expansion
+// omits, the v^4 part the error of the fit T2, the v^2 part that of W1
+// (for the angle, what remains of T1's: the rounding of its coefficients).
+// A, C and B are taken at the top of what the orders show, and the bounds
+// are twice that: every measured error is below 1/2 of its bound
+// (formula_error.py --bounds).
 constexpr double kAngleTruncationV8 = 0.056;
-constexpr double kAngleTruncationV2 = 6.0e-16;
+constexpr double kAngleTruncationV4 = 1.7e-11;
+constexpr double kAngleTruncationV2 = 3.5e-18;
 constexpr double kWeightTruncationV8 = 0.36;
+constexpr double kWeightTruncationV4 = 0.0;
 constexpr double kWeightTruncationV2 = 8.5e-18;
 constexpr double kTruncationSafety = 2.0;
 
-double RelativeTruncation(double v, double coefficient_v8, double coefficient_v2) {
+double RelativeTruncation(double v, double coefficient_v8, double coefficient_v4, double coefficient_v2) {
   const double v2 = v * v;
-  const double v8 = (v2 * v2) * (v2 * v2);
-  return kTruncationSafety * (coefficient_v8 * v8 + coefficient_v2 * v2);
+  const double v4 = v2 * v2;
+  return kTruncationSafety * ((coefficient_v8 * v4 + coefficient_v4) * v4 + coefficient_v2 * v2);
 }
 
 DoubleDouble PiDD() { return {tables::PiParts[0], tables::PiParts[1]}; }
@@ -188,8 +195,8 @@ OrderScale ScaleOfOrder(std::uint64_t n) {
           pi_v,
           MulPowerOfTwo(pi_v, 0.5),
           v.hi * v.hi,
-          RelativeTruncation(v.hi, kAngleTruncationV8, kAngleTruncationV2),
-          RelativeTruncation(v.hi, kWeightTruncationV8, kWeightTruncationV2)};
+          RelativeTruncation(v.hi, kAngleTruncationV8, kAngleTruncationV4, kAngleTruncationV2),
+          RelativeTruncation(v.hi, kWeightTruncationV8, kWeightTruncationV4, kWeightTruncationV2)};
 }
 
 // The Bessel data of zero p: j = (p - 1/4) pi + mu and sigma, as
@@ -266,7 +273,12 @@ PairEstimate FormulaEstimate(std::uint64_t n, const OrderScale& scale, std::uint
   const double r = bessel.j / s;
   const double t = scale.v_squared * r;
   const double h = t * t;
-  const double angle_series = (Horner(T3, d) * h + Horner(T2, d)) * h + Horner(T1, d);
+  // T1 is the first correction's coefficient function exactly, from its
+  // Taylor series, not the fast formula's fit to it: the fit's error,
+  // some 4e-16 of T1, would be the largest part of the truncation error
+  // from n ~ 300 on, and near the centre of large orders, where x is small,
+  // the largest part of the error of x.
+  const double angle_series = (Horner(T3, d) * h + Horner(T2, d)) * h + Horner(tables::T1Taylor, d);
   const double delta = angle_series * (a * t) * scale.v.hi;
   const double weight_series = (Horner(W3, d) * h + Horner(W2, d)) * h + Horner(W1, d);
   const double hw = h * weight_series;
@@ -487,7 +499,13 @@ __attribute__((target("fma"), flatten)) PairValues PairOfFormulaWithFma(std::uin
 }
 
 PairFunction PairOfFormulaFunction() {
-  static const bool has_fma = __builtin_cpu_supports("fma");
+  // The processor's features are detected by a constructor of the runtime;
+  // a rule computed in another unit's static initialiser may come first,
+  // so the detection is asked for here too (it is idempotent).
+  static const bool has_fma = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("fma") != 0;
+  }();
   return has_fma ? PairOfFormulaWithFma : PairOfFormula;
 }
 #else
