@@ -571,7 +571,10 @@ void FillPairs(std::uint64_t n, std::uint64_t first, std::uint64_t count, double
   const std::uint64_t h = n / 2;
   const bool formula = n > kMaxTabulatedOrder;
   const OrderScale scale = ScaleOfOrder(formula ? n : kMaxTabulatedOrder + 1);
-  const std::uint64_t grain = formula ? detail::kFormulaNodesPerThread : detail::kTabulatedNodesPerThread;
+  // A tabulated pair costs about what a tabulated node does (its values
+  // are all read from tables).
+  const std::uint64_t grain =
+      formula ? detail::kCorrectlyRoundedPairsPerThread : detail::kTabulatedNodesPerThread;
   const PairFunction pair_of_formula = PairOfFormulaFunction();
 #pragma omp parallel num_threads(detail::TeamSize(total, grain))
   {

@@ -47,10 +47,17 @@ constexpr std::uint64_t kMappedNodeNs = 10;
 //   the iterations it takes on average.
 constexpr std::uint64_t kNewtonRootStepNs = 20;
 
+//   A mirror pair of the correctly rounded rules above the tables: both
+//   nodes from one double-double evaluation, some 1.35 times the
+//   instructions of two formula nodes (docs/correct-rounding.md); an
+//   estimate from those counts rather than a measurement of its own.
+constexpr std::uint64_t kCorrectlyRoundedPairNs = 150;
+
 // Iterations of each loop that are worth one thread of its team.
 constexpr std::uint64_t kTabulatedNodesPerThread = kWorkPerThreadNs / kTabulatedNodeNs;
 constexpr std::uint64_t kFormulaNodesPerThread = kWorkPerThreadNs / kFormulaNodeNs;
 constexpr std::uint64_t kMappedNodesPerThread = kWorkPerThreadNs / kMappedNodeNs;
+constexpr std::uint64_t kCorrectlyRoundedPairsPerThread = kWorkPerThreadNs / kCorrectlyRoundedPairNs;
 // In units of roots times n, as above.
 constexpr std::uint64_t kNewtonRootStepsPerThread = kWorkPerThreadNs / kNewtonRootStepNs;
 
