@@ -46,12 +46,11 @@ constexpr std::uint64_t kMappedNodeNs = 10;
 //   counted as roots times n, and this is the cost of one such unit with
 //   the iterations it takes on average.
 constexpr std::uint64_t kNewtonRootStepNs = 20;
-
 //   A mirror pair of the correctly rounded rules above the tables: both
-//   nodes from one double-double evaluation, some 1.35 times the
-//   instructions of two formula nodes (docs/correct-rounding.md); an
-//   estimate from those counts rather than a measurement of its own.
-constexpr std::uint64_t kCorrectlyRoundedPairNs = 150;
+//   nodes from one double-double evaluation, measured side by side with the
+//   fast rule at 3.4 to 3.8 times a formula node's time per node
+//   (docs/correct-rounding.md), so about 7 formula nodes.
+constexpr std::uint64_t kCorrectlyRoundedPairNs = 400;
 
 // Iterations of each loop that are worth one thread of its team.
 constexpr std::uint64_t kTabulatedNodesPerThread = kWorkPerThreadNs / kTabulatedNodeNs;
