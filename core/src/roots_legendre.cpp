@@ -102,11 +102,10 @@ void gauss_legendre_slice(std::uint64_t n, std::uint64_t first, std::uint64_t co
 // The correctly rounded rules: the same checks and vectors, their own loop.
 
 RulePair roots_legendre_correctly_rounded(std::uint64_t n) {
-  if (n > kMaxElements) throw std::length_error("vector");
-  RuleVector nodes = MakeRuleVector(n);
-  RuleVector weights = MakeRuleVector(n);
-  AdviseHugePages(nodes.data(), n);
-  AdviseHugePages(weights.data(), n);
+  RuleVector nodes = detail::MakeRuleVector(n);
+  RuleVector weights = detail::MakeRuleVector(n);
+  detail::AdviseHugePages(nodes.data(), n);
+  detail::AdviseHugePages(weights.data(), n);
   detail::FillRuleCorrectlyRounded(n, 0, n, detail::NodeForm::kCosine, nodes.data(), weights.data());
   return {std::move(nodes), std::move(weights)};
 }
