@@ -116,7 +116,11 @@ constexpr double kTwoOverPiSquared = 0.20264236728467555;
 // coefficient functions that have no closed form here; the error of all six
 // fits together with the truncation after three terms, free of rounding, is
 // what tools/formula_error.py measures: it evaluates the formula in high
-// precision with these very doubles and compares it with exact nodes.
+// precision with these very doubles and compares it with exact nodes. At
+// most 0.034 ulp in theta and 0.28 ulp in the weight, both at n = 101 near
+// the centre, and below 2e-7 ulp from n = 5000 on (`tools/dev python3
+// tools/formula_error.py --per-order`): the formula's error in doubles,
+// a few ulp, is nearly all rounding.
 // The angle's corrections, of degree 6 each.
 constexpr double T1[7] = {-1.2905299627428051e-12, 2.4072468586433013e-10,  -3.1314865463599204e-08,
                           2.7557316896206124e-06,  -0.00014880952371390914, 0.004166666666651934,
