@@ -3,7 +3,7 @@
 
 core/src/formula_coefficients.hpp holds the constants that the formula
 (core/src/node_formula.hpp) evaluates for the orders above 100, and
-core/src/constants.hpp the doubles pi and pi/2. This program computes every
+core/src/constants.hpp the doubles pi and pi/2 and the low part of pi. This program computes every
 one of them that can be computed, in high precision, rounds it once to the
 nearest double and compares it with the literal in the header:
 
@@ -15,6 +15,7 @@ nearest double and compares it with the literal in the header:
                      J1(j_{0,k})^2 in e = 1/(k - 1/4);
   kTwoOverPiSquared  2/pi^2;
   kPi, kHalfPi       pi and pi/2;
+  kPiLow             pi - kPi, the low part of pi;
   W1's constant      1/12.
 
 The zeros and J1 come from mpmath (besseljzero, besselj). Both expansions
@@ -372,6 +373,7 @@ def expected_literals(series):
         "kTwoOverPiSquared": [(2 / mp.pi**2, "2/pi^2")],
         "kPi": [(+mp.pi, "pi")],
         "kHalfPi": [(mp.pi / 2, "pi/2")],
+        "kPiLow": [(mp.pi - mpf(math.pi), "pi - kPi")],
     }
     return {
         name: [Expected(nearest_double(value, meaning), meaning) for value, meaning in values]

@@ -246,15 +246,16 @@ def bessel_in_doubles(a, k, tables):
     return j, HALF_PI * acc
 
 
-# pi = math.pi + PI_LOW to about 2^-106 relative, and pi/2 to the nearest double.
-PI_LOW = 1.2246467991473532e-16
-HALF_PI = 1.5707963267948966
+# pi = math.pi + PI_LOW to about 2^-106 relative (the library's kPiLow), and
+# pi/2 to the nearest double (kHalfPi).
+with mp.workprec(200):
+    PI_LOW = float(mp.pi - mpf(math.pi))
+HALF_PI = math.pi / 2
 
 
 def check_bessel_series(tables):
     """The series in double arithmetic against mpmath beyond the table: ulps."""
-    require(float(mp.pi - mpf(math.pi)) == PI_LOW, "pi - math.pi is not the double written")
-    require(float(mp.pi / 2) == HALF_PI, "pi/2 is not the double written")
+    require(float(mp.pi / 2) == HALF_PI, "pi/2 is not the nearest double")
     worst = 0.0
     indices = list(range(BESSEL_TABLE_SIZE + 1, BESSEL_TABLE_SIZE + 60)) + [10**3, 10**5, 10**8]
     for a in (0, 1):

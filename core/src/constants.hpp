@@ -8,7 +8,7 @@
 namespace quorix {
 
 // pi and pi/2 as the doubles nearest to them (tools/gen_formula_constants.py
-// checks both). A mirrored angle is always kPi - theta, one rounded
+// checks these and kPiLow). A mirrored angle is always kPi - theta, one rounded
 // subtraction, so that nodes n + 1 - k and k are reflections of each other
 // bit for bit wherever they are computed.
 constexpr double kPi = 3.141592653589793;

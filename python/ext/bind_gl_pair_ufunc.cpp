@@ -58,12 +58,18 @@ bool InDomain(N n, K k) {
 
 // Sets the ValueError of the loop. NumPy runs loops without the interpreter
 // lock when they need no Python object; it is taken here for the error.
+// Nothing may propagate out of the loop through NumPy's C frames: should
+// the message itself not fit in memory, the error is a MemoryError.
 template <class N, class K>
-void RaiseOutOfDomain(N n, K k) {
+void RaiseOutOfDomain(N n, K k) noexcept {
   const PyGILState_STATE state = PyGILState_Ensure();
-  const std::string message =
-      "gl_pair(n = " + std::to_string(n) + ", k = " + std::to_string(k) + "): " + OutOfDomainReason(n, k);
-  PyErr_SetString(PyExc_ValueError, message.c_str());
+  try {
+    const std::string message =
+        "gl_pair(n = " + std::to_string(n) + ", k = " + std::to_string(k) + "): " + OutOfDomainReason(n, k);
+    PyErr_SetString(PyExc_ValueError, message.c_str());
+  } catch (...) {
+    PyErr_NoMemory();
+  }
   PyGILState_Release(state);
 }
 
@@ -71,7 +77,7 @@ void RaiseOutOfDomain(N n, K k) {
 // outputs theta and weight (float64). NumPy hands it aligned data only.
 template <class N, class K>
 int GLPairLoop(PyArrayMethod_Context* /*context*/, char* const* data, const npy_intp* dimensions,
-               const npy_intp* strides, NpyAuxData* /*auxdata*/) {
+               const npy_intp* strides, NpyAuxData* /*auxdata*/) noexcept {
   const npy_intp count = dimensions[0];
   const char* n_in = data[0];
   const char* k_in = data[1];

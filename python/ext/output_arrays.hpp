@@ -32,6 +32,12 @@ inline double* OutputBuffer(const py::object& array, const char* name) {
   if (a.ndim() != 1) throw py::value_error(std::string(name) + " must be one-dimensional");
   if ((a.flags() & py::array::c_style) == 0) throw py::value_error(std::string(name) + " must be contiguous");
   if (!a.writeable()) throw py::value_error(std::string(name) + " must be writable");
+  // A view at an odd byte offset (np.frombuffer(..., offset=1)) is
+  // contiguous and writable, but its doubles cannot be written through a
+  // double*.
+  if (reinterpret_cast<std::uintptr_t>(a.data()) % alignof(double) != 0) {
+    throw py::value_error(std::string(name) + " must be aligned to 8 bytes");
+  }
   return static_cast<double*>(py::reinterpret_borrow<py::array>(array).mutable_data());
 }
 

@@ -140,6 +140,12 @@ def read_only(n):
     return array
 
 
+def misaligned(n):
+    """A writable, contiguous float64 array whose data start one byte off
+    the alignment of a double."""
+    return np.frombuffer(bytearray(8 * n + 1), dtype=np.float64, count=n, offset=1)
+
+
 # The order 2**26 as a rule would take 2 * 8 * 2**26 bytes, 1 GiB.
 BIG = 2**26
 NOT_AN_INT = Raises(TypeError)
@@ -439,6 +445,7 @@ ROWS = [
     ("rule_slice out", np.zeros((2, 3)), Raises(TypeError, "pair")),
     ("rule_slice out", (np.zeros(3),) * 3, Raises(TypeError, "pair")),
     ("rule_slice out", "xw", Raises(TypeError, "pair")),
+    ("rule_slice out", (misaligned(3), np.zeros(3)), Raises(ValueError, "aligned")),
     ("rule_slice *args", (1000, 2), NOT_AN_INT),
     ("rule_slice *args", (1000, 2, 5, None, None), NOT_AN_INT),
     # integrate func: called with the nodes, returns one real value each.
