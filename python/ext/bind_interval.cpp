@@ -9,6 +9,7 @@
 #include "bindings.hpp"
 #include "integer_arg.hpp"
 #include "numpy_arrays.hpp"
+#include "output_arrays.hpp"
 #include "quorix/quorix.hpp"
 
 namespace py = pybind11;
@@ -45,6 +46,23 @@ python::ArrayPair MapEndAngles(const Input& phi, IntegerArg<std::uint64_t> split
   return {std::move(t), std::move(tw)};
 }
 
+// Elements [first, first + len(t)) of the n-point rule on [a, b] into t
+// and w, checked before anything is written, without the interpreter lock
+// while the library computes.
+void GaussLegendreInto(IntegerArg<std::uint64_t> n, IntegerArg<std::uint64_t> first, double a, double b,
+                       const py::object& t, const py::object& w) {
+  double* t_data = OutputBuffer(t, "the node array");
+  double* w_data = OutputBuffer(w, "the weight array");
+  const std::uint64_t count =
+      CheckedCount(py::reinterpret_borrow<py::array>(t), py::reinterpret_borrow<py::array>(w));
+  const py::gil_scoped_release unlocked;
+  gauss_legendre_slice(n.value, first.value, count, a, b, t_data, w_data);
+}
+
+constexpr const char* kGaussLegendreIntoDoc =
+    "Write elements [first, first + len(t)) of the n-point Gauss\u2013Legendre rule on [a, b] into t "
+    "(nodes, formed from their angles to the nearer end) and w (weights scaled by (b - a)/2).";
+
 constexpr const char* kMapEndAnglesDoc =
     "Nodes and weights on [a, b] of a rule on [-1, 1] in end-angle form: elements before split are "
     "measured from -1 (x = -cos(phi)), the others from +1 (x = cos(phi)). Each node is formed from "
@@ -53,6 +71,8 @@ constexpr const char* kMapEndAnglesDoc =
 }  // namespace
 
 void bind_interval(py::module_& m) {
+  m.def("gauss_legendre_into", &GaussLegendreInto, py::arg("n"), py::arg("first"), py::arg("a"), py::arg("b"),
+        py::arg("t"), py::arg("w"), kGaussLegendreIntoDoc);
   m.def("map_end_angles", &MapEndAngles, py::arg("phi"), py::arg("split"), py::arg("w"), py::arg("a"),
         py::arg("b"), kMapEndAnglesDoc);
 }

@@ -12,7 +12,7 @@ namespace quorix::python_ext {
 // rules and their slices written into arrays of the caller's.
 void bind_slices(pybind11::module_& m);
 
-// map_end_angles: rules in end-angle form mapped to [a, b].
+// gauss_legendre_into, map_end_angles: rules on [a, b].
 void bind_interval(pybind11::module_& m);
 
 // gl_pair: the NumPy ufunc of GLPair.

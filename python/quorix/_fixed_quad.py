@@ -7,7 +7,8 @@ from typing import Any, SupportsIndex, cast
 import numpy as np
 import numpy.typing as npt
 
-from ._interval import FloatArray, check_bounds, map_end_angles
+from . import _ext
+from ._interval import FloatArray, check_bounds
 from ._legendre import end_angle_rule, scipy_order
 
 # Rules in end-angle form, for the calls that integrate many functions with
@@ -69,9 +70,9 @@ def fixed_quad(
     bounds); the bounds are real (SciPy also integrates along a segment of
     the complex plane).
     """
-    phi, w = cached_end_angle_rule(cast(Hashable, n))
     lower, upper = check_bounds(a, b)
-    x, weights = map_end_angles(phi, len(phi) // 2, w, lower, upper)
+    phi, w = cached_end_angle_rule(cast(Hashable, n))
+    x, weights = _ext.map_end_angles(phi, len(phi) // 2, w, lower, upper)
     # C order puts the last axis, the nodes, contiguous in memory: NumPy
     # sums a contiguous axis pairwise, while along a strided one it would
     # add the terms one by one.

@@ -30,7 +30,7 @@ import numpy as np
 import numpy.typing as npt
 
 from . import _ext
-from ._interval import FloatArray, check_bounds, map_end_angles
+from ._interval import FloatArray, check_bounds
 from ._orders import integer, slice_order
 
 # Nodes per chunk unless the caller says otherwise: 8 MiB for each array of
@@ -96,18 +96,15 @@ def chunk_sums(
 ) -> Iterator[float]:
     """The weighted sums of func over the chunks of size nodes, in order.
 
-    The buffers for the end angles and weights are made once and reused;
-    what map_end_angles and func make goes with each chunk.
+    The buffers for the nodes and weights on [a, b] are made once and
+    reused; what func makes goes with each chunk.
     """
-    phi, w = np.empty(min(size, n)), np.empty(min(size, n))
-    # The elements before the middle, n // 2, are measured from -1.
-    middle = n // 2
+    t, w = np.empty(min(size, n)), np.empty(min(size, n))
     for first in range(0, n, size):
         count = min(size, n - first)
-        chunk_phi, chunk_w = phi[:count], w[:count]
-        _ext.legendre_end_angles_into(n, first, chunk_phi, chunk_w)
-        t, weights = map_end_angles(chunk_phi, min(max(middle - first, 0), count), chunk_w, a, b)
-        yield float(np.sum(weights * values_of(func, t)))
+        chunk_t, chunk_w = t[:count], w[:count]
+        _ext.gauss_legendre_into(n, first, a, b, chunk_t, chunk_w)
+        yield float(np.sum(chunk_w * values_of(func, chunk_t)))
         bar.update(count)
 
 

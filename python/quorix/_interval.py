@@ -1,18 +1,19 @@
-"""Rules on [a, b] from rules on [-1, 1] given in angle form.
+"""Rules on [a, b]: the bounds, and why nodes are formed from angles.
 
 A node x = cos(theta) near +-1 holds its distance from the end only to
 absolute accuracy: at n = 10^6 the outermost node's 1 - x, formed from x,
 is off by 5e-6 relatively. The angle keeps it: 1 - cos(phi) = 2 sin^2(phi/2)
 to a few ulp relative. So the nodes on [a, b] are formed from the angle
-measured from the nearer end of [-1, 1], never from x.
+measured from the nearer end of [-1, 1], never from x: by the library's
+gauss_legendre_slice for the Gauss rule (quorix._ext.gauss_legendre_into)
+and its map_end_angles for any rule in end-angle form
+(quorix._ext.map_end_angles).
 """
 
 import math
 
 import numpy as np
 import numpy.typing as npt
-
-from . import _ext
 
 FloatArray = npt.NDArray[np.float64]
 
@@ -27,21 +28,3 @@ def check_bounds(a: float, b: float) -> tuple[float, float]:
     if not (math.isfinite(a) and math.isfinite(b)):
         raise ValueError(f"the bounds of the interval must be finite, got a = {a!r}, b = {b!r}")
     return a, b
-
-
-def map_end_angles(
-    phi: FloatArray, split: int, w: FloatArray, a: float, b: float
-) -> tuple[FloatArray, FloatArray]:
-    """Nodes and weights on [a, b] of a rule on [-1, 1] in end-angle form.
-
-    Element i < split is measured from -1: its node is x = -cos(phi[i]), so
-    1 + x = 1 - cos(phi[i]). Element i >= split is measured from +1: x =
-    cos(phi[i]), 1 - x = 1 - cos(phi[i]). Under the linear map
-    t = a + (b - a)(1 + x)/2 the node becomes a + h r or b - h r, with
-    h = (b - a)/2 and r = 1 - cos(phi), and the weight w h; r is formed as
-    2 sin^2(phi/2) where the subtraction would cancel. For a > b the same map
-    gives nodes descending from a and negative weights, as for the integral
-    from a to b. h is formed as b/2 - a/2, which cannot overflow. The work
-    is the library's (quorix::map_end_angles), in one parallel loop.
-    """
-    return _ext.map_end_angles(phi, split, w, a, b)

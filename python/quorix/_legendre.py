@@ -8,7 +8,7 @@ import numpy as np
 import _quorix
 
 from . import _ext
-from ._interval import FloatArray, check_bounds, map_end_angles
+from ._interval import FloatArray, check_bounds
 from ._orders import check_fits, rule_order
 
 
@@ -36,7 +36,7 @@ def empty_rule(n: int) -> tuple[FloatArray, FloatArray]:
 
 def end_angle_rule(n: int) -> tuple[FloatArray, FloatArray]:
     """The n-point rule with each node as its angle from the nearer end of
-    [-1, 1] (see map_end_angles), and the weights."""
+    [-1, 1] (quorix._interval), and the weights."""
     phi, w = empty_rule(n)
     _ext.legendre_end_angles_into(n, 0, phi, w)
     return phi, w
@@ -44,8 +44,9 @@ def end_angle_rule(n: int) -> tuple[FloatArray, FloatArray]:
 
 def rule_on_interval(n: int, a: float, b: float) -> tuple[FloatArray, FloatArray]:
     """The n-point rule on [a, b], its nodes formed from the end angles."""
-    phi, w = end_angle_rule(n)
-    return map_end_angles(phi, n // 2, w, a, b)
+    t, w = empty_rule(n)
+    _ext.gauss_legendre_into(n, 0, a, b, t, w)
+    return t, w
 
 
 @overload
@@ -153,7 +154,8 @@ def gauss_legendre(n: SupportsIndex, a: float = -1.0, b: float = 1.0) -> tuple[F
         integrates from a to b, as the linear map gives it).
 
     Each node is formed from its angle measured from the nearer end of the
-    rule, as a + h r or b - h r with h = (b - a)/2 and r = 2 sin(phi/2)**2,
+    rule, as a + h r or b - h r with h = (b - a)/2 and r = 1 - cos(phi)
+    (formed as 2 sin(phi/2)**2 where the subtraction would cancel),
     so its distance from that end is accurate to a few ulp relative to the
     distance itself, where mapping x = cos(theta) would keep only its
     absolute accuracy. Raises ValueError for non-finite bounds.
@@ -172,7 +174,6 @@ def legendre_angles(n: SupportsIndex, *, correctly_rounded: bool = False) -> tup
     cosines of the exact angles, not cos(theta[i])."""
     m = rule_order(n)
     if correctly_rounded:
-        check_fits(m)
         return _ext.legendre_angles_correctly_rounded(m)
     theta, w = empty_rule(m)
     _ext.legendre_angles_into(m, 0, theta, w)

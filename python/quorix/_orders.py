@@ -34,7 +34,7 @@ def check_fits(n: int) -> None:
 def rule_order(n: SupportsIndex, minimum: int = 1) -> int:
     """The order of a whole rule: an integer of at least `minimum` (else
     ValueError) whose rule fits in memory (else MemoryError)."""
-    m = operator.index(n)
+    m = integer(n, "the order n")
     if m < minimum:
         raise ValueError(f"the order n must be at least {minimum}, got {m}")
     check_fits(m)

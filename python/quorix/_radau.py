@@ -8,7 +8,7 @@ import numpy as np
 import _quorix
 
 from . import _ext
-from ._interval import FloatArray, check_bounds, map_end_angles
+from ._interval import FloatArray, check_bounds
 from ._orders import rule_order
 
 
@@ -52,7 +52,7 @@ def gauss_radau(
     split = (m + 1) // 2
     if fixed == "right":
         phi, w, split = np.ascontiguousarray(phi[::-1]), np.ascontiguousarray(w[::-1]), m - split
-    return map_end_angles(phi, split, w, a, b)
+    return _ext.map_end_angles(phi, split, w, a, b)
 
 
 def RadauPair(n: SupportsIndex, k: SupportsIndex) -> _quorix.QuadPair:  # noqa: N802 (named like GLPair)

@@ -13,14 +13,13 @@ import pytest
 
 import quorix
 from quorix import _ext
-from quorix._interval import map_end_angles
 
 
 def whole_rule_on(a, b, n):
     """Nodes and weights of the whole rule on [a, b], made at once."""
     phi, w = np.empty(n), np.empty(n)
     _ext.legendre_end_angles_into(n, 0, phi, w)
-    return map_end_angles(phi, n // 2, w, a, b)
+    return _ext.map_end_angles(phi, n // 2, w, a, b)
 
 
 def runge(t):

@@ -140,8 +140,8 @@ def test_made_without_init_holds_the_default_values(make):
 
 
 # Every way to pickle or copy a pair: QuadPair has no pickled form, and each
-# raises the same TypeError (protocols 0 and 1 and __reduce__ used to end
-# the process).
+# raises the same TypeError (left to copyreg, protocols 0 and 1 and
+# __reduce__ would end the process).
 COPY_PATHS = {
     f"pickle-protocol-{protocol}": lambda p, protocol=protocol: pickle.dumps(p, protocol)
     for protocol in range(6)
