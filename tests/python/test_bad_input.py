@@ -25,17 +25,8 @@ import pytest
 import _quorix as q
 import quorix
 from instrumentation import peak_resident_bytes, uninstrumented_only
+from integer_like import Index
 from quorix import _ext
-
-
-class Index:
-    """An integer-like object that is not an int."""
-
-    def __init__(self, value):
-        self.value = value
-
-    def __index__(self):
-        return self.value
 
 
 # How each argument is put into a call: the value given goes into that

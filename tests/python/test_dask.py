@@ -13,6 +13,7 @@ import pytest
 
 import _quorix
 import quorix
+from bits import bits
 
 dask = pytest.importorskip("dask")
 da = pytest.importorskip("dask.array")
@@ -21,10 +22,6 @@ import quorix.dask  # noqa: E402
 
 # A hung cluster fails its test instead of stopping the suite.
 TIMEOUT = 120
-
-
-def bits(a):
-    return np.asarray(a).view(np.uint64).tolist()
 
 
 @pytest.mark.parametrize(

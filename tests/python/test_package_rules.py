@@ -16,6 +16,7 @@ import scipy.special
 import _quorix
 import quorix
 from arb_reference import exact_rule_element, ulps
+from integer_like import Index
 
 SCIPY_PEERS = [
     (quorix.roots_legendre, scipy.special.roots_legendre),
@@ -47,14 +48,6 @@ def test_same_shape_of_result_as_scipy(ours, theirs, mu):
         np.testing.assert_allclose(a, b, rtol=1e-11, atol=1e-16)
     if mu:
         assert type(mine[2]) is type(scipys[2]) and mine[2] == scipys[2]
-
-
-class Index:
-    def __init__(self, value):
-        self.value = value
-
-    def __index__(self):
-        return self.value
 
 
 # Orders that SciPy refuses, and orders that it takes although they are not

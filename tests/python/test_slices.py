@@ -8,12 +8,9 @@ import pytest
 
 import _quorix
 import quorix
+from bits import bits
 
 SENTINEL = -7.25
-
-
-def bits(a):
-    return np.asarray(a, dtype=np.float64).view(np.uint64).tolist()
 
 
 def slices_of(n):
