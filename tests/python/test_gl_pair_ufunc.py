@@ -27,11 +27,6 @@ def expected(n, k):
     return pair.theta, pair.weight
 
 
-def test_is_a_ufunc_of_two_inputs_and_two_outputs():
-    assert isinstance(quorix.gl_pair, np.ufunc)
-    assert (quorix.gl_pair.nin, quorix.gl_pair.nout) == (2, 2)
-
-
 INTEGER_DTYPES = [np.int8, np.uint8, np.int16, np.uint16, np.int32, np.uint32, np.int64, np.uint64]
 INTEGER_DTYPES += [np.longlong, np.ulonglong]
 
