@@ -28,7 +28,6 @@ from instrumentation import peak_resident_bytes, uninstrumented_only
 from integer_like import Index
 from quorix import _ext
 
-
 # How each argument is put into a call: the value given goes into that
 # argument, the others hold valid values. The *args rows take a whole
 # argument tuple, for calls with too many or too few arguments.
@@ -95,6 +94,15 @@ CALLS = {
     "legendre_angles_correctly_rounded n": lambda v: _ext.legendre_angles_correctly_rounded(v),
     "gl_node_correctly_rounded n": lambda v: _ext.gl_node_correctly_rounded(v, 1),
     "gl_node_correctly_rounded k": lambda v: _ext.gl_node_correctly_rounded(7, v),
+    # The correctly rounded rules through the package functions' keyword.
+    "quorix.roots_legendre(correctly_rounded=True) n": lambda v: quorix.roots_legendre(
+        v, correctly_rounded=True
+    ),
+    "quorix.legendre_angles(correctly_rounded=True) n": lambda v: quorix.legendre_angles(
+        v, correctly_rounded=True
+    ),
+    "quorix.roots_legendre correctly_rounded": lambda v: quorix.roots_legendre(5, correctly_rounded=v),
+    "quorix.roots_legendre *args": lambda v: quorix.roots_legendre(*v),
 }
 
 
@@ -582,6 +590,22 @@ ROWS = [
     ("gl_node_correctly_rounded k", 8, Raises(ValueError, "lie in 1..n")),
     ("gl_node_correctly_rounded k", np.uint64(3), Same(3)),
     ("gl_node_correctly_rounded k", fractions.Fraction(3), NOT_AN_INT),
+    # ---- The package functions with correctly_rounded=True ----
+    # The order as without the keyword: SciPy's reading for roots_legendre,
+    # integers for legendre_angles, MemoryError before any allocation.
+    ("quorix.roots_legendre(correctly_rounded=True) n", 5.0, Same(5)),
+    ("quorix.roots_legendre(correctly_rounded=True) n", 0, Raises(ValueError, "positive integer")),
+    ("quorix.roots_legendre(correctly_rounded=True) n", "5", NOT_AN_INT),
+    ("quorix.roots_legendre(correctly_rounded=True) n", 2**53, Raises(MemoryError)),
+    ("quorix.roots_legendre(correctly_rounded=True) n", 2**64, Raises(MemoryError)),
+    ("quorix.legendre_angles(correctly_rounded=True) n", 0, Raises(ValueError, "at least 1")),
+    ("quorix.legendre_angles(correctly_rounded=True) n", 5.0, NOT_AN_INT),
+    ("quorix.legendre_angles(correctly_rounded=True) n", np.int16(5), Same(5)),
+    ("quorix.legendre_angles(correctly_rounded=True) n", 2**53, Raises(MemoryError)),
+    # The keyword is read for its truth, and only as a keyword.
+    ("quorix.roots_legendre correctly_rounded", 1, Same(True)),
+    ("quorix.roots_legendre correctly_rounded", 0, Same(False)),
+    ("quorix.roots_legendre *args", (5, False, True), NOT_AN_INT),
 ]
 
 

@@ -100,14 +100,3 @@ def test_package_functions_take_the_keyword(n):
     assert np.array_equal(fast_x, _quorix.roots_legendre(n)[0]) and np.array_equal(
         fast_w, _quorix.roots_legendre(n)[1]
     )
-
-
-def test_package_functions_refuse_what_they_refuse_without_the_keyword():
-    with pytest.raises(MemoryError):
-        quorix.roots_legendre(2**53, correctly_rounded=True)
-    with pytest.raises(MemoryError):
-        quorix.legendre_angles(2**53, correctly_rounded=True)
-    with pytest.raises(ValueError):
-        quorix.legendre_angles(0, correctly_rounded=True)
-    with pytest.raises(TypeError):
-        quorix.roots_legendre(5, False, True)  # the keyword is keyword-only
