@@ -13,7 +13,8 @@ truncated. Floats are pybind11's: anything with ``__float__`` or
 Where an argument does not convert, the library must not be called. The
 values are chosen so that a call would show: an order the library would
 refuse with ValueError, a rule large enough that building it would raise
-the process's peak memory by a gigabyte.
+the process's peak memory by a gigabyte. A refused call writes nothing into
+the arrays it was given.
 """
 
 import fractions
@@ -143,6 +144,10 @@ def misaligned(n):
     """A writable, contiguous float64 array whose data start one byte off
     the alignment of a double."""
     return np.frombuffer(bytearray(8 * n + 1), dtype=np.float64, count=n, offset=1)
+
+
+# One buffer for the rows whose two arrays are views of the same memory.
+SHARED = np.zeros(6)
 
 
 # The order 2**26 as a rule would take 2 * 8 * 2**26 bytes, 1 GiB.
@@ -433,14 +438,26 @@ ROWS = [
     ("rule_slice stop", np.int64(5), Same(5)),
     ("rule_slice stop", 5.0, NOT_AN_INT),
     ("rule_slice stop", Decimal(5), NOT_AN_INT),
-    # out: a pair of arrays of the slice's length (what else they must be
-    # is in test_slices.py, with the check that nothing is written).
+    # out: a pair of writable, contiguous float64 arrays of the slice's
+    # length that share no memory; a refused pair is left as it was.
     ("rule_slice out", None, Same(None)),
     ("rule_slice out", (np.zeros(3), np.zeros(3)), Same(None)),
     ("rule_slice out", [np.zeros(3), np.zeros(3)], Same(None)),
     ("rule_slice out", (np.zeros(3), np.zeros(3, np.float32)), Raises(TypeError, "float64")),
+    ("rule_slice out", (np.zeros(3, np.float32), np.zeros(3)), Raises(TypeError, "float64")),
+    ("rule_slice out", (np.zeros(3), np.zeros(3, ">f8")), Raises(TypeError, "float64")),
+    ("rule_slice out", (np.zeros(2), np.zeros(2)), Raises(ValueError, r"\(3,\)")),
     ("rule_slice out", (np.zeros(4), np.zeros(4)), Raises(ValueError, r"\(3,\)")),
+    ("rule_slice out", (np.zeros(3), np.zeros(4)), Raises(ValueError, r"\(3,\)")),
+    ("rule_slice out", (np.zeros((1, 3)), np.zeros(3)), Raises(ValueError, r"\(3,\)")),
+    ("rule_slice out", (np.zeros(6)[::2], np.zeros(3)), Raises(ValueError, "contiguous")),
+    ("rule_slice out", (np.zeros(3)[::-1], np.zeros(3)), Raises(ValueError, "contiguous")),
+    ("rule_slice out", (np.zeros(3), read_only(3)), Raises(ValueError, "writable")),
+    ("rule_slice out", (SHARED[:3], SHARED[:3]), Raises(ValueError, "overlap")),
+    ("rule_slice out", (SHARED[:3], SHARED[2:5]), Raises(ValueError, "overlap")),
     ("rule_slice out", ([0.0] * 3, [0.0] * 3), Raises(TypeError, "ndarray")),
+    ("rule_slice out", ([0.0] * 3, np.zeros(3)), Raises(TypeError, "ndarray")),
+    ("rule_slice out", (np.zeros(3),), Raises(TypeError, "pair")),
     ("rule_slice out", np.zeros((2, 3)), Raises(TypeError, "pair")),
     ("rule_slice out", (np.zeros(3),) * 3, Raises(TypeError, "pair")),
     ("rule_slice out", "xw", Raises(TypeError, "pair")),
@@ -626,6 +643,15 @@ def fingerprint(result):
     return (type(result).__name__, result)
 
 
+def arrays_in(given):
+    """The NumPy arrays in a value given, and the arrays they view."""
+    if isinstance(given, tuple | list):
+        return [a for item in given for a in arrays_in(item)]
+    if isinstance(given, np.ndarray):
+        return [given] + arrays_in(given.base)
+    return []
+
+
 @pytest.mark.parametrize("argument, given, expected", ROWS, ids=[row_id(r) for r in ROWS])
 def test_argument(argument, given, expected):
     call = CALLS[argument]
@@ -633,9 +659,13 @@ def test_argument(argument, given, expected):
         assert fingerprint(call(given)) == fingerprint(call(expected.value))
         return
 
+    arrays = arrays_in(given)
+    contents = [a.tobytes() for a in arrays]
     peak_before = peak_resident_bytes()
     with pytest.raises(expected.exception, match=expected.match) as raised:
         call(given)
+    # A refused call writes nothing into the arrays it was given.
+    assert [a.tobytes() for a in arrays] == contents
     # Exactly the expected type: a ValueError from the library where a
     # TypeError was due means the argument was converted and passed on.
     # NumPy's own subclasses count as what they refine (the MemoryError of

@@ -113,44 +113,6 @@ def test_out_into_a_memory_mapped_file(tmp_path):
     assert (bits(x), bits(w)) == (bits(expected[0]), bits(expected[1]))
 
 
-def bad_outs():
-    """out= arguments that must be refused, each with what is wrong; all
-    are float64 arrays filled with the sentinel where they are arrays."""
-    length = 4
-    joint = np.full(2 * length, SENTINEL)
-    readonly = np.full(length, SENTINEL)
-    readonly.flags.writeable = False
-    return [
-        ("float32", (np.full(length, SENTINEL, np.float32), np.full(length, SENTINEL)), TypeError, "float64"),
-        ("big-endian", (np.full(length, SENTINEL), np.full(length, SENTINEL, ">f8")), TypeError, "float64"),
-        ("too-short", (np.full(length - 1, SENTINEL), np.full(length - 1, SENTINEL)), ValueError, r"\(4,\)"),
-        ("too-long", (np.full(length + 1, SENTINEL), np.full(length + 1, SENTINEL)), ValueError, r"\(4,\)"),
-        ("lengths", (np.full(length, SENTINEL), np.full(length + 1, SENTINEL)), ValueError, r"\(4,\)"),
-        ("2-d", (np.full((1, length), SENTINEL), np.full(length, SENTINEL)), ValueError, r"\(4,\)"),
-        (
-            "strided",
-            (np.full(2 * length, SENTINEL)[::2], np.full(length, SENTINEL)),
-            ValueError,
-            "contiguous",
-        ),
-        ("reversed", (np.full(length, SENTINEL)[::-1], np.full(length, SENTINEL)), ValueError, "contiguous"),
-        ("read-only", (np.full(length, SENTINEL), readonly), ValueError, "writable"),
-        ("same-array", (joint[:length], joint[:length]), ValueError, "overlap"),
-        ("overlapping", (joint[:length], joint[length - 1 : 2 * length - 1]), ValueError, "overlap"),
-        ("list", ([SENTINEL] * length, np.full(length, SENTINEL)), TypeError, "ndarray"),
-        ("one-array", (np.full(length, SENTINEL),), TypeError, "pair"),
-        ("2-d-pair", np.full((2, length), SENTINEL), TypeError, "pair"),
-    ]
-
-
-@pytest.mark.parametrize("name, out, error, match", bad_outs(), ids=[case[0] for case in bad_outs()])
-def test_refused_out_arrays_are_left_untouched(name, out, error, match):
-    with pytest.raises(error, match=match):
-        quorix.rule_slice(1000, 10, 14, out=out)
-    for array in out:
-        assert bits(np.ravel(array)) == bits([SENTINEL] * np.size(array))
-
-
 def test_adjacent_views_of_one_buffer_do_not_overlap():
     joint = np.full(8, SENTINEL)
     quorix.rule_slice(1000, 10, 14, out=(joint[:4], joint[4:]))
