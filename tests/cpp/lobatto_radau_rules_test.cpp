@@ -13,11 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "default_team.hpp"
 #include "moments.hpp"
 #include "quorix/quorix.hpp"
 
 namespace {
 
+using quorix::testing::DefaultTeam;
 using quorix::testing::Moment;
 using quorix::testing::MomentErrorInRoundingUnits;
 
@@ -122,16 +124,18 @@ TEST_P(WholeRule, HoldsTheSingleNodes) {
   }
 }
 
+Rule CosinesOnTeam(Family family, std::uint64_t n, int threads) {
+  const DefaultTeam team(threads);
+  return Cosines(family, n);
+}
+
 // The same doubles on one thread as on several, and from the caller's
 // buffers as in the vectors; slices are the same elements.
 TEST_P(WholeRule, SameForAnyThreadsBuffersAndSlices) {
   const auto [family, n] = GetParam();
   const int threads = omp_get_max_threads();
-  omp_set_num_threads(1);
-  const Rule single = Cosines(family, n);
-  omp_set_num_threads(threads > 1 ? threads : 4);
-  const Rule many = Cosines(family, n);
-  omp_set_num_threads(threads);
+  const Rule single = CosinesOnTeam(family, n, 1);
+  const Rule many = CosinesOnTeam(family, n, threads > 1 ? threads : 4);
   EXPECT_EQ(single.nodes, many.nodes);
   EXPECT_EQ(single.w, many.w);
 

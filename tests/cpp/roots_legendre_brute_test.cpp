@@ -4,7 +4,6 @@
 // thread count and the monomials are tested alike for both methods
 // (rule_methods_test.cpp).
 #include <gtest/gtest.h>
-#include <omp.h>
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "bits.hpp"
+#include "default_team.hpp"
 #include "quorix/quorix.hpp"
 #include "rule_methods.hpp"
 
@@ -144,12 +144,8 @@ Rule Sentinels(std::int32_t n) {
 constexpr std::int32_t kSeveralBlocks = 4001;
 
 class Interruptible : public ::testing::Test {
- protected:
-  void SetUp() override { omp_set_num_threads(1); }
-  void TearDown() override { omp_set_num_threads(saved_); }
-
  private:
-  int saved_ = omp_get_max_threads();
+  const quorix::testing::DefaultTeam one_thread_{1};
 };
 
 TEST_F(Interruptible, GivesTheSameBitsAsTheUninterruptedRule) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "bits.hpp"
+#include "default_team.hpp"
 #include "moments.hpp"
 #include "rule_methods.hpp"
 
@@ -25,19 +26,13 @@ using quorix::testing::Rule;
 using quorix::testing::SameBits;
 using quorix::testing::WorkedRule;
 
-// Each test may change the OpenMP team size; the fixture restores it.
 template <class Method>
 class RuleMethod : public ::testing::Test {
  protected:
-  void TearDown() override { omp_set_num_threads(saved_threads_); }
-
   static Rule WithThreads(int threads, std::uint64_t n) {
-    omp_set_num_threads(threads);
+    const quorix::testing::DefaultTeam team(threads);
     return Method::Make(n);
   }
-
- private:
-  int saved_threads_ = omp_get_max_threads();
 };
 
 struct MethodName {

@@ -14,12 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "default_team.hpp"
 #include "quorix/quorix.hpp"
 #include "rule_elements.hpp"
 
 namespace {
 
 using quorix::testing::Bits;
+using quorix::testing::DefaultTeam;
 using quorix::testing::NodeForm;
 
 constexpr std::uint64_t kMaxUint64 = std::numeric_limits<std::uint64_t>::max();
@@ -65,18 +67,6 @@ class GuardedBuffer {
   static constexpr std::size_t kGuard = 8;
   static double Sentinel() { return std::numeric_limits<double>::quiet_NaN() * -1.0; }
   std::vector<double> data_;
-};
-
-// Sets the team size for the lifetime of the object.
-class Team {
- public:
-  explicit Team(int threads) : saved_(omp_get_max_threads()) { omp_set_num_threads(threads); }
-  ~Team() { omp_set_num_threads(saved_); }
-  Team(const Team&) = delete;
-  Team& operator=(const Team&) = delete;
-
- private:
-  int saved_;
 };
 
 std::vector<int> TeamSizes() { return {1, 2, 3, 7, omp_get_num_procs() + 1}; }
@@ -140,7 +130,7 @@ TEST_P(SliceEdges, EveryFormGivesGLPairsElementsAndWritesOnlyTheSlice) {
     for (const SliceApi& api : kSliceApis) {
       for (int threads : TeamSizes()) {
         if (s.count < 1000 && threads != 1 && threads != 3) continue;
-        const Team team(threads);
+        const DefaultTeam team(threads);
         GuardedBuffer nodes(s.count);
         GuardedBuffer w(s.count);
         api.fill(n, s.first, s.count, nodes.slice(), w.slice());

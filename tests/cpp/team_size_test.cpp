@@ -1,12 +1,12 @@
 // The team a loop is given: one thread per grain of its work, capped by the
 // OpenMP runtime's default for the calling thread.
 #include <gtest/gtest.h>
-#include <omp.h>
 
 #include <cstdint>
 #include <limits>
 #include <ostream>
 
+#include "default_team.hpp"
 #include "team_size.hpp"
 
 namespace {
@@ -26,17 +26,11 @@ void PrintTo(const TeamCase& c, std::ostream* out) {
   *out << c.items << " items, grain " << c.grain << ", cap " << c.cap;
 }
 
-class Teams : public ::testing::TestWithParam<TeamCase> {
- protected:
-  void TearDown() override { omp_set_num_threads(saved_); }
-
- private:
-  int saved_ = omp_get_max_threads();
-};
+class Teams : public ::testing::TestWithParam<TeamCase> {};
 
 TEST_P(Teams, OneThreadPerGrainUpToTheCap) {
   const TeamCase& c = GetParam();
-  omp_set_num_threads(c.cap);
+  const quorix::testing::DefaultTeam cap(c.cap);
   EXPECT_EQ(TeamSize(c.items, c.grain), c.team);
 }
 
