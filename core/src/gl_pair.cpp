@@ -255,11 +255,15 @@ bool FormulaPathSupported(FormulaPath path) {
   return false;
 }
 
-// The widest path this processor runs.
+// The widest path this processor runs, found by the first rule of the
+// process and kept: the processor does not change while it runs.
 static FormulaPath BestFormulaPath() {
-  if (FormulaPathSupported(FormulaPath::kAvx512)) return FormulaPath::kAvx512;
-  if (FormulaPathSupported(FormulaPath::kAvx2)) return FormulaPath::kAvx2;
-  return FormulaPath::kTwoLanes;
+  static const FormulaPath best = [] {
+    if (FormulaPathSupported(FormulaPath::kAvx512)) return FormulaPath::kAvx512;
+    if (FormulaPathSupported(FormulaPath::kAvx2)) return FormulaPath::kAvx2;
+    return FormulaPath::kTwoLanes;
+  }();
+  return best;
 }
 
 void FillRule(std::uint64_t n, std::uint64_t first, std::uint64_t count, NodeForm form, double* nodes,
