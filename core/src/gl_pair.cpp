@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "argument_checks.hpp"
 #include "constants.hpp"
 #include "fill_rule.hpp"
 #include "formula_coefficients.hpp"
@@ -83,13 +84,6 @@ inline QuadPair GLPairOfFormula(const detail::Scale& scale, std::uint64_t n, std
   if (2 * k - 1 <= n) return GLPairS(scale, k);
   const QuadPair mirrored = GLPairS(scale, n - k + 1);
   return {kPi - mirrored.theta, mirrored.weight};
-}
-
-std::string OutOfDomainMessage(std::uint64_t n, std::uint64_t k) {
-  const std::string args = "GLPair(n = " + std::to_string(n) + ", k = " + std::to_string(k) + "): ";
-  if (n == 0) return args + "the order n must be at least 1";
-  if (n > kMaxOrder) return args + "the order n must be at most 2^53 - 1 = " + std::to_string(kMaxOrder);
-  return args + "the index k must lie in 1..n";
 }
 
 // GLPair without its argument check: 1 <= k <= n <= kMaxOrder.
@@ -285,9 +279,7 @@ void FillRule(std::uint64_t n, std::uint64_t first, std::uint64_t count, NodeFor
 }  // namespace detail
 
 QuadPair GLPair(std::uint64_t n, std::uint64_t k) {
-  if (n == 0 || n > kMaxOrder || k == 0 || k > n) {
-    throw std::domain_error(OutOfDomainMessage(n, k));
-  }
+  detail::CheckNode("GLPair", n, k, 1);
   return GLPairInDomain(n, k);
 }
 

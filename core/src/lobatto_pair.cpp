@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "argument_checks.hpp"
 #include "constants.hpp"
 #include "jacobi_nodes.hpp"
 #include "lobatto_radau_fill.hpp"
@@ -67,13 +68,6 @@ EndNode EndNodeOf(std::uint64_t n, std::uint64_t k) {
   return ExpandedNode(n, ScaleOfOrder(n), nearer);
 }
 
-std::string OutOfDomainMessage(std::uint64_t n, std::uint64_t k) {
-  const std::string args = "LobattoPair(n = " + std::to_string(n) + ", k = " + std::to_string(k) + "): ";
-  if (n < 2) return args + "the order n must be at least 2";
-  if (n > kMaxOrder) return args + "the order n must be at most 2^53 - 1 = " + std::to_string(kMaxOrder);
-  return args + "the index k must lie in 1..n";
-}
-
 template <detail::NodeForm form>
 void FillAs(std::uint64_t n, std::uint64_t first, std::uint64_t count, double* nodes, double* w) {
   const std::uint64_t split = detail::LobattoSplit(n);
@@ -115,7 +109,7 @@ void FillLobatto(std::uint64_t n, std::uint64_t first, std::uint64_t count, Node
 }  // namespace detail
 
 QuadPair LobattoPair(std::uint64_t n, std::uint64_t k) {
-  if (n < 2 || n > kMaxOrder || k == 0 || k > n) throw std::domain_error(OutOfDomainMessage(n, k));
+  detail::CheckNode("LobattoPair", n, k, detail::kLobattoMinOrder);
   const EndNode node = EndNodeOf(n, k);
   if (2 * k - 1 > n) return {kPi - node.phi, node.weight};
   return {node.phi, node.weight};

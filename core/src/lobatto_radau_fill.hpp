@@ -12,6 +12,11 @@
 
 namespace quorix::detail {
 
+// The fewest nodes of a rule: the two ends for Lobatto, the fixed node for
+// Radau.
+constexpr std::uint64_t kLobattoMinOrder = 2;
+constexpr std::uint64_t kRadauMinOrder = 1;
+
 // Element i of a rule (nodes ascending) is node k = n - i. Stored as the
 // node x, as the angle theta of LobattoPair / RadauPair, or as the angle
 // from the end that element is measured from: from -1 for the elements

@@ -19,6 +19,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "argument_checks.hpp"
 #include "constants.hpp"
 #include "jacobi_nodes.hpp"
 #include "lobatto_radau_fill.hpp"
@@ -67,13 +68,6 @@ EndNode EndNodeOf(std::uint64_t n, std::uint64_t k) {
   return ExpandedNode(n, ScaleOfOrder(n), k);
 }
 
-std::string OutOfDomainMessage(std::uint64_t n, std::uint64_t k) {
-  const std::string args = "RadauPair(n = " + std::to_string(n) + ", k = " + std::to_string(k) + "): ";
-  if (n < 1) return args + "the order n must be at least 1";
-  if (n > kMaxOrder) return args + "the order n must be at most 2^53 - 1 = " + std::to_string(kMaxOrder);
-  return args + "the index k must lie in 1..n";
-}
-
 template <detail::NodeForm form>
 void FillAs(std::uint64_t n, std::uint64_t first, std::uint64_t count, double* nodes, double* w) {
   if (n <= kMaxTabulatedOrder) {
@@ -112,7 +106,7 @@ void FillRadau(std::uint64_t n, std::uint64_t first, std::uint64_t count, NodeFo
 }  // namespace detail
 
 QuadPair RadauPair(std::uint64_t n, std::uint64_t k) {
-  if (n < 1 || n > kMaxOrder || k == 0 || k > n) throw std::domain_error(OutOfDomainMessage(n, k));
+  detail::CheckNode("RadauPair", n, k, detail::kRadauMinOrder);
   const EndNode node = EndNodeOf(n, k);
   if (FromMinusOne(n, k)) return {kPi - node.phi, node.weight};
   return {node.phi, node.weight};

@@ -10,11 +10,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <new>
 #include <stdexcept>
-#include <string>
 #include <utility>
 
+#include "argument_checks.hpp"
 #include "correctly_rounded.hpp"
 #include "fill_rule.hpp"
 #include "quorix/quorix.hpp"
@@ -23,25 +22,8 @@
 namespace quorix {
 namespace {
 
-// The arguments of the functions that write into the caller's buffers,
-// checked before anything is written.
-void CheckSlice(const char* function, std::uint64_t n, std::uint64_t first, std::uint64_t count,
-                const double* nodes, const double* w) {
-  const auto call = [&] {
-    return std::string(function) + "(n = " + std::to_string(n) + ", first = " + std::to_string(first) +
-           ", count = " + std::to_string(count) + "): ";
-  };
-  if (n > kMaxOrder) {
-    throw std::domain_error(call() + "the order n must be at most 2^53 - 1 = " + std::to_string(kMaxOrder));
-  }
-  // first + count <= n, written so that it cannot overflow.
-  if (first > n || count > n - first) {
-    throw std::out_of_range(call() + "the elements [first, first + count) must lie in [0, n)");
-  }
-  if (count > 0 && (nodes == nullptr || w == nullptr)) {
-    throw std::invalid_argument(call() + "the output buffers must not be null");
-  }
-}
+// Every order from 0 on is a Gauss–Legendre rule (of no nodes for 0).
+constexpr std::uint64_t kMinOrder = 0;
 
 }  // namespace
 
@@ -64,30 +46,30 @@ RulePair roots_legendre(std::uint64_t n) {
 }
 
 void roots_legendre(std::uint64_t n, double* x, double* w) {
-  CheckSlice("roots_legendre", n, 0, n, x, w);
+  detail::CheckRuleBuffers("roots_legendre", n, kMinOrder, x, w);
   detail::FillRule(n, 0, n, detail::NodeForm::kCosine, x, w);
 }
 
 void roots_legendre_slice(std::uint64_t n, std::uint64_t first, std::uint64_t count, double* x, double* w) {
-  CheckSlice("roots_legendre_slice", n, first, count, x, w);
+  detail::CheckSliceBuffers("roots_legendre_slice", n, kMinOrder, first, count, x, w);
   detail::FillRule(n, first, count, detail::NodeForm::kCosine, x, w);
 }
 
 void legendre_angles_slice(std::uint64_t n, std::uint64_t first, std::uint64_t count, double* theta,
                            double* w) {
-  CheckSlice("legendre_angles_slice", n, first, count, theta, w);
+  detail::CheckSliceBuffers("legendre_angles_slice", n, kMinOrder, first, count, theta, w);
   detail::FillRule(n, first, count, detail::NodeForm::kAngle, theta, w);
 }
 
 void legendre_end_angles_slice(std::uint64_t n, std::uint64_t first, std::uint64_t count, double* phi,
                                double* w) {
-  CheckSlice("legendre_end_angles_slice", n, first, count, phi, w);
+  detail::CheckSliceBuffers("legendre_end_angles_slice", n, kMinOrder, first, count, phi, w);
   detail::FillRule(n, first, count, detail::NodeForm::kEndAngle, phi, w);
 }
 
 void gauss_legendre_slice(std::uint64_t n, std::uint64_t first, std::uint64_t count, double a, double b,
                           double* t, double* w) {
-  CheckSlice("gauss_legendre_slice", n, first, count, t, w);
+  detail::CheckSliceBuffers("gauss_legendre_slice", n, kMinOrder, first, count, t, w);
   if (!std::isfinite(a) || !std::isfinite(b)) {
     throw std::invalid_argument("gauss_legendre_slice: the bounds of the interval must be finite");
   }
@@ -111,25 +93,26 @@ RulePair roots_legendre_correctly_rounded(std::uint64_t n) {
 }
 
 void roots_legendre_correctly_rounded(std::uint64_t n, double* x, double* w) {
-  CheckSlice("roots_legendre_correctly_rounded", n, 0, n, x, w);
+  detail::CheckRuleBuffers("roots_legendre_correctly_rounded", n, kMinOrder, x, w);
   detail::FillRuleCorrectlyRounded(n, 0, n, detail::NodeForm::kCosine, x, w);
 }
 
 void roots_legendre_correctly_rounded_slice(std::uint64_t n, std::uint64_t first, std::uint64_t count,
                                             double* x, double* w) {
-  CheckSlice("roots_legendre_correctly_rounded_slice", n, first, count, x, w);
+  detail::CheckSliceBuffers("roots_legendre_correctly_rounded_slice", n, kMinOrder, first, count, x, w);
   detail::FillRuleCorrectlyRounded(n, first, count, detail::NodeForm::kCosine, x, w);
 }
 
 void legendre_angles_correctly_rounded_slice(std::uint64_t n, std::uint64_t first, std::uint64_t count,
                                              double* theta, double* w) {
-  CheckSlice("legendre_angles_correctly_rounded_slice", n, first, count, theta, w);
+  detail::CheckSliceBuffers("legendre_angles_correctly_rounded_slice", n, kMinOrder, first, count, theta, w);
   detail::FillRuleCorrectlyRounded(n, first, count, detail::NodeForm::kAngle, theta, w);
 }
 
 void legendre_end_angles_correctly_rounded_slice(std::uint64_t n, std::uint64_t first, std::uint64_t count,
                                                  double* phi, double* w) {
-  CheckSlice("legendre_end_angles_correctly_rounded_slice", n, first, count, phi, w);
+  detail::CheckSliceBuffers("legendre_end_angles_correctly_rounded_slice", n, kMinOrder, first, count, phi,
+                            w);
   detail::FillRuleCorrectlyRounded(n, first, count, detail::NodeForm::kEndAngle, phi, w);
 }
 

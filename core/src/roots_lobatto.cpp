@@ -4,18 +4,17 @@
 #include <cstdint>
 #include <utility>
 
+#include "argument_checks.hpp"
 #include "lobatto_radau_fill.hpp"
 #include "quorix/quorix.hpp"
 #include "rule_buffers.hpp"
 
 namespace quorix {
 
-namespace {
-constexpr std::uint64_t kMinOrder = 2;
-}  // namespace
+using detail::kLobattoMinOrder;
 
 RulePair roots_lobatto(std::uint64_t n) {
-  if (n < kMinOrder) detail::CheckOrder("roots_lobatto", n, kMinOrder);
+  if (n < kLobattoMinOrder) detail::CheckOrder("roots_lobatto", n, kLobattoMinOrder);
   RuleVector nodes = detail::MakeRuleVector(n);
   RuleVector weights = detail::MakeRuleVector(n);
   detail::AdviseHugePages(nodes.data(), n);
@@ -25,22 +24,18 @@ RulePair roots_lobatto(std::uint64_t n) {
 }
 
 void roots_lobatto(std::uint64_t n, double* x, double* w) {
-  detail::CheckOrder("roots_lobatto", n, kMinOrder);
-  detail::CheckBuffers("roots_lobatto", n, x, w);
+  detail::CheckRuleBuffers("roots_lobatto", n, kLobattoMinOrder, x, w);
   detail::FillLobatto(n, 0, n, detail::NodeForm::kCosine, x, w);
 }
 
 void lobatto_end_angles(std::uint64_t n, double* phi, double* w) {
-  detail::CheckOrder("lobatto_end_angles", n, kMinOrder);
-  detail::CheckBuffers("lobatto_end_angles", n, phi, w);
+  detail::CheckRuleBuffers("lobatto_end_angles", n, kLobattoMinOrder, phi, w);
   detail::FillLobatto(n, 0, n, detail::NodeForm::kEndAngle, phi, w);
 }
 
 void lobatto_end_angles_slice(std::uint64_t n, std::uint64_t first, std::uint64_t count, double* phi,
                               double* w) {
-  detail::CheckOrder("lobatto_end_angles_slice", n, kMinOrder);
-  detail::CheckSlice("lobatto_end_angles_slice", n, first, count);
-  detail::CheckBuffers("lobatto_end_angles_slice", n, phi, w, count);
+  detail::CheckSliceBuffers("lobatto_end_angles_slice", n, kLobattoMinOrder, first, count, phi, w);
   detail::FillLobatto(n, first, count, detail::NodeForm::kEndAngle, phi, w);
 }
 

@@ -11,10 +11,11 @@
 #include <stdexcept>
 #include <string>
 
+#include "argument_checks.hpp"
 #include "constants.hpp"
 #include "legendre_recurrence.hpp"
+#include "lobatto_radau_fill.hpp"
 #include "quorix/quorix.hpp"
-#include "rule_buffers.hpp"
 #include "team_size.hpp"
 
 namespace quorix {
@@ -28,11 +29,13 @@ constexpr int kMaxSteps = 100;
 }  // namespace
 
 void roots_lobatto_brute(std::int32_t n, double* x, double* w) {
-  if (n < 2) {
+  // n is signed: a negative order is named as given.
+  if (n < static_cast<std::int32_t>(detail::kLobattoMinOrder)) {
     throw std::domain_error("roots_lobatto_brute(n = " + std::to_string(n) +
-                            "): the order n must be at least 2");
+                            "): the order n must be at least " + std::to_string(detail::kLobattoMinOrder));
   }
-  detail::CheckBuffers("roots_lobatto_brute", static_cast<std::uint64_t>(n), x, w);
+  detail::CheckRuleBuffers("roots_lobatto_brute", static_cast<std::uint64_t>(n), detail::kLobattoMinOrder, x,
+                           w);
   const std::int64_t m = std::int64_t{n} - 1;
   const double order = static_cast<double>(n);
   const double end_weight = 2.0 / (order * (order - 1.0));

@@ -4,18 +4,17 @@
 #include <cstdint>
 #include <utility>
 
+#include "argument_checks.hpp"
 #include "lobatto_radau_fill.hpp"
 #include "quorix/quorix.hpp"
 #include "rule_buffers.hpp"
 
 namespace quorix {
 
-namespace {
-constexpr std::uint64_t kMinOrder = 1;
-}  // namespace
+using detail::kRadauMinOrder;
 
 RulePair roots_radau(std::uint64_t n) {
-  if (n < kMinOrder) detail::CheckOrder("roots_radau", n, kMinOrder);
+  if (n < kRadauMinOrder) detail::CheckOrder("roots_radau", n, kRadauMinOrder);
   RuleVector nodes = detail::MakeRuleVector(n);
   RuleVector weights = detail::MakeRuleVector(n);
   detail::AdviseHugePages(nodes.data(), n);
@@ -25,22 +24,18 @@ RulePair roots_radau(std::uint64_t n) {
 }
 
 void roots_radau(std::uint64_t n, double* x, double* w) {
-  detail::CheckOrder("roots_radau", n, kMinOrder);
-  detail::CheckBuffers("roots_radau", n, x, w);
+  detail::CheckRuleBuffers("roots_radau", n, kRadauMinOrder, x, w);
   detail::FillRadau(n, 0, n, detail::NodeForm::kCosine, x, w);
 }
 
 void radau_end_angles(std::uint64_t n, double* phi, double* w) {
-  detail::CheckOrder("radau_end_angles", n, kMinOrder);
-  detail::CheckBuffers("radau_end_angles", n, phi, w);
+  detail::CheckRuleBuffers("radau_end_angles", n, kRadauMinOrder, phi, w);
   detail::FillRadau(n, 0, n, detail::NodeForm::kEndAngle, phi, w);
 }
 
 void radau_end_angles_slice(std::uint64_t n, std::uint64_t first, std::uint64_t count, double* phi,
                             double* w) {
-  detail::CheckOrder("radau_end_angles_slice", n, kMinOrder);
-  detail::CheckSlice("radau_end_angles_slice", n, first, count);
-  detail::CheckBuffers("radau_end_angles_slice", n, phi, w, count);
+  detail::CheckSliceBuffers("radau_end_angles_slice", n, kRadauMinOrder, first, count, phi, w);
   detail::FillRadau(n, first, count, detail::NodeForm::kEndAngle, phi, w);
 }
 

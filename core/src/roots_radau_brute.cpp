@@ -10,10 +10,11 @@
 #include <stdexcept>
 #include <string>
 
+#include "argument_checks.hpp"
 #include "constants.hpp"
 #include "legendre_recurrence.hpp"
+#include "lobatto_radau_fill.hpp"
 #include "quorix/quorix.hpp"
-#include "rule_buffers.hpp"
 #include "team_size.hpp"
 
 namespace quorix {
@@ -25,11 +26,12 @@ constexpr int kMaxSteps = 100;
 }  // namespace
 
 void roots_radau_brute(std::int32_t n, double* x, double* w) {
-  if (n < 1) {
+  // n is signed: a negative order is named as given.
+  if (n < static_cast<std::int32_t>(detail::kRadauMinOrder)) {
     throw std::domain_error("roots_radau_brute(n = " + std::to_string(n) +
-                            "): the order n must be at least 1");
+                            "): the order n must be at least " + std::to_string(detail::kRadauMinOrder));
   }
-  detail::CheckBuffers("roots_radau_brute", static_cast<std::uint64_t>(n), x, w);
+  detail::CheckRuleBuffers("roots_radau_brute", static_cast<std::uint64_t>(n), detail::kRadauMinOrder, x, w);
   const double order = static_cast<double>(n);
   x[0] = -1.0;
   w[0] = 2.0 / (order * order);

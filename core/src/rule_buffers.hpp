@@ -1,6 +1,5 @@
 // Library-internal: the result vectors of whole rules (roots_legendre.cpp,
-// roots_lobatto.cpp, roots_radau.cpp) and the checks of the caller's
-// buffers of the Lobatto and Radau rules.
+// roots_lobatto.cpp, roots_radau.cpp).
 #ifndef QUORIX_RULE_BUFFERS_HPP
 #define QUORIX_RULE_BUFFERS_HPP
 
@@ -13,7 +12,6 @@
 #include <cstdint>
 #include <new>
 #include <stdexcept>
-#include <string>
 
 #include "quorix/quorix.hpp"
 
@@ -57,41 +55,6 @@ inline void AdviseHugePages([[maybe_unused]] double* data, [[maybe_unused]] std:
   const std::uintptr_t end = (first + bytes) / page * page;
   if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 #endif
-}
-
-// "function(n = ...): " for the messages of the checks below.
-inline std::string CallOf(const char* function, std::uint64_t n) {
-  return std::string(function) + "(n = " + std::to_string(n) + "): ";
-}
-
-// The order of a rule with at least min_order nodes: std::domain_error
-// below it and above kMaxOrder.
-inline void CheckOrder(const char* function, std::uint64_t n, std::uint64_t min_order) {
-  if (n < min_order) {
-    throw std::domain_error(CallOf(function, n) + "the order n must be at least " +
-                            std::to_string(min_order));
-  }
-  if (n > kMaxOrder) {
-    throw std::domain_error(CallOf(function, n) +
-                            "the order n must be at most 2^53 - 1 = " + std::to_string(kMaxOrder));
-  }
-}
-
-inline void CheckBuffers(const char* function, std::uint64_t n, const double* nodes, const double* w,
-                         std::uint64_t count = 1) {
-  if (count > 0 && (nodes == nullptr || w == nullptr)) {
-    throw std::invalid_argument(CallOf(function, n) + "the output buffers must not be null");
-  }
-}
-
-// Elements [first, first + count) of a rule of order n: std::out_of_range
-// unless first + count <= n (checked without overflow).
-inline void CheckSlice(const char* function, std::uint64_t n, std::uint64_t first, std::uint64_t count) {
-  if (first > n || count > n - first) {
-    throw std::out_of_range(CallOf(function, n) + "the elements [first, first + count) = [" +
-                            std::to_string(first) + ", " + std::to_string(first) + " + " +
-                            std::to_string(count) + ") must lie in [0, n)");
-  }
 }
 
 }  // namespace quorix::detail
