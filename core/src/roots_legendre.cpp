@@ -1,17 +1,14 @@
-// Whole Gauss–Legendre rules, assembled node by node in parallel.
-//
-// Every node of a rule is available on its own in constant time (GLPair), so
-// the rule is one parallel loop with no dependency between iterations: each
-// iteration computes one angle and weight and stores cos(theta) and the
-// weight at its own index. The loop itself is detail::FillRule (gl_pair.cpp
-// and formula_units.hpp), which evaluates the formula once per pair of
-// mirror images and several nodes at a time; this file checks the caller's
-// buffers, or makes the result vectors and hands them over.
+// Whole Gauss–Legendre rules and slices of them, into new vectors or into
+// the caller's buffers: the arguments are checked here, and the rule is
+// detail::FillRule (gl_pair.cpp and formula_units.hpp). Every node is
+// available on its own in constant time (GLPair), so a rule is one parallel
+// loop with no dependency between iterations; above the tables it
+// evaluates the formula once per pair of mirror images, several nodes at a
+// time, and each thread writes contiguous stretches of the result.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
-#include <utility>
 
 #include "argument_checks.hpp"
 #include "correctly_rounded.hpp"
@@ -28,21 +25,11 @@ constexpr std::uint64_t kMinOrder = 0;
 }  // namespace
 
 RulePair roots_legendre(std::uint64_t n) {
-  // Above 2^61 - 1 the length error "vector", before anything is allocated.
-  // If the weight vector cannot be had, the node vector is released as the
-  // exception leaves this scope.
-  RuleVector nodes = detail::MakeRuleVector(n);
-  RuleVector weights = detail::MakeRuleVector(n);
-
   // Element i is node k = n - i: i = 0 is the node nearest -1, i = n - 1 the
-  // node nearest +1, so the nodes ascend. n is at most kMaxAllocatableOrder
-  // here (MakeRuleVector refuses more). FillRule's one parallel loop has a static schedule, which hands
-  // each thread one contiguous block of i, and so also the pages of both
-  // vectors that it touches first.
-  detail::AdviseHugePages(nodes.data(), n);
-  detail::AdviseHugePages(weights.data(), n);
-  detail::FillRule(n, 0, n, detail::NodeForm::kCosine, nodes.data(), weights.data());
-  return {std::move(nodes), std::move(weights)};
+  // node nearest +1, so the nodes ascend. Each thread of the loop is the
+  // first to touch the pages of the stretches it writes.
+  return detail::NewRule(
+      n, [n](double* x, double* w) { detail::FillRule(n, 0, n, detail::NodeForm::kCosine, x, w); });
 }
 
 void roots_legendre(std::uint64_t n, double* x, double* w) {
@@ -84,12 +71,9 @@ void gauss_legendre_slice(std::uint64_t n, std::uint64_t first, std::uint64_t co
 // The correctly rounded rules: the same checks and vectors, their own loop.
 
 RulePair roots_legendre_correctly_rounded(std::uint64_t n) {
-  RuleVector nodes = detail::MakeRuleVector(n);
-  RuleVector weights = detail::MakeRuleVector(n);
-  detail::AdviseHugePages(nodes.data(), n);
-  detail::AdviseHugePages(weights.data(), n);
-  detail::FillRuleCorrectlyRounded(n, 0, n, detail::NodeForm::kCosine, nodes.data(), weights.data());
-  return {std::move(nodes), std::move(weights)};
+  return detail::NewRule(n, [n](double* x, double* w) {
+    detail::FillRuleCorrectlyRounded(n, 0, n, detail::NodeForm::kCosine, x, w);
+  });
 }
 
 void roots_legendre_correctly_rounded(std::uint64_t n, double* x, double* w) {

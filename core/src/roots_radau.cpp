@@ -2,7 +2,6 @@
 // (detail::FillRadau, in radau_pair.cpp): argument checks and result
 // vectors.
 #include <cstdint>
-#include <utility>
 
 #include "argument_checks.hpp"
 #include "lobatto_radau_fill.hpp"
@@ -14,13 +13,11 @@ namespace quorix {
 using detail::kRadauMinOrder;
 
 RulePair roots_radau(std::uint64_t n) {
+  // Orders above kMaxOrder fail as for roots_legendre(n), as vectors that
+  // cannot be had.
   if (n < kRadauMinOrder) detail::CheckOrder("roots_radau", n, kRadauMinOrder);
-  RuleVector nodes = detail::MakeRuleVector(n);
-  RuleVector weights = detail::MakeRuleVector(n);
-  detail::AdviseHugePages(nodes.data(), n);
-  detail::AdviseHugePages(weights.data(), n);
-  detail::FillRadau(n, 0, n, detail::NodeForm::kCosine, nodes.data(), weights.data());
-  return {std::move(nodes), std::move(weights)};
+  return detail::NewRule(
+      n, [n](double* x, double* w) { detail::FillRadau(n, 0, n, detail::NodeForm::kCosine, x, w); });
 }
 
 void roots_radau(std::uint64_t n, double* x, double* w) {

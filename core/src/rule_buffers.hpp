@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 #include "quorix/quorix.hpp"
 
@@ -55,6 +56,20 @@ inline void AdviseHugePages([[maybe_unused]] double* data, [[maybe_unused]] std:
   const std::uintptr_t end = (first + bytes) / page * page;
   if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 #endif
+}
+
+// The whole n-point rule in two new vectors, which fill(nodes, w) writes.
+// Both vectors are had before anything is computed (the length error
+// "vector" and std::bad_alloc as MakeRuleVector): if the weight vector
+// cannot be had, the node vector is released as the exception leaves.
+template <class Fill>
+RulePair NewRule(std::uint64_t n, const Fill& fill) {
+  RuleVector nodes = MakeRuleVector(n);
+  RuleVector weights = MakeRuleVector(n);
+  AdviseHugePages(nodes.data(), n);
+  AdviseHugePages(weights.data(), n);
+  fill(nodes.data(), weights.data());
+  return {std::move(nodes), std::move(weights)};
 }
 
 }  // namespace quorix::detail
