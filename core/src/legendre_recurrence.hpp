@@ -1,5 +1,6 @@
 // Library-internal: Legendre polynomials by their three-term recurrence, for
-// the Newton reference rules of Lobatto and Radau (O(n) per evaluation).
+// the Newton reference rules of Gauss, Lobatto and Radau (O(m) per
+// evaluation).
 #ifndef QUORIX_LEGENDRE_RECURRENCE_HPP
 #define QUORIX_LEGENDRE_RECURRENCE_HPP
 
@@ -12,8 +13,11 @@ struct LegendreValues {
   double pm1;  // P_{m-1}(z)
 };
 
-// (j + 1) P_{j+1} = (2j + 1) z P_j - j P_{j-1} from P_{-1} = 0, P_0 = 1,
-// written for the step to P_j; the integer coefficients are exact doubles.
+// P_m(z) and P_{m-1}(z) by (j + 1) P_{j+1} = (2j + 1) z P_j - j P_{j-1} from
+// P_{-1} = 0 and P_0 = 1, written for the step to P_j:
+//   P_j = ((2j - 1) z P_{j-1} - (j - 1) P_{j-2}) / j,
+// evaluated in that grouping. The integer coefficients are exact doubles; j
+// runs in 64 bits, so that 2j - 1 cannot overflow for any order of 32 bits.
 inline LegendreValues Legendre(std::int64_t m, double z) {
   double previous = 0.0;
   double current = 1.0;

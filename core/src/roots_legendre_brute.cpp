@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "constants.hpp"
+#include "legendre_recurrence.hpp"
 #include "quorix/quorix.hpp"
 #include "team_size.hpp"
 
@@ -19,28 +20,6 @@ namespace {
 
 // Newton stops once an update moves the iterate by no more than this.
 constexpr double kTolerance = 1e-15;
-
-struct LegendreValues {
-  double pn;   // P_n(z)
-  double pn1;  // P_{n-1}(z)
-};
-
-// (j + 1) P_{j+1} = (2j + 1) z P_j - j P_{j-1}, from P_{-1} = 0 and P_0 = 1,
-// written for the step to P_j. The integer coefficients are exact doubles.
-// j runs in 64 bits so that the last step of n = 2^31 - 1 does not overflow.
-LegendreValues Legendre(std::int32_t n, double z) {
-  double previous = 0.0;
-  double current = 1.0;
-  for (std::int64_t j = 1; j <= n; ++j) {
-    const double a = static_cast<double>(2 * j - 1);
-    const double b = static_cast<double>(j - 1);
-    const double c = static_cast<double>(j);
-    const double next = ((a * z) * current - b * previous) / c;
-    previous = current;
-    current = next;
-  }
-  return {current, previous};
-}
 
 // Roots first .. last - 1 of the n-point rule, in one parallel loop of
 // `team` threads. Root i is the (i + 1)-th largest zero z_i of P_n; it and
@@ -58,10 +37,10 @@ void NewtonRoots(std::int32_t n, std::int32_t first, std::int32_t last, int team
     double d;
     double delta;
     do {
-      const LegendreValues p = Legendre(n, z);
+      const detail::LegendreValues p = detail::Legendre(n, z);
       // (z^2 - 1) P_n'(z) = n (z P_n(z) - P_{n-1}(z)).
-      d = ((z * p.pn - p.pn1) * order) / (z * z - 1.0);
-      const double next = z - p.pn / d;
+      d = ((z * p.pm - p.pm1) * order) / (z * z - 1.0);
+      const double next = z - p.pm / d;
       // A NaN change fails the comparison and ends the iteration as well.
       delta = std::fabs(next - z);
       z = next;
