@@ -3,12 +3,11 @@
 #include <pybind11/pybind11.h>
 
 #include <cstdint>
-#include <memory>
 
 #include "bindings.hpp"
 #include "integer_arg.hpp"
-#include "numpy_arrays.hpp"
 #include "quorix/quorix.hpp"
+#include "rule_arrays.hpp"
 
 namespace py = pybind11;
 
@@ -42,14 +41,11 @@ void bind_lobatto(py::module_& m) {
   m.def(
       "lobatto_end_angles",
       [](IntegerArg<std::uint64_t> n) {
-        auto rule = std::make_unique<RulePair>(RuleVector(n.value), RuleVector(n.value));
-        {
-          const py::gil_scoped_release unlocked;
-          lobatto_end_angles(n.value, rule->first.data(), rule->second.data());
-        }
-        const double* phi = rule->first.data();
-        const double* w = rule->second.data();
-        return python::ArraysViewing(std::move(rule), n.value, phi, w);
+        // An empty slice checks the order before anything is allocated:
+        // ValueError below 2 and above 2**53 - 1, and then MemoryError for a
+        // rule that does not fit in memory.
+        lobatto_end_angles_slice(n.value, 0, 0, nullptr, nullptr);
+        return RuleArrays(n.value, [&n](double* phi, double* w) { lobatto_end_angles(n.value, phi, w); });
       },
       py::arg("n"), kLobattoEndAnglesDoc);
 }

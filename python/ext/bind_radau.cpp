@@ -3,12 +3,11 @@
 #include <pybind11/pybind11.h>
 
 #include <cstdint>
-#include <memory>
 
 #include "bindings.hpp"
 #include "integer_arg.hpp"
-#include "numpy_arrays.hpp"
 #include "quorix/quorix.hpp"
+#include "rule_arrays.hpp"
 
 namespace py = pybind11;
 
@@ -43,14 +42,11 @@ void bind_radau(py::module_& m) {
   m.def(
       "radau_end_angles",
       [](IntegerArg<std::uint64_t> n) {
-        auto rule = std::make_unique<RulePair>(RuleVector(n.value), RuleVector(n.value));
-        {
-          const py::gil_scoped_release unlocked;
-          radau_end_angles(n.value, rule->first.data(), rule->second.data());
-        }
-        const double* phi = rule->first.data();
-        const double* w = rule->second.data();
-        return python::ArraysViewing(std::move(rule), n.value, phi, w);
+        // An empty slice checks the order before anything is allocated:
+        // ValueError below 1 and above 2**53 - 1, and then MemoryError for a
+        // rule that does not fit in memory.
+        radau_end_angles_slice(n.value, 0, 0, nullptr, nullptr);
+        return RuleArrays(n.value, [&n](double* phi, double* w) { radau_end_angles(n.value, phi, w); });
       },
       py::arg("n"), kRadauEndAnglesDoc);
 }

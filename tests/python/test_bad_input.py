@@ -90,6 +90,8 @@ CALLS = {
     "quorix.LobattoPair k": lambda v: quorix.LobattoPair(7, v),
     "quorix.RadauPair n": lambda v: quorix.RadauPair(v, 1),
     "quorix.RadauPair k": lambda v: quorix.RadauPair(7, v),
+    "lobatto_end_angles n": lambda v: _ext.lobatto_end_angles(v),
+    "radau_end_angles n": lambda v: _ext.radau_end_angles(v),
     # The correctly rounded rules of quorix._ext.
     "roots_legendre_correctly_rounded n": lambda v: _ext.roots_legendre_correctly_rounded(v),
     "legendre_angles_correctly_rounded n": lambda v: _ext.legendre_angles_correctly_rounded(v),
@@ -587,6 +589,20 @@ ROWS = [
     ("quorix.RadauPair n", np.float64(7.0), NOT_AN_INT),
     ("quorix.RadauPair k", 8, Raises(ValueError, r"n = 7, k = 8\): the index k must lie in 1..n")),
     ("quorix.RadauPair k", -1, NOT_AN_INT),
+    # The whole rules of quorix._ext check the order before they allocate:
+    # an order out of range is a ValueError however large, a rule too large
+    # for memory a MemoryError.
+    ("lobatto_end_angles n", 1, Raises(ValueError, r"the order n must be at least 2$")),
+    ("lobatto_end_angles n", 2**53, Raises(ValueError, r"at most 2\^53 - 1")),
+    ("lobatto_end_angles n", 2**62, Raises(ValueError, r"at most 2\^53 - 1")),
+    ("lobatto_end_angles n", 2**64 - 1, Raises(ValueError, r"at most 2\^53 - 1")),
+    ("lobatto_end_angles n", 5.0, NOT_AN_INT),
+    ("lobatto_end_angles n", np.uint8(5), Same(5)),
+    pytest.param("lobatto_end_angles n", 2**53 - 1, Raises(MemoryError), marks=uninstrumented_only),
+    ("radau_end_angles n", 0, Raises(ValueError, r"the order n must be at least 1$")),
+    ("radau_end_angles n", 2**62, Raises(ValueError, r"at most 2\^53 - 1")),
+    ("radau_end_angles n", True, Same(1)),
+    pytest.param("radau_end_angles n", 2**53 - 1, Raises(MemoryError), marks=uninstrumented_only),
     # The correctly rounded rules: unsigned 64 bits. The whole rule fails as
     # roots_legendre does; the angle form, which fills arrays of its own, and
     # the single node refuse orders beyond 2**53 - 1 before allocating.
