@@ -4,20 +4,16 @@
 // Every floating-point expression below is evaluated exactly as written,
 // one rounding per operation (the project builds with -ffp-contract=off):
 // the results are defined bit for bit by this order of operations.
-#include <omp.h>
-
-#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <stdexcept>
-#include <string>
 
 #include "argument_checks.hpp"
 #include "constants.hpp"
 #include "fill_rule.hpp"
 #include "formula_coefficients.hpp"
 #include "formula_units.hpp"
+#include "mirror_units.hpp"
 #include "node_formula.hpp"
 #include "team_size.hpp"
 
@@ -134,54 +130,10 @@ void FillTabulatedRule(std::uint64_t n, std::uint64_t first, std::uint64_t count
 }
 
 // Formula orders: units of the formula (formula_units.hpp), each serving an
-// element and its mirror image where both lie in the slice. The slice
-// [first, first + count) needs the units whose left element u - 1 lies in
-// it, [first + 1, first + count] up to n/2, and those whose right element
-// n - u lies in it, [n - first - count + 1, n - first] up to (n + 1)/2. Where
-// the two ranges overlap, a unit serves both elements; the rest serve one.
-// The units of the slice so fall into at most three runs of consecutive
-// units, each with the same elements to write.
-struct UnitRun {
-  std::uint64_t begin;
-  std::uint64_t end;
-  bool left;
-  bool right;
-};
-
-struct UnitRuns {
-  UnitRun runs[3];
-  int size = 0;
-};
-
-UnitRuns UnitRunsOfSlice(std::uint64_t n, std::uint64_t first, std::uint64_t count) {
-  const std::uint64_t stop = first + count;
-  // [begin, end) of each range, empty where begin >= end.
-  const std::uint64_t left_begin = first + 1;
-  const std::uint64_t left_end = std::min(stop, n / 2) + 1;
-  const std::uint64_t right_begin = n - stop + 1;
-  const std::uint64_t right_end = std::min(n - first, (n + 1) / 2) + 1;
-  const auto in_left = [&](std::uint64_t u) { return u >= left_begin && u < left_end; };
-  const auto in_right = [&](std::uint64_t u) { return u >= right_begin && u < right_end; };
-  std::uint64_t cuts[4] = {left_begin, left_end, right_begin, right_end};
-  std::sort(cuts, cuts + 4);
-  UnitRuns result;
-  for (int c = 0; c < 3; ++c) {
-    const UnitRun run{cuts[c], cuts[c + 1], in_left(cuts[c]), in_right(cuts[c])};
-    if (run.begin < run.end && (run.left || run.right)) result.runs[result.size++] = run;
-  }
-  return result;
-}
-
-// The units of a run that thread `thread` of `team` computes: one contiguous
-// share, cut at multiples of kUnitsPerCut from the run's start so that full
-// vectors of up to eight lanes stay whole.
+// element and its mirror image where both lie in the slice, in the runs of
+// mirror_units.hpp. A thread's share of a run is cut at multiples of
+// kUnitsPerCut units so that full vectors of up to eight lanes stay whole.
 constexpr std::uint64_t kUnitsPerCut = 8;
-
-std::uint64_t CutOfRun(const UnitRun& run, std::uint64_t thread, std::uint64_t team) {
-  if (thread >= team) return run.end;
-  const std::uint64_t cuts = (run.end - run.begin + kUnitsPerCut - 1) / kUnitsPerCut;
-  return std::min(run.end, run.begin + cuts * thread / team * kUnitsPerCut);
-}
 
 // The loop of each path; the portable one for any path this build lacks.
 detail::FormulaUnitsFn UnitsFor(detail::FormulaPath path) {
@@ -202,19 +154,12 @@ detail::FormulaUnitsFn UnitsFor(detail::FormulaPath path) {
 void FillFormulaRule(std::uint64_t n, std::uint64_t first, std::uint64_t count, detail::NodeForm form,
                      double* nodes, double* w, detail::FormulaPath path) {
   const detail::FormulaSlice slice{n, first, ScaleOfOrder(n), nodes, w};
-  const UnitRuns runs = UnitRunsOfSlice(n, first, count);
+  const detail::UnitRuns runs = detail::UnitRunsOfSlice(n, first, count);
   const detail::FormulaUnitsFn units = UnitsFor(path);
-#pragma omp parallel num_threads(detail::TeamSize(count, detail::kFormulaNodesPerThread))
-  {
-    const auto team = static_cast<std::uint64_t>(omp_get_num_threads());
-    const auto thread = static_cast<std::uint64_t>(omp_get_thread_num());
-    for (int r = 0; r < runs.size; ++r) {
-      const UnitRun& run = runs.runs[r];
-      const std::uint64_t begin = CutOfRun(run, thread, team);
-      const std::uint64_t end = CutOfRun(run, thread + 1, team);
-      if (begin < end) units(form, slice, begin, end, run.left, run.right);
-    }
-  }
+  detail::ShareUnitsOfRuns(runs, detail::TeamSize(count, detail::kFormulaNodesPerThread), kUnitsPerCut,
+                           [&](std::uint64_t begin, std::uint64_t end, bool left, bool right) {
+                             units(form, slice, begin, end, left, right);
+                           });
 }
 
 }  // namespace
