@@ -1,6 +1,7 @@
 // Single nodes of Gauss–Lobatto rules: the ends, tables for orders up to
 // 100, the large-degree expansion above (jacobi_nodes.hpp), the mirror
-// symmetry theta -> pi - theta, and the loop of whole rules.
+// symmetry theta -> pi - theta, and the loop of whole rules over mirror
+// pairs.
 //
 // The n-point rule (n >= 2) has the nodes x = +-1 and the n - 2 zeros of
 // P'_{n-1}, the weights 2/(n (n - 1) P_{n-1}(x)^2), 2/(n (n - 1)) at the
@@ -19,6 +20,7 @@
 #include "constants.hpp"
 #include "jacobi_nodes.hpp"
 #include "lobatto_radau_fill.hpp"
+#include "mirror_units.hpp"
 #include "quorix/quorix.hpp"
 #include "team_size.hpp"
 
@@ -68,26 +70,58 @@ EndNode EndNodeOf(std::uint64_t n, std::uint64_t k) {
   return ExpandedNode(n, ScaleOfOrder(n), nearer);
 }
 
+// The loop of whole rules and slices runs over the units of mirror pairs
+// (mirror_units.hpp): unit u is node u <= (n + 1)/2, at the angle phi from
+// +1, and serves element n - u (node u, x = cos(phi)) and element u - 1
+// (node n + 1 - u, x = -cos(phi), theta = pi - phi), with one evaluation of
+// the node and one cosine for both where both lie in the slice.
+template <detail::NodeForm form>
+inline void StoreUnit(std::uint64_t n, std::uint64_t first, double* nodes, double* w, std::uint64_t u,
+                      const EndNode& node, bool left, bool right) {
+  // The stored value of the element measured from +1 and of the one from -1.
+  double from_plus_one = node.phi;
+  double from_minus_one = node.phi;
+  if constexpr (form == detail::NodeForm::kCosine) {
+    from_plus_one = std::cos(node.phi);
+    from_minus_one = -from_plus_one;
+  } else if constexpr (form == detail::NodeForm::kAngle) {
+    from_minus_one = kPi - node.phi;
+  }
+  if (right) {
+    nodes[n - u - first] = from_plus_one;
+    w[n - u - first] = node.weight;
+  }
+  if (left) {
+    nodes[u - 1 - first] = from_minus_one;
+    w[u - 1 - first] = node.weight;
+  }
+}
+
+// The elements [first, first + count) from the nodes node_of(u) of their
+// units, `grain` elements a thread. Each thread takes a contiguous share of
+// each run of units; the nodes are evaluated one at a time, so any cut will
+// do.
+template <detail::NodeForm form, class NodeOf>
+void FillUnits(std::uint64_t n, std::uint64_t first, std::uint64_t count, double* nodes, double* w,
+               std::uint64_t grain, const NodeOf& node_of) {
+  const detail::UnitRuns runs = detail::UnitRunsOfSlice(n, first, count);
+  detail::ShareUnitsOfRuns(runs, detail::TeamSize(count, grain), 1,
+                           [&](std::uint64_t begin, std::uint64_t end, bool left, bool right) {
+                             for (std::uint64_t u = begin; u < end; ++u) {
+                               StoreUnit<form>(n, first, nodes, w, u, node_of(u), left, right);
+                             }
+                           });
+}
+
 template <detail::NodeForm form>
 void FillAs(std::uint64_t n, std::uint64_t first, std::uint64_t count, double* nodes, double* w) {
-  const std::uint64_t split = detail::LobattoSplit(n);
   if (n <= kMaxTabulatedOrder) {
-#pragma omp parallel for schedule(static) \
-    num_threads(detail::TeamSize(count, detail::kTabulatedNodesPerThread))
-    for (std::uint64_t i = 0; i < count; ++i) {
-      const std::uint64_t element = first + i;
-      const EndNode node = TabulatedNode(n, NearerEndIndex(n, n - element));
-      detail::StoreEndNode<form>(node, element < split, nodes + i, w + i);
-    }
-    return;
+    return FillUnits<form>(n, first, count, nodes, w, detail::kTabulatedNodesPerThread,
+                           [n](std::uint64_t u) { return TabulatedNode(n, u); });
   }
   const detail::ExpansionScale scale = ScaleOfOrder(n);
-#pragma omp parallel for schedule(static) num_threads(detail::TeamSize(count, detail::kFormulaNodesPerThread))
-  for (std::uint64_t i = 0; i < count; ++i) {
-    const std::uint64_t element = first + i;
-    const EndNode node = ExpandedNode(n, scale, NearerEndIndex(n, n - element));
-    detail::StoreEndNode<form>(node, element < split, nodes + i, w + i);
-  }
+  FillUnits<form>(n, first, count, nodes, w, detail::kFormulaNodesPerThread,
+                  [n, &scale](std::uint64_t u) { return ExpandedNode(n, scale, u); });
 }
 
 }  // namespace

@@ -1,13 +1,11 @@
 // Library-internal: the loops of whole Lobatto and Radau rules, defined
-// beside the single-node code (lobatto_pair.cpp, radau_pair.cpp) so that it
-// inlines into them.
+// beside the single-node code (lobatto_pair.cpp, radau_pair.cpp) so that
+// the node code inlines into them, and the families' least orders.
 #ifndef QUORIX_LOBATTO_RADAU_FILL_HPP
 #define QUORIX_LOBATTO_RADAU_FILL_HPP
 
-#include <cmath>
 #include <cstdint>
 
-#include "constants.hpp"
 #include "fill_rule.hpp"
 
 namespace quorix::detail {
@@ -19,36 +17,18 @@ constexpr std::uint64_t kRadauMinOrder = 1;
 
 // Element i of a rule (nodes ascending) is node k = n - i. Stored as the
 // node x, as the angle theta of LobattoPair / RadauPair, or as the angle
-// from the end that element is measured from: from -1 for the elements
-// before the split below, where x = -cos(phi), from +1 for the others,
-// where x = cos(phi). The node x is always formed as +-cos(phi): it
-// is then exact at the ends and as accurate near -1 as near +1, where
-// cos(pi - phi) would carry the rounding of pi - phi. Preconditions
-// (unchecked): the minimum order <= n <= kMaxOrder, first + count <= n.
+// from the end that element is measured from: from -1 for the first n/2
+// elements of a Lobatto rule and the first (n + 1)/2 of a Radau rule (the
+// fixed node -1 and the free nodes k > n/2), where x = -cos(phi), from +1
+// for the others, where x = cos(phi). The node x is always formed as
+// +-cos(phi): it is then exact at the ends and as accurate near -1 as near
+// +1, where cos(pi - phi) would carry the rounding of pi - phi.
+// Preconditions (unchecked): the minimum order <= n <= kMaxOrder,
+// first + count <= n.
 void FillLobatto(std::uint64_t n, std::uint64_t first, std::uint64_t count, NodeForm form, double* nodes,
                  double* w);
 void FillRadau(std::uint64_t n, std::uint64_t first, std::uint64_t count, NodeForm form, double* nodes,
                double* w);
-
-// Stores a node given by its angle phi from the end it is measured from
-// (from -1 where from_minus_one) in the given form, and its weight.
-template <NodeForm form, class EndNode>
-inline void StoreEndNode(const EndNode& node, bool from_minus_one, double* stored, double* w) {
-  if constexpr (form == NodeForm::kCosine) {
-    const double c = std::cos(node.phi);
-    *stored = from_minus_one ? -c : c;
-  } else if constexpr (form == NodeForm::kAngle) {
-    *stored = from_minus_one ? kPi - node.phi : node.phi;
-  } else {
-    *stored = node.phi;
-  }
-  *w = node.weight;
-}
-
-// The Lobatto rule is symmetric: its first n/2 elements are measured from -1.
-// (Of a Radau rule the first (n + 1)/2 are: the fixed node -1 and the free
-// nodes k > n/2.)
-constexpr std::uint64_t LobattoSplit(std::uint64_t n) { return n / 2; }
 
 }  // namespace quorix::detail
 

@@ -68,6 +68,21 @@ EndNode EndNodeOf(std::uint64_t n, std::uint64_t k) {
   return ExpandedNode(n, ScaleOfOrder(n), k);
 }
 
+// Stores a node given by its angle phi from the end it is measured from
+// (from -1 where from_minus_one) in the given form, and its weight.
+template <detail::NodeForm form>
+inline void StoreEndNode(const EndNode& node, bool from_minus_one, double* stored, double* w) {
+  if constexpr (form == detail::NodeForm::kCosine) {
+    const double c = std::cos(node.phi);
+    *stored = from_minus_one ? -c : c;
+  } else if constexpr (form == detail::NodeForm::kAngle) {
+    *stored = from_minus_one ? kPi - node.phi : node.phi;
+  } else {
+    *stored = node.phi;
+  }
+  *w = node.weight;
+}
+
 template <detail::NodeForm form>
 void FillAs(std::uint64_t n, std::uint64_t first, std::uint64_t count, double* nodes, double* w) {
   if (n <= kMaxTabulatedOrder) {
@@ -75,7 +90,7 @@ void FillAs(std::uint64_t n, std::uint64_t first, std::uint64_t count, double* n
     num_threads(detail::TeamSize(count, detail::kTabulatedNodesPerThread))
     for (std::uint64_t i = 0; i < count; ++i) {
       const std::uint64_t k = n - first - i;
-      detail::StoreEndNode<form>(TabulatedNode(n, k), FromMinusOne(n, k), nodes + i, w + i);
+      StoreEndNode<form>(TabulatedNode(n, k), FromMinusOne(n, k), nodes + i, w + i);
     }
     return;
   }
@@ -83,7 +98,7 @@ void FillAs(std::uint64_t n, std::uint64_t first, std::uint64_t count, double* n
 #pragma omp parallel for schedule(static) num_threads(detail::TeamSize(count, detail::kFormulaNodesPerThread))
   for (std::uint64_t i = 0; i < count; ++i) {
     const std::uint64_t k = n - first - i;
-    detail::StoreEndNode<form>(ExpandedNode(n, scale, k), FromMinusOne(n, k), nodes + i, w + i);
+    StoreEndNode<form>(ExpandedNode(n, scale, k), FromMinusOne(n, k), nodes + i, w + i);
   }
 }
 
