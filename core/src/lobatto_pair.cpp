@@ -52,10 +52,15 @@ detail::ExpansionScale ScaleOfOrder(std::uint64_t n) {
   return {big_n, 1.0 / (big_n * big_n), (big_n + big_n) / (order * (order - 1.0))};
 }
 
-// Node k <= (n + 1)/2 of an order above 100.
+// Node k <= (n + 1)/2 of an order above 100. The centre of an odd order,
+// k = (n + 1)/2, lies at theta = pi/2 exactly by the symmetry of the rule;
+// its angle is that double, which the tables hold too, where the expansion
+// would come within an ulp of it. Its weight is the expansion's.
 EndNode ExpandedNode(std::uint64_t n, const detail::ExpansionScale& scale, std::uint64_t k) {
   if (k == 1) return {0.0, EndWeight(n)};
-  return detail::ExpandedNode<detail::LobattoTerms>(scale, detail::BesselZeroOf<1>(k - 1));
+  EndNode node = detail::ExpandedNode<detail::LobattoTerms>(scale, detail::BesselZeroOf<1>(k - 1));
+  if (2 * k - 1 == n) node.phi = kHalfPi;
+  return node;
 }
 
 // The node of the pair k, n + 1 - k that lies in the first half (its angle
@@ -74,7 +79,9 @@ EndNode EndNodeOf(std::uint64_t n, std::uint64_t k) {
 // (mirror_units.hpp): unit u is node u <= (n + 1)/2, at the angle phi from
 // +1, and serves element n - u (node u, x = cos(phi)) and element u - 1
 // (node n + 1 - u, x = -cos(phi), theta = pi - phi), with one evaluation of
-// the node and one cosine for both where both lie in the slice.
+// the node and one cosine for both where both lie in the slice. So the
+// rule is exactly antisymmetric, and its centre, for odd n, is x = 0
+// exactly, not the cosine of the double pi/2 (6.1e-17).
 template <detail::NodeForm form>
 inline void StoreUnit(std::uint64_t n, std::uint64_t first, double* nodes, double* w, std::uint64_t u,
                       const EndNode& node, bool left, bool right) {
@@ -82,7 +89,7 @@ inline void StoreUnit(std::uint64_t n, std::uint64_t first, double* nodes, doubl
   double from_plus_one = node.phi;
   double from_minus_one = node.phi;
   if constexpr (form == detail::NodeForm::kCosine) {
-    from_plus_one = std::cos(node.phi);
+    from_plus_one = 2 * u - 1 == n ? 0.0 : std::cos(node.phi);
     from_minus_one = -from_plus_one;
   } else if constexpr (form == detail::NodeForm::kAngle) {
     from_minus_one = kPi - node.phi;

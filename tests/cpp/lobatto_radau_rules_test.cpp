@@ -13,12 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "bits.hpp"
 #include "default_team.hpp"
 #include "moments.hpp"
 #include "quorix/quorix.hpp"
 
 namespace {
 
+using quorix::testing::Bits;
 using quorix::testing::DefaultTeam;
 using quorix::testing::Moment;
 using quorix::testing::MomentErrorInRoundingUnits;
@@ -91,19 +93,24 @@ class WholeRule : public ::testing::TestWithParam<OrderCase> {};
 // Element i is node k = n - i: the weight bit for bit, the end angle the
 // pair's angle (or pi minus it, one subtraction), the node +-cos of the end
 // angle, within an ulp of the pair's x(); the ends are exactly -1 and +1
-// where they are nodes, and the nodes ascend.
+// where they are nodes, and the nodes ascend. The Lobatto rule is exactly
+// antisymmetric, its centre (odd n) at x = +0.0 exactly and at the angle
+// of the double pi/2, in the tables and in the expansion alike.
 TEST_P(WholeRule, HoldsTheSingleNodes) {
   const auto [family, n] = GetParam();
   const Rule x = Cosines(family, n);
   const Rule phi = EndAngles(family, n);
   const std::uint64_t split = Split(family, n);
+  const bool has_centre = family == Family::kLobatto && n % 2 == 1;
   for (std::uint64_t i = 0; i < n; ++i) {
     const quorix::QuadPair pair = Pair(family, n, n - i);
     const bool from_minus_one = i < split;
     ASSERT_EQ(x.w[i], pair.weight) << "i = " << i;
     ASSERT_EQ(phi.w[i], pair.weight) << "i = " << i;
     ASSERT_EQ(from_minus_one ? 3.141592653589793 - phi.nodes[i] : phi.nodes[i], pair.theta) << "i = " << i;
-    ASSERT_EQ(x.nodes[i], from_minus_one ? -std::cos(phi.nodes[i]) : std::cos(phi.nodes[i])) << "i = " << i;
+    if (!(has_centre && i == n / 2)) {
+      ASSERT_EQ(x.nodes[i], from_minus_one ? -std::cos(phi.nodes[i]) : std::cos(phi.nodes[i])) << "i = " << i;
+    }
     // cos(theta) carries the rounding of theta = pi - phi as well.
     ASSERT_LE(std::fabs(x.nodes[i] - pair.x()), Ulp(pair.theta) + Ulp(x.nodes[i])) << "i = " << i;
     if (i > 0) {
@@ -113,14 +120,15 @@ TEST_P(WholeRule, HoldsTheSingleNodes) {
   EXPECT_EQ(x.nodes[0], -1.0);
   if (family == Family::kLobatto) {
     EXPECT_EQ(x.nodes[n - 1], 1.0);
-    // Exactly antisymmetric, but for the middle node of an odd order, the
-    // cosine of its own angle (for the tables the double pi/2).
     for (std::uint64_t i = 0; i < n; ++i) {
-      if (2 * i + 1 != n) {
-        ASSERT_EQ(x.nodes[n - 1 - i], -x.nodes[i]) << "i = " << i;
-      }
+      ASSERT_EQ(x.nodes[n - 1 - i], -x.nodes[i]) << "i = " << i;
       ASSERT_EQ(x.w[n - 1 - i], x.w[i]) << "i = " << i;
     }
+  }
+  if (has_centre) {
+    EXPECT_EQ(Bits(x.nodes[n / 2]), Bits(0.0));
+    EXPECT_EQ(phi.nodes[n / 2], 1.5707963267948966);
+    EXPECT_EQ(Pair(family, n, n / 2 + 1).theta, 1.5707963267948966);
   }
 }
 

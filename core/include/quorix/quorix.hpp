@@ -225,7 +225,9 @@ QUORIX_API bool roots_legendre_brute(std::int32_t n, double* x, double* w,
 // P'_{n-1}, with weights 2/(n (n - 1) P_{n-1}(x)^2) (2/(n (n - 1)) at the
 // ends); exact for polynomials of degree up to 2n - 3. Node k = 1 is x = +1
 // (theta = 0), node n is x = -1 (theta = pi); nodes k and n + 1 - k are
-// mirror images (angle pi - theta, one rounded subtraction, same weight).
+// mirror images (angle pi - theta, one rounded subtraction, same weight),
+// and for odd n the centre node k = (n + 1)/2 is x = 0, theta = pi/2 (the
+// double nearest to it).
 
 // Node k (1-based) of the n-point Lobatto rule in constant time: from
 // correctly rounded tables for n <= 100, from a large-degree expansion
@@ -236,9 +238,10 @@ QUORIX_API QuadPair LobattoPair(std::uint64_t n, std::uint64_t k);
 // is node k = n - i. The node is formed from the angle measured from the
 // nearer end, x = -cos(phi) for the elements i < n/2 and cos(phi) for the
 // others, so that the ends are exactly -1 and +1 and the rule is exactly
-// antisymmetric; it agrees with LobattoPair(n, n - i).x() to within about an
-// ulp. Throws std::domain_error for n < 2, std::length_error("vector") for
-// n > 2^61 - 1 and std::bad_alloc when the vectors cannot be had.
+// antisymmetric, and the centre of an odd order is 0 exactly; it agrees with
+// LobattoPair(n, n - i).x() to within about an ulp (the centre, where x()
+// is the cosine of the double pi/2, to within 6.2e-17). Throws std::domain_error for n < 2,
+// std::length_error("vector") for n > 2^61 - 1 and std::bad_alloc when the vectors cannot be had.
 QUORIX_API RulePair roots_lobatto(std::uint64_t n);
 
 // The same rule into the caller's buffers x[0..n) and w[0..n), which must
