@@ -30,6 +30,8 @@ Usage:
     tools/formula_error.py --correctly-rounded   the expansion the correctly rounded rules
                                            evaluate instead (five terms, core/src/correctly_rounded_expansion.inc)
     tools/formula_error.py --bounds        that, against the truncation bounds they assume
+    tools/formula_error.py --correctly-rounded --exact-f1   that with F1 replaced by the function
+                                           it fits, which shows what the rest of the expansion leaves
 
 The correctly rounded rules evaluate more of the same expansion
 (tools/gen_correctly_rounded_expansion.py says what each function is), with
@@ -132,7 +134,7 @@ def read_truncation_bounds(path=CORRECTLY_ROUNDED):
     """The bound function of relative truncation error the library uses (theta and w alike)."""
     text = path.read_text()
     constants = {}
-    for name in ("TruncationSafety", "TruncationV2", "TruncationV4"):
+    for name in ("TruncationSafety", "TruncationV2", "TruncationV4", "TruncationV12"):
         match = re.search(rf"constexpr double k{name} = ([^;]+);", text)
         if match is None:
             raise SystemExit(f"formula_error.py: no k{name} in {path}")
@@ -140,7 +142,7 @@ def read_truncation_bounds(path=CORRECTLY_ROUNDED):
 
     def of_order(n):
         v = 1 / (n + 0.5)
-        terms = constants["TruncationV2"] * v**2 + constants["TruncationV4"] * v**4
+        terms = sum(constants[f"TruncationV{p}"] * v**p for p in (2, 4, 12))
         return constants["TruncationSafety"] * terms
 
     return of_order
@@ -198,7 +200,11 @@ def formula_node(n, k, polys):
         h = t * t
         if "ThetaF1" in polys:
             eps = v * v
-            f1 = horner(polys["ThetaF1"], d)
+            if polys["ThetaF1"] is None:
+                # f_1 itself, (alpha cot alpha - 1) / (8 alpha^2), instead of its fit.
+                f1 = (alpha * mpmath.cot(alpha) - 1) / (8 * d)
+            else:
+                f1 = horner(polys["ThetaF1"], d)
             t2, t3, t4, t5 = (horner(polys[f"ThetaT{m}"], d) for m in range(2, 6))
             h2, h3, h4, h5 = (horner(polys[f"WeightH{m}"], d) for m in range(2, 6))
             theta = alpha + alpha * eps * f1 + v * alpha * t * h * (t2 + h * (t3 + h * (t4 + h * t5)))
@@ -298,9 +304,19 @@ def main(argv=None):
         "of the bounds the correctly rounded rules assume (core/src/correctly_rounded_formula.hpp); fails if "
         "one exceeds 1/2",
     )
+    parser.add_argument(
+        "--exact-f1",
+        action="store_true",
+        help="with --correctly-rounded: F1 from its closed form instead of the fit, whose error otherwise "
+        "hides the other parts of the truncation error",
+    )
     args = parser.parse_args(argv)
     correctly_rounded = args.correctly_rounded or args.bounds
+    if args.exact_f1 and not args.correctly_rounded:
+        parser.error("--exact-f1 goes with --correctly-rounded")
     polys = read_polynomials(correctly_rounded)
+    if args.exact_f1:
+        polys["ThetaF1"] = None
     if args.orders:
         plan = [(n, args.every_node) for n in args.orders]
     else:
@@ -335,6 +351,8 @@ def main(argv=None):
             order[5] = max(order[5], abs(r_weight))
     measured = sorted({n for n, _ in plan})
     variant = " (five terms, as the correctly rounded rules)" if correctly_rounded else ""
+    if args.exact_f1:
+        variant = " (five terms, F1 exact)"
     print(
         f"error of the formula{variant} with exact Bessel data, {FORMULA_DIGITS}-digit arithmetic, "
         "in ulp of the exact value"

@@ -138,26 +138,38 @@ static_assert(cr_tables::WeightH2Figures[0] <= 28.0 && cr_tables::WeightH2Figure
                   cr_tables::WeightH5Figures[2] <= 0.03,
               "the error analysis of c_w assumes these figures of H2..H5: re-derive it");
 
-// The truncation error of the expansion: the largest relative error of
-// theta and of w as evaluated here, with exact Bessel data and no rounding,
-// found by tools/formula_error.py --correctly-rounded over every first-half
-// node of orders 101..111, 121, 137, 151, 175, 200, 250, 300, 400, 500, 700,
-// 1000, 1500, 2000 and samples of orders 5000..10^6, is B v^2 with
-// B = 3.014e-18, the same for both: the error of the fit F1 (a few units in
-// the last place of its coefficients), which both corrections carry. The
-// fits of the higher terms were made to move theta and w by at most 1e-24
-// at n = 101 each, falling like v^4 or faster, and the first term left out
-// is below 4e-26 there: C v^4 covers them. The bound is twice
-// B v^2 + C v^4: every measured error is below 1/2 of it
-// (formula_error.py --bounds).
+// The truncation error of the expansion, relative, for theta and w alike:
+// B v^2 + C v^4 + A v^12, each part taken at the top of what it can be,
+// and the bound twice that.
+// - B v^2: the error of the fit F1 (a few units in the last place of its
+//   coefficients), which both corrections carry, times eps = v^2; B covers
+//   the generator's figure of it. It is nearly all of the error that
+//   tools/formula_error.py --correctly-rounded measures (the formula as
+//   evaluated here, with exact Bessel data and no rounding, against exact
+//   nodes) over every first-half node of orders 101..111, 121, 137, 151,
+//   175, 200, 250, 300, 400, 500, 700, 1000, 1500, 2000 and samples of orders
+//   5000..10^6: 3.014e-18 v^2.
+// - C v^4: the errors of the fits T2 and H2 times their terms' factors,
+//   (alpha / sin alpha)^3 v^4 and (alpha / sin alpha)^4 v^4 (3.3e-17 v^4 and
+//   1.6e-17 v^4 at most), and those of the higher fits, below 1e-24 each at
+//   n = 101 and falling faster.
+// - A v^12: the first term left out, eps^6 f_6 and eps^6 h_6, at most
+//   2.7 v^12 and 29 v^12 (at alpha = pi/2; the terms alternate in sign and
+//   fall a thousandfold per term at n = 101).
+// Every measured error is below 1/2 of the bound (formula_error.py --bounds).
 constexpr double kTruncationV2 = 3.1e-18;
-constexpr double kTruncationV4 = 1.0e-15;
+constexpr double kTruncationV4 = 4.0e-17;
+constexpr double kTruncationV12 = 30.0;
 constexpr double kTruncationSafety = 2.0;
 static_assert(kTruncationV2 >= cr_tables::ThetaF1Figures[4], "B must cover the error of the fit F1");
+static_assert(kTruncationV4 >= 1.1 * 3.9 * cr_tables::ThetaT2Figures[4] &&
+                  kTruncationV4 >= 1.1 * 6.1 * cr_tables::WeightH2Figures[4],
+              "C must cover the errors of the fits T2 and H2, with room for the higher ones");
 
 inline double RelativeTruncation(double v) {
   const double v2 = v * v;
-  return kTruncationSafety * (kTruncationV4 * v2 + kTruncationV2) * v2;
+  const double v4 = v2 * v2;
+  return kTruncationSafety * ((kTruncationV12 * v4 * v4 + kTruncationV4) * v2 + kTruncationV2) * v2;
 }
 
 inline DoubleDouble PiDD() { return {cr_tables::PiParts[0], cr_tables::PiParts[1]}; }
