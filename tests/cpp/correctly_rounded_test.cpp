@@ -277,9 +277,16 @@ TEST_P(CorrectlyRoundedShapes, EveryPathGivesTheSameDoubles) {
 }
 
 // Tabulated and formula orders, both parities, and the order where the
-// formula's first and second Bessel regimes meet inside one rule.
+// formula's first and second Bessel regimes meet inside one rule; 100001
+// not where every pair goes to Newton's method, whose single nodes there
+// cost O(n) each.
+#ifndef QUORIX_CR_BOUND_SCALE
 INSTANTIATE_TEST_SUITE_P(Orders, CorrectlyRoundedShapes,
                          ::testing::Values(3, 4, 99, 100, 101, 102, 600, 1001, 100001));
+#else
+INSTANTIATE_TEST_SUITE_P(Orders, CorrectlyRoundedShapes,
+                         ::testing::Values(3, 4, 99, 100, 101, 102, 600, 1001));
+#endif
 
 TEST(CorrectlyRoundedShapes, CentreOfOddOrdersIsExactlyZero) {
   for (const std::uint64_t n : {std::uint64_t{1}, std::uint64_t{3}, std::uint64_t{99}, std::uint64_t{101},
