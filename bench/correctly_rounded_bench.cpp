@@ -1,5 +1,5 @@
 // Correctly rounded whole rules against the fast rule, side by side, for
-// n = 101, 150 and 10^3 ... 10^7 on one thread and on all of them.
+// n = 101, 150, 200, 300 and 10^3 ... 10^7 on one thread and on all of them.
 //
 // Each correctly rounded benchmark directly follows the fast rule of the
 // same n and thread count, so that both run under the same load; the ratio
@@ -50,10 +50,11 @@ const bool kRegistered = [] {
   std::vector<int> team_sizes{1};
   if (kAllThreads > 1) team_sizes.push_back(kAllThreads);
   for (const int threads : team_sizes) {
-    // 101 and 150, the first formula orders, where the expansion's own error
-    // sends the most pairs to Newton's method; then powers of ten.
-    for (const std::int64_t n : {std::int64_t{101}, std::int64_t{150}, std::int64_t{1000},
-                                 std::int64_t{100000}, std::int64_t{1000000}, std::int64_t{10000000}}) {
+    // The first formula orders, where the expansion's own error is largest
+    // and the rules are short; then powers of ten.
+    for (const std::int64_t n :
+         {std::int64_t{101}, std::int64_t{150}, std::int64_t{200}, std::int64_t{300}, std::int64_t{1000},
+          std::int64_t{100000}, std::int64_t{1000000}, std::int64_t{10000000}}) {
       benchmark::RegisterBenchmark("BM_FastRule", BM_Rule<FastRule>)
           ->Args({n, threads})
           ->ArgNames({"n", "threads"})

@@ -27,9 +27,18 @@ Usage:
     tools/formula_error.py                 the default orders (a few minutes)
     tools/formula_error.py --orders 101 5000 --every-node
     tools/formula_error.py --jobs 8        worker processes (default 8)
-    tools/formula_error.py --correctly-rounded   the formula as the correctly rounded rules
-                                           evaluate it (T1 from its Taylor series)
+    tools/formula_error.py --correctly-rounded   the expansion the correctly rounded rules
+                                           evaluate instead (five terms, core/src/correctly_rounded_expansion.inc)
     tools/formula_error.py --bounds        that, against the truncation bounds they assume
+    tools/formula_error.py --correctly-rounded --exact-f1   that with F1 replaced by the function
+                                           it fits, which shows what the rest of the expansion leaves
+
+The correctly rounded rules evaluate more of the same expansion
+(tools/gen_correctly_rounded_expansion.py says what each function is), with
+eps = v^2 and F1 = f_1 in d directly:
+
+    theta = alpha + alpha eps F1 + v alpha t h (T2 + h (T3 + h (T4 + h T5))),
+    w     = (2v / (J1(j)^2 (j / sin alpha))) (1 - eps (F1 + 1/8) + h^2 (H2 + h (H3 + h (H4 + h H5)))).
 """
 
 import argparse
@@ -45,8 +54,11 @@ from mpmath import mp, mpf
 COEFFICIENTS = Path(__file__).resolve().parent.parent / "core" / "src" / "formula_coefficients.hpp"
 # The truncation bounds that the correctly rounded rules assume, checked
 # against the measurement by --bounds.
-CORRECTLY_ROUNDED = COEFFICIENTS.with_name("gl_pair_correctly_rounded.cpp")
-CORRECTLY_ROUNDED_TABLES = COEFFICIENTS.with_name("correctly_rounded_tables.inc")
+CORRECTLY_ROUNDED = COEFFICIENTS.with_name("correctly_rounded_formula.hpp")
+CORRECTLY_ROUNDED_EXPANSION = COEFFICIENTS.with_name("correctly_rounded_expansion.inc")
+CORRECTLY_ROUNDED_POLYNOMIALS = ["ThetaF1", "ThetaT2", "ThetaT3", "ThetaT4", "ThetaT5"] + [
+    f"WeightH{m}" for m in range(2, 6)
+]
 FORMULA_DIGITS = 50
 NEWTON_BITS = 200
 # Orders whose every first-half node is measured by default, and larger
@@ -102,45 +114,38 @@ def read_array(text, name, path):
 
 
 def read_polynomials(correctly_rounded=False):
-    """The coefficient lists T1..T3, W1..W3, highest degree first.
+    """The coefficient lists, highest degree first, by name.
 
-    Those of the header, or with correctly_rounded those that the correctly
-    rounded rules evaluate: the same, except T1, which they take from its
-    Taylor series (T1Taylor of correctly_rounded_tables.inc) instead of the
-    fit.
+    Those of the fast formula (T1..T3, W1..W3 of the header), or with
+    correctly_rounded those of the expansion the correctly rounded rules
+    evaluate.
     """
-    text = COEFFICIENTS.read_text()
-    polynomials = {
-        name: read_array(text, name, COEFFICIENTS) for name in ("T1", "T2", "T3", "W1", "W2", "W3")
-    }
     if correctly_rounded:
-        polynomials["T1"] = read_array(
-            CORRECTLY_ROUNDED_TABLES.read_text(), "T1Taylor", CORRECTLY_ROUNDED_TABLES
-        )
-    return polynomials
+        text = CORRECTLY_ROUNDED_EXPANSION.read_text()
+        return {
+            name: read_array(text, name, CORRECTLY_ROUNDED_EXPANSION)
+            for name in CORRECTLY_ROUNDED_POLYNOMIALS
+        }
+    text = COEFFICIENTS.read_text()
+    return {name: read_array(text, name, COEFFICIENTS) for name in ("T1", "T2", "T3", "W1", "W2", "W3")}
 
 
 def read_truncation_bounds(path=CORRECTLY_ROUNDED):
-    """The bound functions of relative truncation error the library uses, as (theta, weight)."""
+    """The bound function of relative truncation error the library uses (theta and w alike)."""
     text = path.read_text()
     constants = {}
-    names = ["TruncationSafety"]
-    names += [f"{quantity}TruncationV{p}" for quantity in ("Angle", "Weight") for p in (8, 4, 2)]
-    for name in names:
+    for name in ("TruncationSafety", "TruncationV2", "TruncationV4", "TruncationV12"):
         match = re.search(rf"constexpr double k{name} = ([^;]+);", text)
         if match is None:
             raise SystemExit(f"formula_error.py: no k{name} in {path}")
         constants[name] = float(match.group(1))
 
-    def bound(quantity):
-        def of_order(n):
-            v = 1 / (n + 0.5)
-            terms = sum(constants[f"{quantity}TruncationV{p}"] * v**p for p in (8, 4, 2))
-            return constants["TruncationSafety"] * terms
+    def of_order(n):
+        v = 1 / (n + 0.5)
+        terms = sum(constants[f"TruncationV{p}"] * v**p for p in (2, 4, 12))
+        return constants["TruncationSafety"] * terms
 
-        return of_order
-
-    return bound("Angle"), bound("Weight")
+    return of_order
 
 
 def horner(coefficients, y):
@@ -193,6 +198,19 @@ def formula_node(n, k, polys):
         r = j / s
         t = v * v * r
         h = t * t
+        if "ThetaF1" in polys:
+            eps = v * v
+            if polys["ThetaF1"] is None:
+                # f_1 itself, (alpha cot alpha - 1) / (8 alpha^2), instead of its fit.
+                f1 = (alpha * mpmath.cot(alpha) - 1) / (8 * d)
+            else:
+                f1 = horner(polys["ThetaF1"], d)
+            t2, t3, t4, t5 = (horner(polys[f"ThetaT{m}"], d) for m in range(2, 6))
+            h2, h3, h4, h5 = (horner(polys[f"WeightH{m}"], d) for m in range(2, 6))
+            theta = alpha + alpha * eps * f1 + v * alpha * t * h * (t2 + h * (t3 + h * (t4 + h * t5)))
+            factor = 1 - eps * (f1 + mpf(1) / 8) + h * h * (h2 + h * (h3 + h * (h4 + h * h5)))
+            weight = 2 * v / (c * r) * factor
+            return theta, weight
         t1, t2, t3 = (horner(polys[name], d) for name in ("T1", "T2", "T3"))
         w1, w2, w3 = (horner(polys[name], d) for name in ("W1", "W2", "W3"))
         theta = alpha + v * alpha * t * (t1 + h * (t2 + h * t3))
@@ -277,18 +295,28 @@ def main(argv=None):
     parser.add_argument(
         "--correctly-rounded",
         action="store_true",
-        help="measure the formula as the correctly rounded rules evaluate it (T1 from its Taylor series)",
+        help="measure the expansion as the correctly rounded rules evaluate it (five terms)",
     )
     parser.add_argument(
         "--bounds",
         action="store_true",
         help="with --correctly-rounded implied: also print, per order, the worst relative errors as fractions "
-        "of the bounds the correctly rounded rules assume (core/src/gl_pair_correctly_rounded.cpp); fails if "
+        "of the bounds the correctly rounded rules assume (core/src/correctly_rounded_formula.hpp); fails if "
         "one exceeds 1/2",
+    )
+    parser.add_argument(
+        "--exact-f1",
+        action="store_true",
+        help="with --correctly-rounded: F1 from its closed form instead of the fit, whose error otherwise "
+        "hides the other parts of the truncation error",
     )
     args = parser.parse_args(argv)
     correctly_rounded = args.correctly_rounded or args.bounds
+    if args.exact_f1 and not args.correctly_rounded:
+        parser.error("--exact-f1 goes with --correctly-rounded")
     polys = read_polynomials(correctly_rounded)
+    if args.exact_f1:
+        polys["ThetaF1"] = None
     if args.orders:
         plan = [(n, args.every_node) for n in args.orders]
     else:
@@ -322,7 +350,9 @@ def main(argv=None):
             order[4] = max(order[4], abs(r_theta))
             order[5] = max(order[5], abs(r_weight))
     measured = sorted({n for n, _ in plan})
-    variant = " (T1 from its Taylor series, as the correctly rounded rules)" if correctly_rounded else ""
+    variant = " (five terms, as the correctly rounded rules)" if correctly_rounded else ""
+    if args.exact_f1:
+        variant = " (five terms, F1 exact)"
     print(
         f"error of the formula{variant} with exact Bessel data, {FORMULA_DIGITS}-digit arithmetic, "
         "in ulp of the exact value"
@@ -351,7 +381,7 @@ def main(argv=None):
                 f"relative {r_theta:.3e}, {r_weight:.3e}"
             )
     if args.bounds:
-        theta_bound, weight_bound = read_truncation_bounds()
+        theta_bound = weight_bound = read_truncation_bounds()
         worst = 0.0
         print("worst relative error as a fraction of the correctly rounded rules' truncation bound")
         for n in measured:

@@ -424,30 +424,6 @@ def sigma_series():
     return sigma[1:]
 
 
-# Terms of T1's Taylor series kept: the first omitted one is below 3e-23
-# (absolute) for d = alpha^2 <= 2.6.
-T1_TAYLOR_TERMS = 12
-
-
-def t1_taylor():
-    """The Taylor coefficients of T1(d) = (alpha cos alpha - sin alpha) / (8 alpha^3), d = alpha^2.
-
-    The formula's first angle correction is v^2 alpha^2 / sin(alpha) T1 with
-    this T1 exactly (the first term of the expansion of the zeros of P_n in
-    v); the fast formula uses a polynomial fit to it, whose error of some
-    4e-16 is the largest part of the formula's own error beyond n ~ 300.
-    From alpha cos alpha - sin alpha = sum_m (-1)^m 2m alpha^(2m+1) / (2m+1)!,
-    T1(d) = sum_{m>=1} (-1)^m m / (4 (2m+1)!) d^(m-1). Highest degree first.
-    """
-    coefficients = [
-        Fraction((-1) ** m * m, 4 * math.factorial(2 * m + 1)) for m in range(1, T1_TAYLOR_TERMS + 1)
-    ]
-    require(
-        coefficients[0] == Fraction(-1, 24) and coefficients[1] == Fraction(1, 240), "T1's series is wrong"
-    )
-    return coefficients[::-1]
-
-
 def bessel_by_series(k):
     """mu_k and sigma_k from the series, at the current precision."""
     beta = (k - mpf(1) / 4) * mp.pi
@@ -490,7 +466,6 @@ def compute_correctly_rounded_tables(order_arrays):
             c = mpf(i) / SINCOS_POINTS_PER_UNIT
             points += double_double(mpmath.sin(c)) + double_double(mpmath.cos(c))
         tables["SinCosPoints"] = points
-        tables["T1Taylor"] = [float(c) for c in t1_taylor()]
         tables["InverseFactorials"] = [
             part for i in range(INVERSE_FACTORIALS) for part in double_double(1 / mpmath.factorial(i))
         ]
@@ -522,9 +497,7 @@ def render_correctly_rounded(tables):
         f"// k = 1..{BESSEL_TABLE_SIZE}, and (sin, cos) at i / {SINCOS_POINTS_PER_UNIT} for",
         f"// i = 0..{SINCOS_POINTS - 1}, all rounded once from high precision. The series beyond the",
         "// table: mu = sum_i McMahon[i] beta^-(2i+1) and sigma = 1 + sum_i SigmaSeries[i] z^(i+1),",
-        "// beta = (k - 1/4) pi, z = 1 / beta^2. InverseFactorials holds 1/i! as pairs (hi, lo);",
-        "// T1Taylor the Taylor series in d = alpha^2 of (alpha cos alpha - sin alpha) / (8 alpha^3),",
-        "// the function that the fit T1 approximates, highest degree first.",
+        "// beta = (k - 1/4) pi, z = 1 / beta^2. InverseFactorials holds 1/i! as pairs (hi, lo).",
         f"constexpr std::uint64_t kBesselTableSize = {BESSEL_TABLE_SIZE};",
         f"constexpr double kSinCosPointsPerUnit = {SINCOS_POINTS_PER_UNIT}.0;",
         f"constexpr int kSinCosPoints = {SINCOS_POINTS};",

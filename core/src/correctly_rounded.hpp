@@ -28,15 +28,24 @@ PairValues CorrectlyRoundedPair(std::uint64_t n, std::uint64_t p);
 
 // As FillRule, with correctly rounded values: elements first ..
 // first + count - 1 of the n-point rule in the given form, with their
-// weights; each mirror pair that the elements touch is evaluated once.
+// weights; each mirror pair that the elements touch is evaluated once. The
+// path names the vector units that evaluate the pairs above the tables
+// (kTwoLanes: one pair at a time), so that the tests can compare them; all
+// give the same doubles.
 void FillRuleCorrectlyRounded(std::uint64_t n, std::uint64_t first, std::uint64_t count, NodeForm form,
-                              double* nodes, double* w);
+                              double* nodes, double* w, FormulaPath path = FormulaPath::kBest);
+
+// Whether this build and this processor can run the path in
+// FillRuleCorrectlyRounded (its vector units need fused multiply-adds too).
+bool CorrectlyRoundedPathSupported(FormulaPath path);
 
 // How often each path has run since the program started (all threads):
-// pairs settled by the double-double formula, pairs that needed Newton's
-// method, and values that not even Newton's method settled (each returned
+// pairs given by the double-double formula, pairs that needed Newton's
+// method, and values that the rounding test left undecided, each returned
 // as the nearest double to its best estimate, within a tiny fraction of an
-// ulp of the exact value; none has been met).
+// ulp of the exact value but not certified (none has been met). Above
+// n = 2^24, where Newton's method is not run, a pair with such a value
+// counts among the formula's pairs and its values among the undecided.
 struct CorrectRoundingCounts {
   std::uint64_t formula_pairs;
   std::uint64_t newton_pairs;

@@ -61,15 +61,15 @@ struct BesselZero {
   double inverse_j_j1_squared;  // 1 / (j J_{a+1}(j)^2)
 };
 
-constexpr std::uint64_t kBesselTableSize = 100;
+constexpr std::uint64_t kTabulatedBesselZeros = 100;
 
 template <int a>
 inline BesselZero BesselZeroOf(std::uint64_t k) {
   static_assert(a == 0 || a == 1);
   if constexpr (a == 0) {
-    if (k <= kBesselTableSize) return {kJ0Zeros[k - 1], kJ0ZerosInverseJJ1Squared[k - 1]};
+    if (k <= kTabulatedBesselZeros) return {kJ0Zeros[k - 1], kJ0ZerosInverseJJ1Squared[k - 1]};
   } else {
-    if (k <= kBesselTableSize) return {kJ1Zeros[k - 1], kJ1ZerosInverseJJ2Squared[k - 1]};
+    if (k <= kTabulatedBesselZeros) return {kJ1Zeros[k - 1], kJ1ZerosInverseJJ2Squared[k - 1]};
   }
   const double f = static_cast<double>(k) + (a == 0 ? -0.25 : 0.25);
   const double beta = kPi * f;

@@ -15,7 +15,7 @@
 // per node.
 //
 // The functions are templates over the lane type V: double for one node, or
-// a vector of doubles (Lanes<W>, the vector extension of GCC and Clang) for
+// a vector of doubles (Lanes<W> of lanes.hpp) for
 // W nodes at once. Every lane of a vector goes through exactly the operations
 // of the scalar code, in the same order, each rounded by itself: the vector
 // units add, multiply and divide with IEEE rounding to nearest like the
@@ -37,6 +37,7 @@
 #include "constants.hpp"
 #include "formula_coefficients.hpp"
 #include "horner.hpp"
+#include "lanes.hpp"
 
 namespace quorix {
 namespace detail {
@@ -57,34 +58,6 @@ namespace {
 inline detail::Scale ScaleOfOrder(std::uint64_t n) {
   const double v = 1.0 / (static_cast<double>(n) + 0.5);
   return {v, v * v, v + v};
-}
-
-// W doubles that the processor adds, multiplies and divides lane by lane. (A
-// template alias cannot carry the vector_size attribute in GCC, a member
-// typedef can.)
-template <unsigned W>
-struct LanesOf {
-  typedef double type __attribute__((vector_size(W * sizeof(double))));
-};
-template <unsigned W>
-using Lanes = typename LanesOf<W>::type;
-
-template <class V>
-constexpr unsigned kLaneCount = sizeof(V) / sizeof(double);
-
-// Lane l of v; a double is its own only lane.
-inline double Lane(double v, unsigned) { return v; }
-template <class V>
-inline double Lane(const V& v, unsigned l) {
-  return v[l];
-}
-
-// 0, 1, ..., W - 1.
-template <class V>
-inline V LaneIndices() {
-  V index{};
-  for (unsigned l = 0; l < kLaneCount<V>; ++l) index[l] = static_cast<double>(l);
-  return index;
 }
 
 // The C library's sine, which defines the last bits of every node: one call

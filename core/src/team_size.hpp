@@ -47,10 +47,10 @@ constexpr std::uint64_t kMappedNodeNs = 10;
 //   the iterations it takes on average.
 constexpr std::uint64_t kNewtonRootStepNs = 20;
 //   A mirror pair of the correctly rounded rules above the tables: both
-//   nodes from one double-double evaluation, measured side by side with the
-//   fast rule at 3.4 to 3.8 times a formula node's time per node
-//   (docs/correct-rounding.md), so about 7 formula nodes.
-constexpr std::uint64_t kCorrectlyRoundedPairNs = 400;
+//   nodes from one double-double evaluation (in vector lanes), measured
+//   side by side with the fast rule at 0.9 to 1.1 times a formula node's
+//   time per node (docs/correct-rounding.md), so about 2 formula nodes.
+constexpr std::uint64_t kCorrectlyRoundedPairNs = 2 * kFormulaNodeNs;
 
 // Iterations of each loop that are worth one thread of its team.
 constexpr std::uint64_t kTabulatedNodesPerThread = kWorkPerThreadNs / kTabulatedNodeNs;

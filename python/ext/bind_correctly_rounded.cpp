@@ -14,6 +14,7 @@
 #include "integer_arg.hpp"
 #include "numpy_arrays.hpp"
 #include "quorix/quorix.hpp"
+#include "rule_arrays.hpp"
 
 namespace py = pybind11;
 
@@ -54,19 +55,19 @@ ArrayPair LegendreAngles(IntegerArg<std::uint64_t> n) {
   // An empty slice checks the order (std::domain_error above kMaxOrder)
   // before anything is allocated.
   legendre_angles_correctly_rounded_slice(n.value, 0, 0, nullptr, nullptr);
-  const auto size = static_cast<std::size_t>(n.value);
-  auto holder = std::make_unique<RulePair>(RuleVector(size), RuleVector(size));
-  double* theta = holder->first.data();
-  double* w = holder->second.data();
-  {
-    const py::gil_scoped_release unlocked;
+  return RuleArrays(n.value, [n](double* theta, double* w) {
     legendre_angles_correctly_rounded_slice(n.value, 0, n.value, theta, w);
-  }
-  return ArraysViewing(std::move(holder), size, theta, w);
+  });
 }
 
 std::tuple<double, double, double> Node(IntegerArg<std::uint64_t> n, IntegerArg<std::uint64_t> k) {
-  const CorrectlyRoundedNode node = GLNodeCorrectlyRounded(n.value, k.value);
+  // A node that the formula leaves undecided takes Newton's method on the
+  // recurrence, O(n) steps: the interpreter lock is released meanwhile.
+  CorrectlyRoundedNode node{};
+  {
+    const py::gil_scoped_release unlocked;
+    node = GLNodeCorrectlyRounded(n.value, k.value);
+  }
   return {node.theta, node.weight, node.x};
 }
 

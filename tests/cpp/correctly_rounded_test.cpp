@@ -249,10 +249,44 @@ TEST_P(CorrectlyRoundedShapes, SlicesFormsAndSingleNodesAgree) {
   }
 }
 
+// The vector units that the processor has and the scalar loop give the
+// same doubles, whole and in slices that start and end inside a vector.
+TEST_P(CorrectlyRoundedShapes, EveryPathGivesTheSameDoubles) {
+  using quorix::detail::FormulaPath;
+  const std::uint64_t n = GetParam();
+  const quorix::RulePair rule = quorix::roots_legendre_correctly_rounded(n);
+  for (const FormulaPath path : {FormulaPath::kTwoLanes, FormulaPath::kAvx2, FormulaPath::kAvx512}) {
+    if (!quorix::detail::CorrectlyRoundedPathSupported(path)) continue;
+    for (const quorix::detail::NodeForm form :
+         {quorix::detail::NodeForm::kCosine, quorix::detail::NodeForm::kAngle}) {
+      std::vector<double> expected(n);
+      std::vector<double> w(n);
+      quorix::detail::FillRuleCorrectlyRounded(n, 0, n, form, expected.data(), w.data(), FormulaPath::kBest);
+      for (const std::uint64_t first : {std::uint64_t{0}, n / 3 + 1}) {
+        const std::uint64_t count = n - first - (first == 0 ? 0 : n / 5);
+        std::vector<double> nodes(count), weights(count);
+        quorix::detail::FillRuleCorrectlyRounded(n, first, count, form, nodes.data(), weights.data(), path);
+        for (std::uint64_t i = 0; i < count; ++i) {
+          ASSERT_EQ(nodes[i], expected[first + i])
+              << "path " << static_cast<int>(path) << ", element " << first + i;
+          ASSERT_EQ(weights[i], rule.second[first + i]) << "path " << static_cast<int>(path);
+        }
+      }
+    }
+  }
+}
+
 // Tabulated and formula orders, both parities, and the order where the
-// formula's first and second Bessel regimes meet inside one rule.
+// formula's first and second Bessel regimes meet inside one rule; 100001
+// not where every pair goes to Newton's method, whose single nodes there
+// cost O(n) each.
+#ifndef QUORIX_CR_BOUND_SCALE
+INSTANTIATE_TEST_SUITE_P(Orders, CorrectlyRoundedShapes,
+                         ::testing::Values(3, 4, 99, 100, 101, 102, 600, 1001, 100001));
+#else
 INSTANTIATE_TEST_SUITE_P(Orders, CorrectlyRoundedShapes,
                          ::testing::Values(3, 4, 99, 100, 101, 102, 600, 1001));
+#endif
 
 TEST(CorrectlyRoundedShapes, CentreOfOddOrdersIsExactlyZero) {
   for (const std::uint64_t n : {std::uint64_t{1}, std::uint64_t{3}, std::uint64_t{99}, std::uint64_t{101},
