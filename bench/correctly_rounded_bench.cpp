@@ -7,49 +7,37 @@
 // ratios from the JSON output). Wall-clock times (UseRealTime), and the
 // counter per_node is the wall time divided by n.
 #include <benchmark/benchmark.h>
-#include <omp.h>
 
 #include <cstdint>
 #include <vector>
 
+#include "bench_teams.hpp"
 #include "quorix/quorix.hpp"
 
 namespace {
 
-const int kAllThreads = omp_get_max_threads();
-
-class TeamSize {
- public:
-  explicit TeamSize(int threads) : previous_(omp_get_max_threads()) { omp_set_num_threads(threads); }
-  ~TeamSize() { omp_set_num_threads(previous_); }
-  TeamSize(const TeamSize&) = delete;
-  TeamSize& operator=(const TeamSize&) = delete;
-
- private:
-  int previous_;
-};
+using quorix::bench::PerNode;
+using quorix::bench::Team;
+using quorix::bench::TeamSizes;
 
 template <quorix::RulePair (*rule_of_order)(std::uint64_t)>
 void BM_Rule(benchmark::State& state) {
   const auto n = static_cast<std::uint64_t>(state.range(0));
-  const TeamSize team(static_cast<int>(state.range(1)));
+  const Team team(static_cast<int>(state.range(1)));
   for (auto _ : state) {
     quorix::RulePair rule = rule_of_order(n);
     benchmark::DoNotOptimize(rule.first.data());
     benchmark::DoNotOptimize(rule.second.data());
     benchmark::ClobberMemory();
   }
-  state.counters["per_node"] = benchmark::Counter(
-      static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  PerNode(state, n);
 }
 
 quorix::RulePair FastRule(std::uint64_t n) { return quorix::roots_legendre(n); }
 quorix::RulePair CorrectlyRoundedRule(std::uint64_t n) { return quorix::roots_legendre_correctly_rounded(n); }
 
 const bool kRegistered = [] {
-  std::vector<int> team_sizes{1};
-  if (kAllThreads > 1) team_sizes.push_back(kAllThreads);
-  for (const int threads : team_sizes) {
+  for (const int threads : TeamSizes()) {
     // The first formula orders, where the expansion's own error is largest
     // and the rules are short; then powers of ten.
     for (const std::int64_t n :

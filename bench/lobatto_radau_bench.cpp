@@ -6,33 +6,18 @@
 // wall-clock (UseRealTime); the counter per_node is the time divided by n.
 // bench/lobatto_radau_plot.py runs these and draws docs/lobatto-radau.png.
 #include <benchmark/benchmark.h>
-#include <omp.h>
 
 #include <cstdint>
 #include <vector>
 
+#include "bench_teams.hpp"
 #include "quorix/quorix.hpp"
 
 namespace {
 
-const int kAllThreads = omp_get_max_threads();
-
-// The team size of this thread's parallel regions while the object lives.
-class Team {
- public:
-  explicit Team(int threads) : previous_(omp_get_max_threads()) { omp_set_num_threads(threads); }
-  ~Team() { omp_set_num_threads(previous_); }
-  Team(const Team&) = delete;
-  Team& operator=(const Team&) = delete;
-
- private:
-  int previous_;
-};
-
-void PerNode(benchmark::State& state, std::uint64_t n) {
-  state.counters["per_node"] = benchmark::Counter(
-      static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
+using quorix::bench::PerNode;
+using quorix::bench::Team;
+using quorix::bench::TeamSizes;
 
 template <quorix::RulePair (*rule)(std::uint64_t)>
 void BM_Rule(benchmark::State& state) {
@@ -76,9 +61,7 @@ void Register(const char* name, void (*function)(benchmark::State&), std::int64_
 }
 
 const bool kRegistered = [] {
-  std::vector<int> teams = {1};
-  if (kAllThreads > 1) teams.push_back(kAllThreads);
-  for (const int threads : teams) {
+  for (const int threads : TeamSizes()) {
     for (std::int64_t n = 100; n <= 100000000; n *= 10) {
       Register("BM_EndRules/legendre", BM_Rule<Legendre>, n, threads);
       Register("BM_EndRules/lobatto", BM_Rule<Lobatto>, n, threads);

@@ -10,44 +10,26 @@
 // the work runs on the OpenMP team, not only on the thread that Google
 // Benchmark measures. The counter per_node is the wall time divided by n.
 #include <benchmark/benchmark.h>
-#include <omp.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "baseline_rule.hpp"
+#include "bench_teams.hpp"
 #include "fill_rule.hpp"
 #include "floor_kernel.hpp"
 #include "quorix/quorix.hpp"
 
 namespace {
 
-// The team size the program started with: OMP_NUM_THREADS, or one thread
-// per processor.
-const int kAllThreads = omp_get_max_threads();
-
-// Sets the team size of the parallel regions that this thread opens for the
-// lifetime of the object, and restores the previous one afterwards.
-class TeamSize {
- public:
-  explicit TeamSize(int threads) : previous_(omp_get_max_threads()) { omp_set_num_threads(threads); }
-  ~TeamSize() { omp_set_num_threads(previous_); }
-  TeamSize(const TeamSize&) = delete;
-  TeamSize& operator=(const TeamSize&) = delete;
-
- private:
-  int previous_;
-};
-
-void PerNode(benchmark::State& state, std::uint64_t n) {
-  state.counters["per_node"] = benchmark::Counter(
-      static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
+using quorix::bench::PerNode;
+using quorix::bench::Team;
+using quorix::bench::TeamSizes;
 
 void BM_RootsLegendre(benchmark::State& state) {
   const auto n = static_cast<std::uint64_t>(state.range(0));
-  const TeamSize team(static_cast<int>(state.range(1)));
+  const Team team(static_cast<int>(state.range(1)));
   for (auto _ : state) {
     quorix::RulePair rule = quorix::roots_legendre(n);
     benchmark::DoNotOptimize(rule.first.data());
@@ -59,7 +41,7 @@ void BM_RootsLegendre(benchmark::State& state) {
 
 void BM_Baseline(benchmark::State& state) {
   const auto n = static_cast<std::uint64_t>(state.range(0));
-  const TeamSize team(static_cast<int>(state.range(1)));
+  const Team team(static_cast<int>(state.range(1)));
   for (auto _ : state) {
     quorix_bench::BaselineRule rule = quorix_bench::MakeBaselineRule(n);
     benchmark::DoNotOptimize(rule.x);
@@ -72,7 +54,7 @@ void BM_Baseline(benchmark::State& state) {
 template <quorix_bench::FloorRule (*make)(std::uint64_t)>
 void BM_FloorKernel(benchmark::State& state) {
   const auto n = static_cast<std::uint64_t>(state.range(0));
-  const TeamSize team(static_cast<int>(state.range(1)));
+  const Team team(static_cast<int>(state.range(1)));
   for (auto _ : state) {
     quorix_bench::FloorRule rule = make(n);
     benchmark::DoNotOptimize(rule.x.get());
@@ -87,7 +69,7 @@ void BM_FloorKernel(benchmark::State& state) {
 void BM_FormulaPath(benchmark::State& state) {
   const auto n = static_cast<std::uint64_t>(state.range(0));
   const auto path = static_cast<quorix::detail::FormulaPath>(state.range(1));
-  const TeamSize team(static_cast<int>(state.range(2)));
+  const Team team(static_cast<int>(state.range(2)));
   if (!quorix::detail::FormulaPathSupported(path)) {
     state.SkipWithMessage("not supported here");
     return;
@@ -106,7 +88,7 @@ void BM_FormulaPath(benchmark::State& state) {
 // The reference rule writes into buffers of the caller's, made once.
 void BM_RootsLegendreBrute(benchmark::State& state) {
   const auto n = static_cast<std::int32_t>(state.range(0));
-  const TeamSize team(static_cast<int>(state.range(1)));
+  const Team team(static_cast<int>(state.range(1)));
   std::vector<double> x(static_cast<std::size_t>(n));
   std::vector<double> w(static_cast<std::size_t>(n));
   for (auto _ : state) {
@@ -116,11 +98,6 @@ void BM_RootsLegendreBrute(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   PerNode(state, static_cast<std::uint64_t>(n));
-}
-
-std::vector<int> TeamSizes() {
-  if (kAllThreads == 1) return {1};
-  return {1, kAllThreads};
 }
 
 // Registered in groups for the same arguments: the baseline (where the

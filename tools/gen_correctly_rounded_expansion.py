@@ -50,7 +50,6 @@ Usage:
 """
 
 import argparse
-import difflib
 import math
 import re
 import sys
@@ -61,7 +60,7 @@ from mpmath import mp, mpf
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import jacobi_series  # noqa: E402
-from gen_tables import GeneratorError, format_array, require  # noqa: E402
+from gen_tables import GeneratorError, check_file, format_array, require  # noqa: E402
 
 DEFAULT_OUTPUT = Path(__file__).resolve().parent.parent / "core" / "src" / "correctly_rounded_expansion.inc"
 
@@ -235,26 +234,6 @@ def verify_text(text, results):
     require(arrays == expected, "the emitted arrays do not read back to the computed doubles")
 
 
-def check_file(path, text):
-    try:
-        current = path.read_text()
-    except FileNotFoundError:
-        print(
-            f"gen_correctly_rounded_expansion.py: {path} does not exist; run the generator", file=sys.stderr
-        )
-        return 1
-    if current == text:
-        print(f"gen_correctly_rounded_expansion.py: {path} is up to date", file=sys.stderr)
-        return 0
-    diff = list(
-        difflib.unified_diff(current.splitlines(), text.splitlines(), "on disk", "generated", lineterm="")
-    )
-    print(f"gen_correctly_rounded_expansion.py: {path} differs from what it would write:", file=sys.stderr)
-    print("\n".join(diff[:40]), file=sys.stderr)
-    print("Regenerate it with `tools/dev python3 tools/gen_correctly_rounded_expansion.py`.", file=sys.stderr)
-    return 1
-
-
 def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--check", action="store_true", help="do not write; fail if the file differs")
@@ -268,7 +247,7 @@ def main(argv=None):
     for line in summary:
         print(f"gen_correctly_rounded_expansion.py: {line}", file=sys.stderr)
     if args.check:
-        return check_file(args.output, text)
+        return check_file(args.output, text, "gen_correctly_rounded_expansion.py")
     args.output.write_text(text)
     print(f"gen_correctly_rounded_expansion.py: wrote {args.output}", file=sys.stderr)
     return 0

@@ -32,7 +32,6 @@ Usage:
 """
 
 import argparse
-import difflib
 import itertools
 import math
 import re
@@ -46,7 +45,7 @@ from mpmath import mp, mpf
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import jacobi_series  # noqa: E402
-from gen_tables import GeneratorError, Rounder, format_array, require  # noqa: E402
+from gen_tables import GeneratorError, Rounder, check_file, format_array, require  # noqa: E402
 
 MAX_ORDER = 100
 # The rules of orders up to 100 are computed with gmpy2's MPFR numbers of
@@ -416,24 +415,6 @@ def generate():
     return text, rounder.smallest, series_ulps
 
 
-def check_file(path, text):
-    try:
-        current = path.read_text()
-    except FileNotFoundError:
-        print(f"gen_lobatto_radau.py: {path} does not exist; run tools/gen_lobatto_radau.py", file=sys.stderr)
-        return 1
-    if current == text:
-        print(f"gen_lobatto_radau.py: {path} is up to date", file=sys.stderr)
-        return 0
-    diff = list(
-        difflib.unified_diff(current.splitlines(), text.splitlines(), "on disk", "generated", lineterm="")
-    )
-    print(f"gen_lobatto_radau.py: {path} differs from what it would write:", file=sys.stderr)
-    print("\n".join(diff[:40]), file=sys.stderr)
-    print("Regenerate it with `tools/dev python3 tools/gen_lobatto_radau.py`.", file=sys.stderr)
-    return 1
-
-
 def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--check", action="store_true", help="do not write; fail if the file differs")
@@ -450,7 +431,7 @@ def main(argv=None):
         file=sys.stderr,
     )
     if args.check:
-        return check_file(args.output, text)
+        return check_file(args.output, text, "gen_lobatto_radau.py")
     args.output.write_text(text)
     print(f"gen_lobatto_radau.py: wrote {args.output}", file=sys.stderr)
     return 0

@@ -598,15 +598,16 @@ def generate():
 # Command line.
 
 
-def check_file(path, text):
-    """0 if the file at path holds exactly text, else 1 with a short diff."""
+def check_file(path, text, program="gen_tables.py"):
+    """0 if the file at path holds exactly text, else 1 with a short diff;
+    program names the generator (tools/<program>) in the messages."""
     try:
         current = path.read_text()
     except FileNotFoundError:
-        print(f"gen_tables.py: {path} does not exist; run tools/gen_tables.py", file=sys.stderr)
+        print(f"{program}: {path} does not exist; run tools/{program}", file=sys.stderr)
         return 1
     if current == text:
-        print(f"gen_tables.py: {path} is up to date", file=sys.stderr)
+        print(f"{program}: {path} is up to date", file=sys.stderr)
         return 0
     diff = list(
         difflib.unified_diff(
@@ -614,11 +615,11 @@ def check_file(path, text):
         )
     )
     shown = 40
-    print(f"gen_tables.py: {path} differs from what tools/gen_tables.py writes:", file=sys.stderr)
+    print(f"{program}: {path} differs from what tools/{program} writes:", file=sys.stderr)
     print("\n".join(diff[:shown]), file=sys.stderr)
     if len(diff) > shown:
         print(f"... ({len(diff) - shown} more diff lines)", file=sys.stderr)
-    print("Regenerate it with `tools/dev python3 tools/gen_tables.py`.", file=sys.stderr)
+    print(f"Regenerate it with `tools/dev python3 tools/{program}`.", file=sys.stderr)
     return 1
 
 
