@@ -3,9 +3,8 @@
 //
 // Each correctly rounded benchmark directly follows the fast rule of the
 // same n and thread count, so that both run under the same load; the ratio
-// of the pair is the figure that matters (bench/gbench_ratios.py prints
-// ratios from the JSON output). Wall-clock times (UseRealTime), and the
-// counter per_node is the wall time divided by n.
+// of the pair is the figure that matters. Wall-clock times (UseRealTime),
+// and the counter per_node is the wall time divided by n.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>

@@ -241,7 +241,7 @@ PairValues SettleFormulaPair(std::uint64_t n, std::uint64_t p, const PairEstimat
   }
   // Above kNewtonMaxOrder the formula's bound is almost entirely its own
   // rounding error (the truncation error falls like v^2 and is below
-  // 2e-32 relative there), and a value within 2^-42 ulp of a rounding
+  // 2.5e-32 relative there), and a value within 2^-42 ulp of a rounding
   // boundary is as rare as that; it is returned as the nearest double to
   // the estimate rather than after seconds of O(n) work.
   if (n > kNewtonMaxOrder) {

@@ -159,7 +159,7 @@ QUORIX_API void map_end_angles(std::uint64_t count, std::uint64_t split, const d
 // GLPair and roots_legendre in the last bits, which are the nearer ones.
 // Every value is certified by a rounding test, up to n = 2^24 always; above
 // it a value the test cannot decide (about one in 10^13) is the nearest
-// double to an estimate within 10^-32 relative of the exact value, not
+// double to an estimate within 2.5e-30 relative of the exact value, not
 // certified, and counted by detail::CorrectRoundingPathCounts.
 
 // One node with its three values correctly rounded: the angle theta, the
