@@ -5,8 +5,8 @@ The n-point rule for n = 10^10 would take 160 GB as arrays; integrate makes
 and sums it a chunk at a time. This script reports, for one such run:
 
   - the wall time, against the model n x (c_rule + c_func), where c_rule is
-    the cost per node of everything integrate does (the rule's slice in end
-    angles, the map to [a, b], the weighted pairwise sum, the chunks' fsum)
+    the cost per node of everything integrate does (the rule's slice on
+    [a, b], the weighted pairwise sum, the chunks' fsum)
     and c_func that of the integrand; both are measured first, here, on
     --calibrate nodes with the same chunk size, c_rule with an integrand
     that costs nothing (it returns its argument);
@@ -37,7 +37,6 @@ import numpy as np
 import quorix
 from quorix import _ext
 from quorix._integrate import DEFAULT_CHUNK
-from quorix._interval import map_end_angles
 
 
 def load() -> str:
@@ -64,20 +63,17 @@ def integrand_cost(func, chunk: int, repeats: int) -> float:
 
 
 def breakdown(n: int, chunk: int, repeats: int) -> dict[str, float]:
-    """Seconds per node of the stages of a chunk: the slice in end angles
-    (parallel), the map to [0, 1] and the weighted pairwise sum (one core
-    each). The map's cost depends on the angles, so each stage is the mean
-    over chunks spread over the first half of the rule, from the end to
-    the middle (the second half mirrors it)."""
-    phi, w = np.empty(chunk), np.empty(chunk)
-    totals = {"slice": 0.0, "map": 0.0, "sum": 0.0}
+    """Seconds per node of the stages of a chunk: the rule's slice on [0, 1]
+    (the slice in end angles and the map, one parallel loop of the library)
+    and the weighted pairwise sum (one core). The map's cost depends on the
+    angles, so each stage is the mean over chunks spread over the first half
+    of the rule, from the end to the middle (the second half mirrors it)."""
+    t, w = np.empty(chunk), np.empty(chunk)
+    totals = {"rule on [a, b]": 0.0, "sum": 0.0}
     positions = [max(0, min(i * n // 16, n // 2 - chunk)) for i in range(8)]
     for first in positions:
-        split = min(max(n // 2 - first, 0), chunk)
-        totals["slice"] += best(repeats, _ext.legendre_end_angles_into, n, first, phi, w)
-        t, weights = map_end_angles(phi, split, w, 0.0, 1.0)
-        totals["map"] += best(repeats, map_end_angles, phi, split, w, 0.0, 1.0)
-        totals["sum"] += best(repeats, lambda p, q: float(np.sum(p * q)), weights, t)
+        totals["rule on [a, b]"] += best(repeats, _ext.gauss_legendre_into, n, first, 0.0, 1.0, t, w)
+        totals["sum"] += best(repeats, lambda p, q: float(np.sum(p * q)), w, t)
     return {stage: total / (len(positions) * chunk) for stage, total in totals.items()}
 
 
