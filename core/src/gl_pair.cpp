@@ -4,6 +4,7 @@
 // Every floating-point expression below is evaluated exactly as written,
 // one rounding per operation (the project builds with -ffp-contract=off):
 // the results are defined bit for bit by this order of operations.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +13,9 @@
 #include "constants.hpp"
 #include "fill_rule.hpp"
 #include "formula_coefficients.hpp"
+#include "formula_pairs.hpp"
 #include "formula_units.hpp"
+#include "gl_pairs.hpp"
 #include "mirror_units.hpp"
 #include "node_formula.hpp"
 #include "team_size.hpp"
@@ -74,10 +77,15 @@ inline QuadPair GLPairS(const detail::Scale& scale, std::uint64_t k) {
   return {node.theta, node.weight};
 }
 
+// Whether node k of order n lies in the first half, up to the centre of an
+// odd order, which the formula serves; node k of the second half is the
+// mirror image of node n + 1 - k of the first.
+inline bool InFirstHalf(std::uint64_t n, std::uint64_t k) { return 2 * k - 1 <= n; }
+
 // Node k of a rule of order n > 100: the formula serves the first half, and
 // the second half is its mirror image.
 inline QuadPair GLPairOfFormula(const detail::Scale& scale, std::uint64_t n, std::uint64_t k) {
-  if (2 * k - 1 <= n) return GLPairS(scale, k);
+  if (InFirstHalf(n, k)) return GLPairS(scale, k);
   const QuadPair mirrored = GLPairS(scale, n - k + 1);
   return {kPi - mirrored.theta, mirrored.weight};
 }
@@ -162,6 +170,66 @@ void FillFormulaRule(std::uint64_t n, std::uint64_t first, std::uint64_t count, 
                            });
 }
 
+// ---------------------------------------------------------------------------
+// Batches of single nodes, each of its own order. The nodes whose units
+// (the node or its mirror image in the first half) take both Bessel values
+// from their series are gathered, up to kGatheredPairs at a time, for the
+// vector units of formula_pairs.hpp; the others go one at a time through
+// GLPairInDomain. A gathered node of the second half gets the mirror image
+// of its unit's angle, the one subtraction of GLPairOfFormula.
+
+constexpr std::size_t kGatheredPairs = 256;
+
+// The vector loop of each path; the portable one for any path this build
+// lacks.
+detail::FormulaPairsFn PairsFor(detail::FormulaPath path) {
+  switch (path) {
+#if defined(QUORIX_HAVE_AVX512_UNITS)
+    case detail::FormulaPath::kAvx512:
+      return detail::FormulaPairsAvx512;
+#endif
+#if defined(QUORIX_HAVE_AVX2_UNITS)
+    case detail::FormulaPath::kAvx2:
+      return detail::FormulaPairsAvx2;
+#endif
+    default:
+      return detail::FormulaPairsTwoLanes;
+  }
+}
+
+// Elements [0, count) of a batch, count <= kGatheredPairs.
+void FillGatheredPairs(std::size_t count, const std::uint64_t* n, const std::uint64_t* k, double* theta,
+                       double* w, detail::FormulaPairsFn pairs) {
+  std::size_t element[kGatheredPairs];
+  std::uint64_t order[kGatheredPairs];
+  std::uint64_t unit[kGatheredPairs];
+  double unit_theta[kGatheredPairs];
+  double unit_w[kGatheredPairs];
+  std::size_t gathered = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint64_t u = InFirstHalf(n[i], k[i]) ? k[i] : n[i] + 1 - k[i];
+    if (n[i] <= kMaxTabulatedOrder || u <= kFirstSeriesZero) {
+      const QuadPair pair = GLPairInDomain(n[i], k[i]);
+      theta[i] = pair.theta;
+      w[i] = pair.weight;
+    } else {
+      element[gathered] = i;
+      order[gathered] = n[i];
+      unit[gathered] = u;
+      ++gathered;
+    }
+  }
+  pairs(gathered, order, unit, unit_theta, unit_w);
+  for (std::size_t g = 0; g < gathered; ++g) {
+    const std::size_t i = element[g];
+    // Both angles, and the one of the node picked by index rather than by a
+    // branch: which half a node lies in is as random as the batch.
+    const double angles[2] = {unit_theta[g], kPi - unit_theta[g]};
+    theta[i] = angles[unit[g] != k[i]];
+    w[i] = unit_w[g];
+  }
+}
+
 }  // namespace
 
 namespace detail {
@@ -218,6 +286,15 @@ void FillRule(std::uint64_t n, std::uint64_t first, std::uint64_t count, NodeFor
       return FillTabulatedRule<NodeForm::kAngle>(n, first, count, nodes, w);
     case NodeForm::kEndAngle:
       return FillTabulatedRule<NodeForm::kEndAngle>(n, first, count, nodes, w);
+  }
+}
+
+void FillGLPairs(std::size_t count, const std::uint64_t* n, const std::uint64_t* k, double* theta, double* w,
+                 FormulaPath path) {
+  const FormulaPairsFn pairs = PairsFor(path == FormulaPath::kBest ? BestFormulaPath() : path);
+  for (std::size_t start = 0; start < count; start += kGatheredPairs) {
+    const std::size_t size = std::min(kGatheredPairs, count - start);
+    FillGatheredPairs(size, n + start, k + start, theta + start, w + start, pairs);
   }
 }
 

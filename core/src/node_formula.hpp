@@ -45,20 +45,29 @@ namespace detail {
 // The expansion variable of order n, v = 1/(n + 1/2), with the two values
 // derived from it that every node of the order uses. A whole rule forms it
 // once, not once per node; the values are the same doubles either way.
-struct Scale {
-  double v;
-  double v_squared;  // v * v
-  double two_v;      // v + v
+// Nodes of different orders evaluated together on lanes carry one scale per
+// lane: V is double for one order, a vector of doubles for one per lane.
+template <class V>
+struct ScaleOf {
+  V v;
+  V v_squared;  // v * v
+  V two_v;      // v + v
 };
+using Scale = ScaleOf<double>;
 
 }  // namespace detail
 
 namespace {
 
-inline detail::Scale ScaleOfOrder(std::uint64_t n) {
-  const double v = 1.0 / (static_cast<double>(n) + 0.5);
+// The scale of the order n, given as the double n (exact: n <= 2^53 - 1),
+// in every lane of V the same three operations.
+template <class V>
+inline detail::ScaleOf<V> ScaleOfOrderValue(V n) {
+  const V v = 1.0 / (n + 0.5);
   return {v, v * v, v + v};
 }
+
+inline detail::Scale ScaleOfOrder(std::uint64_t n) { return ScaleOfOrderValue(static_cast<double>(n)); }
 
 // The C library's sine, which defines the last bits of every node: one call
 // per lane.
@@ -117,9 +126,10 @@ struct Node {
 };
 
 // The node (angle and weight) of order scale at the Bessel zero j with
-// c = J1(j)^2.
-template <class V>
-inline Node<V> NodeAtBesselZero(const detail::Scale& scale, V j, V c) {
+// c = J1(j)^2. The scale is one order's (S = double) or one per lane
+// (S = V); an operation of a double with a vector applies it in every lane.
+template <class S, class V>
+inline Node<V> NodeAtBesselZero(const detail::ScaleOf<S>& scale, V j, V c) {
   const V alpha = scale.v * j;
   const V s = Sine(alpha);
   const V d = alpha * alpha;

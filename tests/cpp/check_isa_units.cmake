@@ -1,4 +1,5 @@
-# The units of the rule loop that are compiled for AVX2 and AVX-512F may
+# The units of the formula's loops (whole rules, batches of single nodes) and
+# of the correctly rounded rules that are compiled for AVX2 and AVX-512F may
 # define nothing that another unit could use in their place: a weak
 # (COMDAT) copy of an inline function, compiled for AVX-512, could be the
 # one the linker keeps for every caller, and a processor without AVX-512
@@ -10,7 +11,7 @@
 set(checked 0)
 foreach(object IN LISTS OBJECTS)
   get_filename_component(name ${object} NAME)
-  if(NOT name MATCHES "^(formula|correctly_rounded)_units_avx")
+  if(NOT name MATCHES "^((formula|correctly_rounded)_units|formula_pairs)_avx")
     continue()
   endif()
   math(EXPR checked "${checked} + 1")
@@ -22,12 +23,12 @@ foreach(object IN LISTS OBJECTS)
   string(REGEX REPLACE "\n$" "" symbols "${symbols}")
   string(REPLACE "\n" ";" symbols "${symbols}")
   list(LENGTH symbols count)
-  if(NOT count EQUAL 1 OR NOT symbols MATCHES " T _ZN6quorix6detail[0-9]+(FormulaUnits|CorrectlyRoundedUnits)Avx")
+  if(NOT count EQUAL 1 OR NOT symbols MATCHES " T _ZN6quorix6detail[0-9]+(FormulaUnits|FormulaPairs|CorrectlyRoundedUnits)Avx")
     message(FATAL_ERROR "${name} defines more than its entry function:\n${symbols}")
   endif()
   message(STATUS "${name}: ${symbols}")
 endforeach()
 if(checked EQUAL 0)
-  message(FATAL_ERROR "no *_units_avx* object among ${OBJECTS}")
+  message(FATAL_ERROR "no *_avx* unit among ${OBJECTS}")
 endif()
 message(STATUS "${checked} instruction-set units checked")

@@ -2,14 +2,20 @@
 // to a few hundred nodes, and the arguments it refuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "bits.hpp"
 #include "constants.hpp"
+#include "fill_rule.hpp"
+#include "gl_pairs.hpp"
 #include "quorix/quorix.hpp"
 
 namespace {
@@ -18,6 +24,7 @@ using quorix::GLPair;
 using quorix::kMaxOrder;
 using quorix::kPi;
 using quorix::QuadPair;
+using quorix::detail::FormulaPath;
 
 constexpr std::uint64_t kMaxUint64 = std::numeric_limits<std::uint64_t>::max();
 
@@ -182,6 +189,130 @@ TEST(RuleShape, AscendingPositiveAndMirroredUpToOrder400) {
     EXPECT_EQ(FirstDefect(n), "") << "order " << n;
   }
 }
+
+// ---------------------------------------------------------------------------
+// Batches of single nodes of any orders (detail::FillGLPairs, which the
+// ufunc gl_pair computes with): on every path, each element is its GLPair,
+// bit for bit, whatever its neighbours. The formula's nodes whose unit (the
+// node or its mirror image in the first half) is above 21 are gathered and
+// evaluated W at a time, one order per lane; tabulated orders and units up
+// to 21 go one by one between them.
+
+class BatchOnEveryPath : public ::testing::TestWithParam<FormulaPath> {
+ protected:
+  void SetUp() override {
+    if (!quorix::detail::FormulaPathSupported(GetParam())) GTEST_SKIP() << "not on this processor";
+  }
+
+  // The first element of the batch that differs from GLPair, described; ""
+  // if none.
+  static std::string FirstMismatch(const std::vector<NodeIndex>& pairs) {
+    std::vector<std::uint64_t> n;
+    std::vector<std::uint64_t> k;
+    for (const NodeIndex& pair : pairs) {
+      n.push_back(pair.n);
+      k.push_back(pair.k);
+    }
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    std::vector<double> theta(pairs.size(), nan);
+    std::vector<double> w(pairs.size(), nan);
+    quorix::detail::FillGLPairs(pairs.size(), n.data(), k.data(), theta.data(), w.data(), GetParam());
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+      const QuadPair expected = GLPair(n[i], k[i]);
+      if (!quorix::testing::SameBits(QuadPair(theta[i], w[i]), expected)) {
+        std::ostringstream mismatch;
+        mismatch.precision(17);
+        mismatch << "element " << i << " of " << pairs.size() << ", (n, k) = (" << n[i] << ", " << k[i]
+                 << "): (" << theta[i] << ", " << w[i] << "), GLPair gives (" << expected.theta << ", "
+                 << expected.weight << ")";
+        return mismatch.str();
+      }
+    }
+    return "";
+  }
+};
+
+// Orders on both sides of the table limit, odd and even, and up to the
+// largest, in batches of one order each: all its nodes, or its ends (the
+// one-by-one units up to 21, the first gathered ones, both halves) and its
+// middle.
+TEST_P(BatchOnEveryPath, NodesOfOneOrderAreGLPairs) {
+  for (const std::uint64_t n :
+       {std::uint64_t{1}, std::uint64_t{2}, std::uint64_t{3}, std::uint64_t{99}, std::uint64_t{100},
+        std::uint64_t{101}, std::uint64_t{102}, std::uint64_t{1000}, std::uint64_t{1001},
+        std::uint64_t{1000000}, std::uint64_t{1000001}, std::uint64_t{4294967295}, std::uint64_t{4294967296},
+        kMaxOrder - 1, kMaxOrder}) {
+    constexpr std::uint64_t kEnd = 70;
+    constexpr std::uint64_t kAroundMiddle = 41;
+    std::vector<NodeIndex> pairs;
+    std::uint64_t untaken = 1;  // the lowest k not yet in the batch
+    const auto take = [&](std::uint64_t from, std::uint64_t to) {
+      const std::uint64_t last = std::min(to, n);
+      for (std::uint64_t k = std::max(from, untaken); k <= last; ++k) pairs.push_back({n, k});
+      untaken = std::max(untaken, last + 1);
+    };
+    take(1, kEnd);
+    take(n / 2 > kAroundMiddle ? n / 2 - kAroundMiddle : 1, n / 2 + kAroundMiddle + 1);
+    take(n > kEnd ? n - kEnd + 1 : 1, n);
+    EXPECT_EQ(FirstMismatch(pairs), "") << "order " << n;
+  }
+}
+
+// Random orders, tabulated and of the formula up to 2^53 - 1, in runs of
+// gathered nodes of every length from 0 to 19 between nodes computed one by
+// one. The batches of every size up to 20 gather every count of nodes from
+// 0 to 15 (no vector, full ones, every tail after them); the larger ones
+// cross the gathering's blocks of 256 elements.
+TEST_P(BatchOnEveryPath, RandomMixesOfOrdersAreGLPairs) {
+  std::uint64_t state = 20261218;
+  const auto next = [&state] {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    return state >> 11;
+  };
+  // A formula order, log-uniform up to 2^53 - 1, and node k of its unit u
+  // in either half.
+  const auto formula_order = [&] { return 101 + (next() >> (next() % 46)) % (kMaxOrder - 100); };
+  const auto in_either_half = [&](std::uint64_t n, std::uint64_t u) {
+    return NodeIndex{n, next() % 2 == 0 ? u : n + 1 - u};
+  };
+  std::vector<NodeIndex> pairs;
+  for (std::uint64_t run = 0; pairs.size() < 2000; run = (run + 1) % 20) {
+    for (std::uint64_t i = 0; i < run; ++i) {
+      const std::uint64_t n = formula_order();
+      pairs.push_back(in_either_half(n, 22 + next() % ((n + 1) / 2 - 21)));
+    }
+    if (next() % 2 == 0) {
+      const std::uint64_t n = 1 + next() % 100;
+      pairs.push_back({n, 1 + next() % n});
+    } else {
+      const std::uint64_t n = formula_order();
+      pairs.push_back(in_either_half(n, 1 + next() % 21));
+    }
+  }
+  const auto first = [&pairs](std::size_t size) {
+    return std::vector<NodeIndex>(pairs.begin(), pairs.begin() + static_cast<std::ptrdiff_t>(size));
+  };
+  for (std::size_t size = 0; size <= 20; ++size) EXPECT_EQ(FirstMismatch(first(size)), "");
+  for (const std::size_t size : {std::size_t{255}, std::size_t{256}, std::size_t{257}, std::size_t{2000}}) {
+    EXPECT_EQ(FirstMismatch(first(size)), "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(InstructionSets, BatchOnEveryPath,
+                         ::testing::Values(FormulaPath::kBest, FormulaPath::kTwoLanes, FormulaPath::kAvx2,
+                                           FormulaPath::kAvx512),
+                         [](const ::testing::TestParamInfo<FormulaPath>& info) {
+                           switch (info.param) {
+                             case FormulaPath::kTwoLanes:
+                               return std::string("TwoLanes");
+                             case FormulaPath::kAvx2:
+                               return std::string("Avx2");
+                             case FormulaPath::kAvx512:
+                               return std::string("Avx512");
+                             default:
+                               return std::string("Best");
+                           }
+                         });
 
 // ---------------------------------------------------------------------------
 // The domain: 1 <= k <= n <= 2^53 - 1, where the order and every index

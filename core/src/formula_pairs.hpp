@@ -1,0 +1,38 @@
+// Library-internal: the formula for nodes of different orders above 100,
+// several at a time on vector lanes with one order per lane
+// (formula_pairs_loop.hpp), compiled once per instruction set like the
+// rule loop of formula_units.hpp. Batches of single nodes (gl_pairs.hpp)
+// gather their formula nodes for it.
+#ifndef QUORIX_FORMULA_PAIRS_HPP
+#define QUORIX_FORMULA_PAIRS_HPP
+
+#include <cstddef>
+#include <cstdint>
+
+namespace quorix::detail {
+
+// For i < count: node u[i] of the rule of order n[i] by the formula, its
+// angle to theta[i] and its weight to w[i], the same doubles as GLPair(n[i],
+// u[i]). Preconditions (unchecked): 100 < n[i] <= kMaxOrder and
+// kFirstSeriesZero < u[i] <= (n[i] + 1)/2, the units whose Bessel values
+// both come from their series, the same code for every index.
+using FormulaPairsFn = void (*)(std::size_t count, const std::uint64_t* n, const std::uint64_t* u,
+                                double* theta, double* w);
+
+// Two lanes (SSE2 on x86-64; the vector extension's generic code elsewhere).
+void FormulaPairsTwoLanes(std::size_t count, const std::uint64_t* n, const std::uint64_t* u, double* theta,
+                          double* w);
+#if defined(QUORIX_HAVE_AVX2_UNITS)
+// Four lanes, AVX2; only for processors that have it.
+void FormulaPairsAvx2(std::size_t count, const std::uint64_t* n, const std::uint64_t* u, double* theta,
+                      double* w);
+#endif
+#if defined(QUORIX_HAVE_AVX512_UNITS)
+// Eight lanes, AVX-512F; only for processors that have it.
+void FormulaPairsAvx512(std::size_t count, const std::uint64_t* n, const std::uint64_t* u, double* theta,
+                        double* w);
+#endif
+
+}  // namespace quorix::detail
+
+#endif  // QUORIX_FORMULA_PAIRS_HPP
