@@ -15,11 +15,14 @@
 #include <numpy/dtype_api.h>
 #include <numpy/ufuncobject.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <type_traits>
 
 #include "bindings.hpp"
+#include "gl_pairs.hpp"
 #include "quorix/quorix.hpp"
 
 namespace py = pybind11;
@@ -75,6 +78,15 @@ void RaiseOutOfDomain(N n, K k) noexcept {
 
 // The strided loop of one signature: inputs n (type N) and k (type K),
 // outputs theta and weight (float64). NumPy hands it aligned data only.
+//
+// It takes the pairs kBlock at a time: each is checked and converted into a
+// buffer, the block is computed as one batch (detail::FillGLPairs, which
+// evaluates the formula's nodes several at a time on vector lanes, each
+// exactly as GLPair does) and the results are scattered into the outputs.
+// At the first element outside the domain, the elements before it are
+// written and the loop stops.
+constexpr npy_intp kBlock = 256;
+
 template <class N, class K>
 int GLPairLoop(PyArrayMethod_Context* /*context*/, char* const* data, const npy_intp* dimensions,
                const npy_intp* strides, NpyAuxData* /*auxdata*/) noexcept {
@@ -83,21 +95,33 @@ int GLPairLoop(PyArrayMethod_Context* /*context*/, char* const* data, const npy_
   const char* k_in = data[1];
   char* theta_out = data[2];
   char* weight_out = data[3];
-  for (npy_intp i = 0; i < count; ++i) {
-    const N n = *reinterpret_cast<const N*>(n_in);
-    const K k = *reinterpret_cast<const K*>(k_in);
-    if (!InDomain(n, k)) {
-      RaiseOutOfDomain(n, k);
+  std::uint64_t orders[kBlock];
+  std::uint64_t indices[kBlock];
+  double theta[kBlock];
+  double weight[kBlock];
+  for (npy_intp start = 0; start < count; start += kBlock) {
+    const npy_intp size = std::min(kBlock, count - start);
+    npy_intp checked = 0;
+    for (; checked < size; ++checked) {
+      const N n = *reinterpret_cast<const N*>(n_in);
+      const K k = *reinterpret_cast<const K*>(k_in);
+      if (!InDomain(n, k)) break;
+      orders[checked] = static_cast<std::uint64_t>(n);
+      indices[checked] = static_cast<std::uint64_t>(k);
+      n_in += strides[0];
+      k_in += strides[1];
+    }
+    detail::FillGLPairs(static_cast<std::size_t>(checked), orders, indices, theta, weight);
+    for (npy_intp i = 0; i < checked; ++i) {
+      *reinterpret_cast<double*>(theta_out) = theta[i];
+      *reinterpret_cast<double*>(weight_out) = weight[i];
+      theta_out += strides[2];
+      weight_out += strides[3];
+    }
+    if (checked < size) {
+      RaiseOutOfDomain(*reinterpret_cast<const N*>(n_in), *reinterpret_cast<const K*>(k_in));
       return -1;
     }
-    // In the domain, GLPair cannot throw.
-    const QuadPair pair = GLPair(static_cast<std::uint64_t>(n), static_cast<std::uint64_t>(k));
-    *reinterpret_cast<double*>(theta_out) = pair.theta;
-    *reinterpret_cast<double*>(weight_out) = pair.weight;
-    n_in += strides[0];
-    k_in += strides[1];
-    theta_out += strides[2];
-    weight_out += strides[3];
   }
   return 0;
 }

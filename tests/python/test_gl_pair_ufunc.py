@@ -87,3 +87,19 @@ def test_strided_and_scalar_arguments():
 def test_out_of_domain_names_the_first_bad_pair(n, k, message):
     with pytest.raises(ValueError, match=message):
         quorix.gl_pair(n, k)
+
+
+def test_elements_before_the_first_bad_pair_are_written_and_no_later_one():
+    # The loop takes the pairs in blocks of 256: the bad pair lies in the
+    # second, among nodes of one order that are computed several at a time.
+    n = np.full(1000, 10**6)
+    k = np.arange(1, 1001)
+    k[300] = 0
+    theta = np.full(1000, np.nan)
+    weight = np.full(1000, np.nan)
+    with pytest.raises(ValueError, match=r"^gl_pair\(n = 1000000, k = 0\)"):
+        quorix.gl_pair(n, k, out=(theta, weight))
+    assert [(t, w) for t, w in zip(theta[:300].tolist(), weight[:300].tolist(), strict=True)] == [
+        expected(10**6, j) for j in k[:300]
+    ]
+    assert np.isnan(theta[300:]).all() and np.isnan(weight[300:]).all()
