@@ -15,6 +15,7 @@
 #include "bits.hpp"
 #include "constants.hpp"
 #include "fill_rule.hpp"
+#include "formula_path_name.hpp"
 #include "gl_pairs.hpp"
 #include "quorix/quorix.hpp"
 
@@ -301,18 +302,7 @@ TEST_P(BatchOnEveryPath, RandomMixesOfOrdersAreGLPairs) {
 INSTANTIATE_TEST_SUITE_P(InstructionSets, BatchOnEveryPath,
                          ::testing::Values(FormulaPath::kBest, FormulaPath::kTwoLanes, FormulaPath::kAvx2,
                                            FormulaPath::kAvx512),
-                         [](const ::testing::TestParamInfo<FormulaPath>& info) {
-                           switch (info.param) {
-                             case FormulaPath::kTwoLanes:
-                               return std::string("TwoLanes");
-                             case FormulaPath::kAvx2:
-                               return std::string("Avx2");
-                             case FormulaPath::kAvx512:
-                               return std::string("Avx512");
-                             default:
-                               return std::string("Best");
-                           }
-                         });
+                         quorix::testing::FormulaPathName);
 
 // ---------------------------------------------------------------------------
 // The domain: 1 <= k <= n <= 2^53 - 1, where the order and every index

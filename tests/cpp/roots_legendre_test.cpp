@@ -15,6 +15,7 @@
 
 #include "bits.hpp"
 #include "fill_rule.hpp"
+#include "formula_path_name.hpp"
 #include "quorix/quorix.hpp"
 #include "rule_elements.hpp"
 
@@ -118,18 +119,7 @@ TEST_P(EveryPath, SampledLargeOrdersAreGLPairsAtTheEndsAndTheMiddle) {
 
 INSTANTIATE_TEST_SUITE_P(InstructionSets, EveryPath,
                          ::testing::Values(FormulaPath::kTwoLanes, FormulaPath::kAvx2, FormulaPath::kAvx512),
-                         [](const ::testing::TestParamInfo<FormulaPath>& info) {
-                           switch (info.param) {
-                             case FormulaPath::kTwoLanes:
-                               return std::string("TwoLanes");
-                             case FormulaPath::kAvx2:
-                               return std::string("Avx2");
-                             case FormulaPath::kAvx512:
-                               return std::string("Avx512");
-                             default:
-                               return std::string("Best");
-                           }
-                         });
+                         quorix::testing::FormulaPathName);
 
 // ---------------------------------------------------------------------------
 // Other calls running at the same time do not change the result.
