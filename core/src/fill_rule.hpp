@@ -25,6 +25,9 @@ enum class FormulaPath { kBest, kTwoLanes, kAvx2, kAvx512 };
 // Whether this build and this processor can run the path.
 bool FormulaPathSupported(FormulaPath path);
 
+// The widest path this processor runs (never kBest), found once per process.
+FormulaPath BestFormulaPath();
+
 // Writes elements first .. first + count - 1 of the n-point rule to
 // nodes[0..count) and w[0..count): element i of the rule is node
 // k = n - i of GLPair, stored in the given form, with its weight. One OpenMP

@@ -262,9 +262,9 @@ bool FormulaPathSupported(FormulaPath path) {
   return false;
 }
 
-// The widest path this processor runs, found by the first rule of the
-// process and kept: the processor does not change while it runs.
-static FormulaPath BestFormulaPath() {
+// Found by the first rule of the process and kept: the processor does not
+// change while it runs.
+FormulaPath BestFormulaPath() {
   static const FormulaPath best = [] {
     if (FormulaPathSupported(FormulaPath::kAvx512)) return FormulaPath::kAvx512;
     if (FormulaPathSupported(FormulaPath::kAvx2)) return FormulaPath::kAvx2;

@@ -56,30 +56,55 @@ namespace quorix::detail {
 // (DLMF 10.18.17; J_{a+1} = -J_a' there, and the Wronskian gives
 // J_a'(j) Y_a(j) = -2/(pi j)). Beyond k = 100 the omitted terms are below
 // 10^-20 relative.
-struct BesselZero {
-  double j;
-  double inverse_j_j1_squared;  // 1 / (j J_{a+1}(j)^2)
+// V is double for one zero, or a vector of doubles (lanes.hpp) for several
+// zeros at once, on whose every lane the same operations run in the same
+// order.
+template <class V>
+struct BesselZeroOf {
+  V j;
+  V inverse_j_j1_squared;  // 1 / (j J_{a+1}(j)^2)
 };
+using BesselZero = BesselZeroOf<double>;
 
 constexpr std::uint64_t kTabulatedBesselZeros = 100;
 
+// The functions have internal linkage: the units that evaluate several
+// nodes at once are compiled for wider instruction sets, and each must keep
+// its own copy of them (see node_formula.hpp).
+namespace {
+
+// Zero k > kTabulatedBesselZeros of J_a from the series, given f = k - 1/4
+// (a = 0) or k + 1/4 (a = 1), one rounded addition to k as a double.
+template <int a, class V>
+inline BesselZeroOf<V> SeriesBesselZero(V f) {
+  static_assert(a == 0 || a == 1);
+  const V beta = kPi * f;
+  const V u = 1.0 / beta;
+  const V zero_series = a == 0 ? Horner(kJ0ZeroSeries, u * u) : Horner(kJ1ZeroSeries, u * u);
+  const V j = (zero_series * u + kPiLow * f) + beta;
+  const V y = 1.0 / (j * j);
+  const V modulus = a == 0 ? Horner(kJ0ModulusSeries, y) : Horner(kJ1ModulusSeries, y);
+  return {j, kHalfPi * modulus};
+}
+
+// The series' f of zero k of J_a.
 template <int a>
-inline BesselZero BesselZeroOf(std::uint64_t k) {
+inline double SeriesArgument(double k) {
+  return k + (a == 0 ? -0.25 : 0.25);
+}
+
+template <int a>
+inline BesselZero BesselZeroOfIndex(std::uint64_t k) {
   static_assert(a == 0 || a == 1);
   if constexpr (a == 0) {
     if (k <= kTabulatedBesselZeros) return {kJ0Zeros[k - 1], kJ0ZerosInverseJJ1Squared[k - 1]};
   } else {
     if (k <= kTabulatedBesselZeros) return {kJ1Zeros[k - 1], kJ1ZerosInverseJJ2Squared[k - 1]};
   }
-  const double f = static_cast<double>(k) + (a == 0 ? -0.25 : 0.25);
-  const double beta = kPi * f;
-  const double u = 1.0 / beta;
-  const double zero_series = a == 0 ? Horner(kJ0ZeroSeries, u * u) : Horner(kJ1ZeroSeries, u * u);
-  const double j = (zero_series * u + kPiLow * f) + beta;
-  const double y = 1.0 / (j * j);
-  const double modulus = a == 0 ? Horner(kJ0ModulusSeries, y) : Horner(kJ1ModulusSeries, y);
-  return {j, kHalfPi * modulus};
+  return SeriesBesselZero<a>(SeriesArgument<a>(static_cast<double>(k)));
 }
+
+}  // namespace
 
 // The constants of an order that every node uses: N, eps = 1/N^2 and the
 // weight's c_n.
@@ -89,13 +114,28 @@ struct ExpansionScale {
   double weight_scale;
 };
 
-// A node as its angle from the end it is measured from, with its weight.
-struct EndNode {
-  double phi;
-  double weight;
+// A node as its angle from the end it is measured from, with its weight;
+// V as above.
+template <class V>
+struct EndNodeOf {
+  V phi;
+  V weight;
 };
+using EndNode = EndNodeOf<double>;
 
-// The polynomial fits of one expansion, F1..F4 and H1..H4.
+namespace {
+
+// The C library's sine, one call per lane: it defines the last bits.
+inline double SineOf(double a) { return std::sin(a); }
+template <class V>
+inline V SineOf(const V& a) {
+  V s;
+  for (unsigned l = 0; l < sizeof(V) / sizeof(double); ++l) s[l] = std::sin(a[l]);
+  return s;
+}
+
+// The polynomial fits of one expansion, F1..F4 and H1..H4 (in the unnamed
+// namespace too: their members are references to this unit's tables).
 struct LobattoTerms {
   static constexpr const auto& kAngle1 = kLobattoAngle1;
   static constexpr const auto& kAngle2 = kLobattoAngle2;
@@ -132,25 +172,26 @@ struct RadauFromMinusOneTerms {
 // The node of Bessel zero `zero` under the expansion `Terms`. psi = j/N is
 // one division, so that the angle carries the rounding of j and of that
 // quotient, and the corrections, some 10^-5 of psi at most, add to it last.
-template <class Terms>
-inline EndNode ExpandedNode(const ExpansionScale& scale, const BesselZero& zero) {
-  const double psi = zero.j / scale.big_n;
-  const double d = psi * psi;
+template <class Terms, class V>
+inline EndNodeOf<V> ExpandedNode(const ExpansionScale& scale, const BesselZeroOf<V>& zero) {
+  const V psi = zero.j / scale.big_n;
+  const V d = psi * psi;
   const double eps = scale.eps;
-  const double angle_terms =
+  const V angle_terms =
       ((Horner(Terms::kAngle4, d) * eps + Horner(Terms::kAngle3, d)) * eps + Horner(Terms::kAngle2, d)) *
           eps +
       Horner(Terms::kAngle1, d);
-  const double weight_terms =
+  const V weight_terms =
       ((Horner(Terms::kWeight4, d) * eps + Horner(Terms::kWeight3, d)) * eps + Horner(Terms::kWeight2, d)) *
           eps +
       Horner(Terms::kWeight1, d);
-  const double phi = psi * (angle_terms * eps) + psi;
-  const double base = (scale.weight_scale * std::sin(psi)) * zero.inverse_j_j1_squared;
-  const double weight = base * (weight_terms * eps) + base;
+  const V phi = psi * (angle_terms * eps) + psi;
+  const V base = (scale.weight_scale * SineOf(psi)) * zero.inverse_j_j1_squared;
+  const V weight = base * (weight_terms * eps) + base;
   return {phi, weight};
 }
 
+}  // namespace
 }  // namespace quorix::detail
 
 #endif  // QUORIX_JACOBI_NODES_HPP

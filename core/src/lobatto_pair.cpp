@@ -58,7 +58,7 @@ detail::ExpansionScale ScaleOfOrder(std::uint64_t n) {
 // would come within an ulp of it. Its weight is the expansion's.
 EndNode ExpandedNode(std::uint64_t n, const detail::ExpansionScale& scale, std::uint64_t k) {
   if (k == 1) return {0.0, EndWeight(n)};
-  EndNode node = detail::ExpandedNode<detail::LobattoTerms>(scale, detail::BesselZeroOf<1>(k - 1));
+  EndNode node = detail::ExpandedNode<detail::LobattoTerms>(scale, detail::BesselZeroOfIndex<1>(k - 1));
   if (2 * k - 1 == n) node.phi = kHalfPi;
   return node;
 }

@@ -27,8 +27,10 @@ constexpr std::uint64_t kRadauMinOrder = 1;
 // first + count <= n.
 void FillLobatto(std::uint64_t n, std::uint64_t first, std::uint64_t count, NodeForm form, double* nodes,
                  double* w);
+// FillRadau takes the formula's path for orders above 100 as FillRule does
+// (kBest: the widest the processor has).
 void FillRadau(std::uint64_t n, std::uint64_t first, std::uint64_t count, NodeForm form, double* nodes,
-               double* w);
+               double* w, FormulaPath path = FormulaPath::kBest);
 
 }  // namespace quorix::detail
 

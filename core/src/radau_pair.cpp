@@ -14,6 +14,9 @@
 //
 // Every floating-point expression is evaluated as written, one rounding per
 // operation (the project builds with -ffp-contract=off).
+#include <omp.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
@@ -24,6 +27,8 @@
 #include "jacobi_nodes.hpp"
 #include "lobatto_radau_fill.hpp"
 #include "quorix/quorix.hpp"
+#include "radau_nodes.hpp"
+#include "radau_units.hpp"
 #include "team_size.hpp"
 
 namespace quorix {
@@ -31,36 +36,10 @@ namespace {
 
 using detail::EndNode;
 
-// The weight of the fixed node, 2/n^2: correctly rounded while n^2 is
-// exact, below 2^53.
-double FixedWeight(std::uint64_t n) {
-  const auto order = static_cast<double>(n);
-  return 2.0 / (order * order);
-}
-
-// Free node k is measured from +1 when 2k <= n, else from -1 (and so is the
-// fixed node k = n).
-bool FromMinusOne(std::uint64_t n, std::uint64_t k) { return 2 * k > n; }
-
 EndNode TabulatedNode(std::uint64_t n, std::uint64_t k) {
   if (k == n) return {0.0, FixedWeight(n)};
   const std::uint64_t entry = detail::kRadauStart[n] + (k - 1);
   return {detail::kRadauEndAngles[entry], detail::kRadauWeights[entry]};
-}
-
-// N = n for the Jacobi degree n - 1 and parameters (0, 1) or (1, 0), and the
-// weight's constant 2/n.
-detail::ExpansionScale ScaleOfOrder(std::uint64_t n) {
-  const auto order = static_cast<double>(n);
-  return {order, 1.0 / (order * order), 2.0 / order};
-}
-
-EndNode ExpandedNode(std::uint64_t n, const detail::ExpansionScale& scale, std::uint64_t k) {
-  if (k == n) return {0.0, FixedWeight(n)};
-  if (!FromMinusOne(n, k)) {
-    return detail::ExpandedNode<detail::RadauFromPlusOneTerms>(scale, detail::BesselZeroOf<0>(k));
-  }
-  return detail::ExpandedNode<detail::RadauFromMinusOneTerms>(scale, detail::BesselZeroOf<1>(n - k));
 }
 
 EndNode EndNodeOf(std::uint64_t n, std::uint64_t k) {
@@ -68,37 +47,50 @@ EndNode EndNodeOf(std::uint64_t n, std::uint64_t k) {
   return ExpandedNode(n, ScaleOfOrder(n), k);
 }
 
-// Stores a node given by its angle phi from the end it is measured from
-// (from -1 where from_minus_one) in the given form, and its weight.
-template <detail::NodeForm form>
-inline void StoreEndNode(const EndNode& node, bool from_minus_one, double* stored, double* w) {
-  if constexpr (form == detail::NodeForm::kCosine) {
-    const double c = std::cos(node.phi);
-    *stored = from_minus_one ? -c : c;
-  } else if constexpr (form == detail::NodeForm::kAngle) {
-    *stored = from_minus_one ? kPi - node.phi : node.phi;
-  } else {
-    *stored = node.phi;
+// The loop of each path; the portable one for any path this build lacks.
+detail::RadauUnitsFn UnitsFor(detail::FormulaPath path) {
+  switch (path) {
+#if defined(QUORIX_HAVE_AVX512_UNITS)
+    case detail::FormulaPath::kAvx512:
+      return detail::RadauUnitsAvx512;
+#endif
+#if defined(QUORIX_HAVE_AVX2_UNITS)
+    case detail::FormulaPath::kAvx2:
+      return detail::RadauUnitsAvx2;
+#endif
+    default:
+      return detail::RadauUnitsTwoLanes;
   }
-  *w = node.weight;
+}
+
+// A thread's share of the elements is cut at multiples of this many, so
+// that full vectors of up to eight lanes stay whole.
+constexpr std::uint64_t kElementsPerCut = 8;
+
+// Formula orders: each thread of the team computes one contiguous share of
+// the elements in the units of radau_units.hpp.
+void FillFormulaRule(std::uint64_t n, std::uint64_t first, std::uint64_t count, detail::NodeForm form,
+                     double* nodes, double* w, detail::FormulaPath path) {
+  const detail::RadauSlice slice{n, first, ScaleOfOrder(n), nodes, w};
+  const detail::RadauUnitsFn units = UnitsFor(path);
+  const std::uint64_t cuts = (count + kElementsPerCut - 1) / kElementsPerCut;
+#pragma omp parallel num_threads(detail::TeamSize(count, detail::kFormulaNodesPerThread))
+  {
+    const auto team = static_cast<std::uint64_t>(omp_get_num_threads());
+    const auto thread = static_cast<std::uint64_t>(omp_get_thread_num());
+    const std::uint64_t begin = std::min(count, cuts * thread / team * kElementsPerCut);
+    const std::uint64_t end = std::min(count, cuts * (thread + 1) / team * kElementsPerCut);
+    if (begin < end) units(form, slice, begin, end);
+  }
 }
 
 template <detail::NodeForm form>
-void FillAs(std::uint64_t n, std::uint64_t first, std::uint64_t count, double* nodes, double* w) {
-  if (n <= kMaxTabulatedOrder) {
+void FillTabulatedRule(std::uint64_t n, std::uint64_t first, std::uint64_t count, double* nodes, double* w) {
 #pragma omp parallel for schedule(static) \
     num_threads(detail::TeamSize(count, detail::kTabulatedNodesPerThread))
-    for (std::uint64_t i = 0; i < count; ++i) {
-      const std::uint64_t k = n - first - i;
-      StoreEndNode<form>(TabulatedNode(n, k), FromMinusOne(n, k), nodes + i, w + i);
-    }
-    return;
-  }
-  const detail::ExpansionScale scale = ScaleOfOrder(n);
-#pragma omp parallel for schedule(static) num_threads(detail::TeamSize(count, detail::kFormulaNodesPerThread))
   for (std::uint64_t i = 0; i < count; ++i) {
     const std::uint64_t k = n - first - i;
-    StoreEndNode<form>(ExpandedNode(n, scale, k), FromMinusOne(n, k), nodes + i, w + i);
+    StoreEndNodes<form>(TabulatedNode(n, k), FromMinusOne(n, k), nodes + i, w + i);
   }
 }
 
@@ -107,14 +99,18 @@ void FillAs(std::uint64_t n, std::uint64_t first, std::uint64_t count, double* n
 namespace detail {
 
 void FillRadau(std::uint64_t n, std::uint64_t first, std::uint64_t count, NodeForm form, double* nodes,
-               double* w) {
+               double* w, FormulaPath path) {
+  if (n > kMaxTabulatedOrder) {
+    const FormulaPath chosen = path == FormulaPath::kBest ? BestFormulaPath() : path;
+    return FillFormulaRule(n, first, count, form, nodes, w, chosen);
+  }
   switch (form) {
     case NodeForm::kCosine:
-      return FillAs<NodeForm::kCosine>(n, first, count, nodes, w);
+      return FillTabulatedRule<NodeForm::kCosine>(n, first, count, nodes, w);
     case NodeForm::kAngle:
-      return FillAs<NodeForm::kAngle>(n, first, count, nodes, w);
+      return FillTabulatedRule<NodeForm::kAngle>(n, first, count, nodes, w);
     case NodeForm::kEndAngle:
-      return FillAs<NodeForm::kEndAngle>(n, first, count, nodes, w);
+      return FillTabulatedRule<NodeForm::kEndAngle>(n, first, count, nodes, w);
   }
 }
 
