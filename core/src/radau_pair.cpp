@@ -14,18 +14,13 @@
 //
 // Every floating-point expression is evaluated as written, one rounding per
 // operation (the project builds with -ffp-contract=off).
-#include <omp.h>
-
-#include <algorithm>
-#include <cmath>
 #include <cstdint>
-#include <stdexcept>
-#include <string>
 
 #include "argument_checks.hpp"
 #include "constants.hpp"
 #include "jacobi_nodes.hpp"
 #include "lobatto_radau_fill.hpp"
+#include "mirror_units.hpp"
 #include "quorix/quorix.hpp"
 #include "radau_nodes.hpp"
 #include "radau_units.hpp"
@@ -68,20 +63,18 @@ detail::RadauUnitsFn UnitsFor(detail::FormulaPath path) {
 constexpr std::uint64_t kElementsPerCut = 8;
 
 // Formula orders: each thread of the team computes one contiguous share of
-// the elements in the units of radau_units.hpp.
+// the elements in the units of radau_units.hpp, shared out as the symmetric
+// rules share a run of their units (mirror_units.hpp), here one run of
+// elements.
 void FillFormulaRule(std::uint64_t n, std::uint64_t first, std::uint64_t count, detail::NodeForm form,
                      double* nodes, double* w, detail::FormulaPath path) {
   const detail::RadauSlice slice{n, first, ScaleOfOrder(n), nodes, w};
   const detail::RadauUnitsFn units = UnitsFor(path);
-  const std::uint64_t cuts = (count + kElementsPerCut - 1) / kElementsPerCut;
-#pragma omp parallel num_threads(detail::TeamSize(count, detail::kFormulaNodesPerThread))
-  {
-    const auto team = static_cast<std::uint64_t>(omp_get_num_threads());
-    const auto thread = static_cast<std::uint64_t>(omp_get_thread_num());
-    const std::uint64_t begin = std::min(count, cuts * thread / team * kElementsPerCut);
-    const std::uint64_t end = std::min(count, cuts * (thread + 1) / team * kElementsPerCut);
-    if (begin < end) units(form, slice, begin, end);
-  }
+  detail::UnitRuns elements;
+  elements.runs[elements.size++] = {0, count, false, true};
+  detail::ShareUnitsOfRuns(
+      elements, detail::TeamSize(count, detail::kFormulaNodesPerThread), kElementsPerCut,
+      [&](std::uint64_t begin, std::uint64_t end, bool, bool) { units(form, slice, begin, end); });
 }
 
 template <detail::NodeForm form>
