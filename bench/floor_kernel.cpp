@@ -3,9 +3,9 @@
 // library's internal headers, so that the two cannot drift apart.
 #include "floor_kernel.hpp"
 
-#include "constants.hpp"
-#include "formula_coefficients.hpp"
-#include "horner.hpp"
+#include "families/legendre/formula_coefficients.hpp"
+#include "special/constants.hpp"
+#include "special/horner.hpp"
 
 #include <cmath>
 #include <cstddef>

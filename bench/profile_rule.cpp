@@ -23,9 +23,9 @@
 #include <string>
 
 #include "baseline_rule.hpp"
-#include "fill_rule.hpp"
 #include "floor_kernel.hpp"
 #include "quorix/quorix.hpp"
+#include "rules/fill_rule.hpp"
 
 namespace {
 

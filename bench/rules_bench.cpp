@@ -17,9 +17,9 @@
 
 #include "baseline_rule.hpp"
 #include "bench_teams.hpp"
-#include "fill_rule.hpp"
 #include "floor_kernel.hpp"
 #include "quorix/quorix.hpp"
+#include "rules/fill_rule.hpp"
 
 namespace {
 

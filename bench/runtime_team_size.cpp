@@ -1,13 +1,13 @@
 // Every loop on the OpenMP runtime's default team, whatever its work: the
 // yardstick for the library's teams sized to the work. Linked into a
-// second build of the library in place of core/src/team_size.cpp, so that
+// second build of the library in place of core/src/parallel/team_size.cpp, so that
 // bench/team_size.py can time fixed team sizes (set by OMP_NUM_THREADS) of
 // the very same loops beside the real ones.
 #include <omp.h>
 
 #include <cstdint>
 
-#include "team_size.hpp"
+#include "parallel/team_size.hpp"
 
 namespace quorix::detail {
 

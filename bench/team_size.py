@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Team sizes of the whole-rule loops: the figures behind the grains of
-core/src/team_size.hpp, and the targets they are chosen for.
+core/src/parallel/team_size.hpp, and the targets they are chosen for.
 
 Configurations, each timed in worker processes of its own:
 
@@ -28,7 +28,7 @@ figures move with the load, which the header records, and only the ratios
 measured side by side in one run are worth comparing.
 
 Re-tuning the grains after a loop changes: run with --parts costs and copy
-the printed constants into core/src/team_size.hpp, rebuild, and run the
+the printed constants into core/src/parallel/team_size.hpp, rebuild, and run the
 other parts to check the targets.
 
 Usage (from the checkout; builds what it needs in --build, default build-bench):
@@ -198,7 +198,7 @@ def close_all(workers: Iterable[Worker]) -> None:
 
 
 def current_constants() -> dict[str, int]:
-    text = (CHECKOUT / "core" / "src" / "team_size.hpp").read_text()
+    text = (CHECKOUT / "core" / "src" / "parallel" / "team_size.hpp").read_text()
     return {
         name: int(value.replace("'", ""))
         for name, value in re.findall(r"constexpr std::uint64_t (k\w+Ns) = ([\d']+);", text)

@@ -8,7 +8,7 @@ v = 1/(n + 1/2) about the zeros j = j_{0,k} of J0,
     w     = 2v / (J1(j)^2 (j / sin alpha) (1 + h (W1 + h W2 + h^2 W3))),
 
 with alpha = v j, t = v^2 j / sin alpha, h = t^2 and T1..W3 polynomials in
-d = alpha^2 (core/src/formula_coefficients.hpp). This program evaluates
+d = alpha^2 (core/src/families/legendre/formula_coefficients.hpp). This program evaluates
 exactly that expression, with the committed double coefficients read from
 the header as exact binary numbers, in high-precision arithmetic and with the
 exact Bessel zero and J1(j)^2, so that no rounding of the library enters. It
@@ -28,7 +28,7 @@ Usage:
     tools/formula_error.py --orders 101 5000 --every-node
     tools/formula_error.py --jobs 8        worker processes (default 8)
     tools/formula_error.py --correctly-rounded   the expansion the correctly rounded rules
-                                           evaluate instead (five terms, core/src/correctly_rounded_expansion.inc)
+                                           evaluate instead (five terms, core/src/families/legendre_correctly_rounded/correctly_rounded_expansion.inc)
     tools/formula_error.py --bounds        that, against the truncation bounds they assume
     tools/formula_error.py --correctly-rounded --exact-f1   that with F1 replaced by the function
                                            it fits, which shows what the rest of the expansion leaves
@@ -51,11 +51,20 @@ from pathlib import Path
 import mpmath
 from mpmath import mp, mpf
 
-COEFFICIENTS = Path(__file__).resolve().parent.parent / "core" / "src" / "formula_coefficients.hpp"
+COEFFICIENTS = (
+    Path(__file__).resolve().parent.parent
+    / "core"
+    / "src"
+    / "families"
+    / "legendre"
+    / "formula_coefficients.hpp"
+)
 # The truncation bounds that the correctly rounded rules assume, checked
 # against the measurement by --bounds.
 CORRECTLY_ROUNDED = COEFFICIENTS.with_name("correctly_rounded_formula.hpp")
-CORRECTLY_ROUNDED_EXPANSION = COEFFICIENTS.with_name("correctly_rounded_expansion.inc")
+CORRECTLY_ROUNDED_EXPANSION = (
+    COEFFICIENTS.parent.parent / "legendre_correctly_rounded" / "correctly_rounded_expansion.inc"
+)
 CORRECTLY_ROUNDED_POLYNOMIALS = ["ThetaF1", "ThetaT2", "ThetaT3", "ThetaT4", "ThetaT5"] + [
     f"WeightH{m}" for m in range(2, 6)
 ]
@@ -301,7 +310,7 @@ def main(argv=None):
         "--bounds",
         action="store_true",
         help="with --correctly-rounded implied: also print, per order, the worst relative errors as fractions "
-        "of the bounds the correctly rounded rules assume (core/src/correctly_rounded_formula.hpp); fails if "
+        "of the bounds the correctly rounded rules assume (core/src/families/legendre_correctly_rounded/correctly_rounded_formula.hpp); fails if "
         "one exceeds 1/2",
     )
     parser.add_argument(

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Write core/src/correctly_rounded_expansion.inc, the expansion the correctly rounded rules evaluate.
+"""Write core/src/families/legendre_correctly_rounded/correctly_rounded_expansion.inc, the expansion the correctly rounded rules evaluate.
 
 Node k of the n-point Gauss-Legendre rule has, with v = 1/(n + 1/2),
 eps = v^2, j = j_{0,k} the k-th zero of J0 and alpha = v j,
@@ -62,7 +62,14 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 import jacobi_series  # noqa: E402
 from gen_tables import GeneratorError, check_file, format_array, require  # noqa: E402
 
-DEFAULT_OUTPUT = Path(__file__).resolve().parent.parent / "core" / "src" / "correctly_rounded_expansion.inc"
+DEFAULT_OUTPUT = (
+    Path(__file__).resolve().parent.parent
+    / "core"
+    / "src"
+    / "families"
+    / "legendre_correctly_rounded"
+    / "correctly_rounded_expansion.inc"
+)
 
 # The expansion: terms kept, the truncation of the series in alpha (their
 # terms fall like (alpha/pi)^i, below 1e-30 of the tolerances at the

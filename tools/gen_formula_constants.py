@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Derive and check the constants of the asymptotic node formula.
 
-core/src/formula_coefficients.hpp holds the constants that the formula
-(core/src/node_formula.hpp) evaluates for the orders above 100, and
-core/src/constants.hpp the doubles pi and pi/2 and the low part of pi. This program computes every
+core/src/families/legendre/formula_coefficients.hpp holds the constants that the formula
+(core/src/families/legendre/node_formula.hpp) evaluates for the orders above 100, and
+core/src/special/constants.hpp the doubles pi and pi/2 and the low part of pi. This program computes every
 one of them that can be computed, in high precision, rounds it once to the
 nearest double and compares it with the literal in the header:
 
@@ -65,7 +65,10 @@ import mpmath
 from mpmath import mp, mpf
 
 SOURCE = Path(__file__).resolve().parent.parent / "core" / "src"
-HEADERS = [SOURCE / "formula_coefficients.hpp", SOURCE / "constants.hpp"]
+HEADERS = [
+    SOURCE / "families" / "legendre" / "formula_coefficients.hpp",
+    SOURCE / "special" / "constants.hpp",
+]
 
 WORK_DIGITS = 50
 # A value nearer than this to a rounding midpoint (in ulp) would need more

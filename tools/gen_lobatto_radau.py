@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Write core/src/lobatto_radau_tables.inc, the constants of the Lobatto and Radau rules.
+"""Write core/src/families/lobatto_radau/lobatto_radau_tables.inc, the constants of the Lobatto and Radau rules.
 
 The file holds, each value rounded once to the nearest double:
 
@@ -71,7 +71,14 @@ FIT_ULP_SHARE = 0.02
 # Parameters (a, b) of the three expansions and their names in the file.
 FAMILIES = [("Lobatto", 1, 1), ("RadauFromPlusOne", 0, 1), ("RadauFromMinusOne", 1, 0)]
 
-DEFAULT_OUTPUT = Path(__file__).resolve().parent.parent / "core" / "src" / "lobatto_radau_tables.inc"
+DEFAULT_OUTPUT = (
+    Path(__file__).resolve().parent.parent
+    / "core"
+    / "src"
+    / "families"
+    / "lobatto_radau"
+    / "lobatto_radau_tables.inc"
+)
 
 
 # ---------------------------------------------------------------------------

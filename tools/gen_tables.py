@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Write core/src/gl_tables.inc, the Gauss-Legendre constants for orders 1..100.
+"""Write core/src/families/legendre/gl_tables.inc, the Gauss-Legendre constants for orders 1..100.
 
 For order n the nodes are the zeros x_1 > ... > x_n of the Legendre polynomial
 P_n, with angles theta_k = arccos x_k and weights
@@ -27,7 +27,7 @@ working precision.  The doubles are written as repr() literals, the shortest
 decimal strings that read back to them, and the emitted text is parsed back
 and compared with the computed doubles before it is used.
 
-It also writes core/src/correctly_rounded_tables.inc, the data of the
+It also writes core/src/families/legendre_correctly_rounded/correctly_rounded_tables.inc, the data of the
 correctly rounded rules: for the same orders the correctly rounded nodes x
 and mirrored angles pi - theta and the centre weights, and for the orders
 above them double-double values of pi, of the first zeros of J0 and of
@@ -58,8 +58,12 @@ WORK_DIGITS = 60
 MIN_MIDPOINT_MARGIN_ULP = 1e-6
 MAX_LINE = 100
 
-DEFAULT_OUTPUT = Path(__file__).resolve().parent.parent / "core" / "src" / "gl_tables.inc"
-DEFAULT_CORRECTLY_ROUNDED_OUTPUT = DEFAULT_OUTPUT.with_name("correctly_rounded_tables.inc")
+DEFAULT_OUTPUT = (
+    Path(__file__).resolve().parent.parent / "core" / "src" / "families" / "legendre" / "gl_tables.inc"
+)
+DEFAULT_CORRECTLY_ROUNDED_OUTPUT = (
+    DEFAULT_OUTPUT.parent.parent / "legendre_correctly_rounded" / "correctly_rounded_tables.inc"
+)
 
 # Known doubles, written independently of this program, so that a broken
 # generator fails loudly instead of writing a plausible-looking table.
@@ -310,7 +314,7 @@ def check_known_values(tables):
 
 
 # ---------------------------------------------------------------------------
-# The data of the correctly rounded rules (core/src/correctly_rounded_tables.inc).
+# The data of the correctly rounded rules (core/src/families/legendre_correctly_rounded/correctly_rounded_tables.inc).
 #
 # Tabulated orders: the nodes x_k = cos(theta_k) of the stored half and the
 # mirrored angles pi - theta_k, each the nearest double to the exact value

@@ -22,7 +22,7 @@
 #include <type_traits>
 
 #include "bindings.hpp"
-#include "gl_pairs.hpp"
+#include "families/legendre/gl_pairs.hpp"
 #include "quorix/quorix.hpp"
 
 namespace py = pybind11;

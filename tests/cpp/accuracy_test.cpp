@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "constants.hpp"
 #include "quorix/quorix.hpp"
 #include "reference.hpp"
+#include "special/constants.hpp"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "correctly_rounded.hpp"
+#include "families/legendre_correctly_rounded/correctly_rounded.hpp"
 #include "quorix/quorix.hpp"
 #include "reference.hpp"
 

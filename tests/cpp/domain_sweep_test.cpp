@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "constants.hpp"
 #include "quorix/quorix.hpp"
+#include "special/constants.hpp"
 
 namespace {
 

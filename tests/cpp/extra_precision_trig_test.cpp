@@ -11,8 +11,8 @@
 #include <cstdio>
 #include <random>
 
-#include "double_double.hpp"
-#include "extra_precision_trig.hpp"
+#include "special/double_double.hpp"
+#include "special/extra_precision_trig.hpp"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "fill_rule.hpp"
+#include "rules/fill_rule.hpp"
 
 namespace quorix::testing {
 

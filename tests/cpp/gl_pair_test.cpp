@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "bits.hpp"
-#include "constants.hpp"
-#include "fill_rule.hpp"
+#include "families/legendre/gl_pairs.hpp"
 #include "formula_path_name.hpp"
-#include "gl_pairs.hpp"
 #include "quorix/quorix.hpp"
+#include "rules/fill_rule.hpp"
+#include "special/constants.hpp"
 
 namespace {
 

@@ -15,11 +15,11 @@
 
 #include "bits.hpp"
 #include "default_team.hpp"
-#include "fill_rule.hpp"
+#include "families/lobatto_radau/lobatto_radau_fill.hpp"
 #include "formula_path_name.hpp"
-#include "lobatto_radau_fill.hpp"
 #include "moments.hpp"
 #include "quorix/quorix.hpp"
+#include "rules/fill_rule.hpp"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "bits.hpp"
-#include "fill_rule.hpp"
 #include "formula_path_name.hpp"
 #include "quorix/quorix.hpp"
 #include "rule_elements.hpp"
+#include "rules/fill_rule.hpp"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "bits.hpp"
-#include "fill_rule.hpp"
 #include "quorix/quorix.hpp"
+#include "rules/fill_rule.hpp"
 
 namespace quorix::testing {
 

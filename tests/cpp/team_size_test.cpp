@@ -7,7 +7,7 @@
 #include <ostream>
 
 #include "default_team.hpp"
-#include "team_size.hpp"
+#include "parallel/team_size.hpp"
 
 namespace {
 

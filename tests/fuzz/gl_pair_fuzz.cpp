@@ -13,8 +13,8 @@
 #include <exception>
 #include <stdexcept>
 
-#include "constants.hpp"
 #include "quorix/quorix.hpp"
+#include "special/constants.hpp"
 
 namespace {
 

@@ -24,7 +24,7 @@ SDIST_NEEDS = [
     "README.md",
     "core/CMakeLists.txt",
     "core/include/quorix/quorix.hpp",
-    "core/src/gl_tables.inc",
+    "core/src/families/legendre/gl_tables.inc",
     "python/CMakeLists.txt",
     "python/quorix/__init__.py",
     "cmake/quorixConfig.cmake.in",

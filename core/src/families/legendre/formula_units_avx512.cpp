@@ -1,0 +1,11 @@
+// The rule loop on 8 lanes (see formula_units.hpp).
+#include "families/legendre/formula_units_loop.hpp"
+
+namespace quorix::detail {
+
+void FormulaUnitsAvx512(NodeForm form, const FormulaSlice& slice, std::uint64_t begin, std::uint64_t end,
+                        bool left, bool right) {
+  FormulaUnits<8>(form, slice, begin, end, left, right);
+}
+
+}  // namespace quorix::detail

@@ -1,0 +1,59 @@
+// Library-internal: the correctly rounded rules' loop and the counts of the
+// paths their values take, defined in gl_pair_correctly_rounded.cpp.
+#ifndef QUORIX_CORRECTLY_ROUNDED_HPP
+#define QUORIX_CORRECTLY_ROUNDED_HPP
+
+#include <cstdint>
+
+#include "rules/fill_rule.hpp"
+
+namespace quorix {
+
+// The correctly rounded values of a mirror pair: node p <= (n + 1) / 2 has
+// angle theta <= pi/2, node x and weight; node n + 1 - p has the angle
+// mirrored_theta (the double nearest pi - theta_exact, which need not be
+// the double pi - theta), node -x and the same weight. For the centre of an
+// odd order both angles are the double nearest pi/2 and x = 0.
+struct PairValues {
+  double theta;
+  double mirrored_theta;
+  double x;
+  double weight;
+};
+
+namespace detail {
+
+// The mirror pair p, 1 <= p <= (n + 1) / 2, of order 1 <= n <= kMaxOrder.
+PairValues CorrectlyRoundedPair(std::uint64_t n, std::uint64_t p);
+
+// As FillRule, with correctly rounded values: elements first ..
+// first + count - 1 of the n-point rule in the given form, with their
+// weights; each mirror pair that the elements touch is evaluated once. The
+// path names the vector units that evaluate the pairs above the tables
+// (kTwoLanes: one pair at a time), so that the tests can compare them; all
+// give the same doubles.
+void FillRuleCorrectlyRounded(std::uint64_t n, std::uint64_t first, std::uint64_t count, NodeForm form,
+                              double* nodes, double* w, FormulaPath path = FormulaPath::kBest);
+
+// Whether this build and this processor can run the path in
+// FillRuleCorrectlyRounded (its vector units need fused multiply-adds too).
+bool CorrectlyRoundedPathSupported(FormulaPath path);
+
+// How often each path has run since the program started (all threads):
+// pairs given by the double-double formula, pairs that needed Newton's
+// method, and values that the rounding test left undecided, each returned
+// as the nearest double to its best estimate, within a tiny fraction of an
+// ulp of the exact value but not certified (none has been met). Above
+// n = 2^24, where Newton's method is not run, a pair with such a value
+// counts among the formula's pairs and its values among the undecided.
+struct CorrectRoundingCounts {
+  std::uint64_t formula_pairs;
+  std::uint64_t newton_pairs;
+  std::uint64_t unsettled_values;
+};
+CorrectRoundingCounts CorrectRoundingPathCounts();
+
+}  // namespace detail
+}  // namespace quorix
+
+#endif  // QUORIX_CORRECTLY_ROUNDED_HPP

@@ -1,0 +1,105 @@
+// Library-internal: the loop of the correctly rounded rules above the
+// tables, several mirror pairs at a time in the lanes of a vector
+// (correctly_rounded_units_loop.hpp), compiled once per instruction set
+// with fused multiply-adds; and what the units and
+// gl_pair_correctly_rounded.cpp share.
+#ifndef QUORIX_CORRECTLY_ROUNDED_UNITS_HPP
+#define QUORIX_CORRECTLY_ROUNDED_UNITS_HPP
+
+#include <cstdint>
+
+#include "families/legendre_correctly_rounded/correctly_rounded.hpp"
+#include "families/legendre_correctly_rounded/correctly_rounded_formula.hpp"
+#include "rules/fill_rule.hpp"
+
+namespace quorix::detail {
+
+// How many pairs each path settled, for CorrectRoundingPathCounts: by the
+// double-double formula, by Newton's method, and values left unsettled.
+struct PathCounts {
+  std::uint64_t formula_pairs = 0;
+  std::uint64_t newton_pairs = 0;
+  std::uint64_t unsettled_values = 0;
+};
+
+// Elements [first, first + count) of the n-point rule, n > 100, to be
+// written to nodes[0..count) and w[0..count): element i is node k = n - i,
+// which is node p = n - i of its mirror pair for i >= n/2 and the mirror
+// image of node p = i + 1 below. Each pair is evaluated once and writes
+// whichever of its two elements lie in the slice.
+struct CorrectlyRoundedSlice {
+  std::uint64_t n;
+  std::uint64_t first;
+  std::uint64_t count;
+  CorrectlyRoundedScale scale;
+  double* nodes;
+  double* w;
+};
+
+// Computes pairs [begin, end) and writes their elements in the given form.
+// The pairs are of one kind: all p <= kBesselTableSize or all beyond it,
+// all with 4p <= n + 1 (alpha <= pi/4) or all beyond, and none is the
+// centre of an odd order.
+using CorrectlyRoundedUnitsFn = void (*)(NodeForm form, const CorrectlyRoundedSlice& slice,
+                                         std::uint64_t begin, std::uint64_t end, PathCounts& counts);
+
+#if defined(QUORIX_HAVE_AVX2_UNITS)
+// Four lanes, AVX2 with FMA; only for processors that have both.
+void CorrectlyRoundedUnitsAvx2(NodeForm form, const CorrectlyRoundedSlice& slice, std::uint64_t begin,
+                               std::uint64_t end, PathCounts& counts);
+#endif
+#if defined(QUORIX_HAVE_AVX512_UNITS)
+// Eight lanes, AVX-512F; only for processors that have it.
+void CorrectlyRoundedUnitsAvx512(NodeForm form, const CorrectlyRoundedSlice& slice, std::uint64_t begin,
+                                 std::uint64_t end, PathCounts& counts);
+#endif
+
+// Defined in gl_pair_correctly_rounded.cpp, for the pairs whose estimate
+// the rounding test leaves undecided: the values of pair p of order n from
+// the formula's estimate, with Newton's method for what it does not settle,
+// and counted.
+PairValues SettlePair(std::uint64_t n, std::uint64_t p, const PairEstimate& formula, PathCounts& counts);
+
+}  // namespace quorix::detail
+
+namespace quorix {
+namespace {
+
+// The value an element stores: element i of the rule is node k = n - i,
+// which is node p = n - i of its pair in the upper half of the elements
+// (i >= n/2, x >= 0) and the mirror image of node p = i + 1 below it.
+template <detail::NodeForm form>
+inline double StoredValue(const PairValues& pair, bool mirrored) {
+  if constexpr (form == detail::NodeForm::kCosine) {
+    return mirrored ? -pair.x : pair.x;
+  } else if constexpr (form == detail::NodeForm::kAngle) {
+    return mirrored ? pair.mirrored_theta : pair.theta;
+  } else {
+    return pair.theta;
+  }
+}
+
+// Writes the elements of pair p that lie in the slice: element p - 1 holds
+// the mirror image (if it lies below n/2), element n - p node p itself (if
+// it lies from n/2 on); the centre of an odd order is element n/2 = n - p
+// alone.
+template <detail::NodeForm form>
+inline void StorePair(const detail::CorrectlyRoundedSlice& slice, std::uint64_t p, const PairValues& pair) {
+  const std::uint64_t h = slice.n / 2;
+  const std::uint64_t end = slice.first + slice.count;
+  const std::uint64_t mirrored_element = p - 1;
+  const std::uint64_t direct_element = slice.n - p;
+  if (mirrored_element < h && mirrored_element >= slice.first && mirrored_element < end) {
+    slice.nodes[mirrored_element - slice.first] = StoredValue<form>(pair, true);
+    slice.w[mirrored_element - slice.first] = pair.weight;
+  }
+  if (direct_element >= h && direct_element >= slice.first && direct_element < end) {
+    slice.nodes[direct_element - slice.first] = StoredValue<form>(pair, false);
+    slice.w[direct_element - slice.first] = pair.weight;
+  }
+}
+
+}  // namespace
+}  // namespace quorix
+
+#endif  // QUORIX_CORRECTLY_ROUNDED_UNITS_HPP

@@ -1,0 +1,10 @@
+// The Radau rule loop on 8 lanes (see radau_units.hpp).
+#include "families/lobatto_radau/radau_units_loop.hpp"
+
+namespace quorix::detail {
+
+void RadauUnitsAvx512(NodeForm form, const RadauSlice& slice, std::uint64_t begin, std::uint64_t end) {
+  RadauUnits<8>(form, slice, begin, end);
+}
+
+}  // namespace quorix::detail

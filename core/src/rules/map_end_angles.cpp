@@ -1,0 +1,60 @@
+// Rules on [a, b] from rules on [-1, 1] given in end-angle form.
+//
+// A node x = cos(theta) near +-1 carries its distance from the end only to
+// absolute accuracy: at n = 10^6 the outermost node's 1 - x, formed from x,
+// is off by 5e-6 relatively. The angle phi measured from the nearer end
+// keeps it: 1 - cos(phi) = 2 sin^2(phi/2) to a few ulp relative. Under the
+// linear map t = a + (b - a)(1 + x)/2 a node measured from -1 becomes
+// a + h (1 - cos(phi)) and one measured from +1 becomes b - h (1 - cos(phi)),
+// h = (b - a)/2, so its distance from the nearer end of [a, b] keeps that
+// accuracy too (the endpoint itself aside).
+#include <cmath>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+#include "parallel/team_size.hpp"
+#include "quorix/quorix.hpp"
+#include "special/constants.hpp"
+
+namespace quorix {
+namespace {
+
+// Below pi/3 the cosine exceeds 1/2 and 1 - cos(phi) would cancel; there
+// the half-angle form is used. Above it the subtraction loses nothing, and
+// for the double nearest pi/2 it gives exactly 1.
+constexpr double kCancellationAngle = kPi / 3.0;
+
+inline double OneMinusCos(double phi) {
+  if (phi < kCancellationAngle) {
+    const double s = std::sin(0.5 * phi);
+    return 2.0 * (s * s);
+  }
+  return 1.0 - std::cos(phi);
+}
+
+}  // namespace
+
+void map_end_angles(std::uint64_t count, std::uint64_t split, const double* phi, const double* w, double a,
+                    double b, double* t, double* tw) {
+  if (split > count) {
+    throw std::invalid_argument("map_end_angles: split = " + std::to_string(split) + " exceeds the count " +
+                                std::to_string(count));
+  }
+  if (!std::isfinite(a) || !std::isfinite(b)) {
+    throw std::invalid_argument("map_end_angles: the bounds of the interval must be finite");
+  }
+  if (count > 0 && (phi == nullptr || w == nullptr || t == nullptr || tw == nullptr)) {
+    throw std::invalid_argument("map_end_angles: the buffers must not be null");
+  }
+  const double half = 0.5 * b - 0.5 * a;
+#pragma omp parallel for schedule(static) num_threads(detail::TeamSize(count, detail::kMappedNodesPerThread))
+  for (std::uint64_t i = 0; i < count; ++i) {
+    const double r = OneMinusCos(phi[i]);
+    const double weight = w[i];
+    t[i] = i < split ? a + half * r : b - half * r;
+    tw[i] = weight * half;
+  }
+}
+
+}  // namespace quorix
