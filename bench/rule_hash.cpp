@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "families/legendre/gl_pairs.hpp"
 #include "quorix/quorix.hpp"
 
 namespace {
@@ -91,6 +92,18 @@ void Fill(Form form, std::uint64_t n, std::uint64_t first, std::uint64_t count, 
       return quorix::legendre_angles_slice(n, first, count, nodes, w);
     case Form::kEndAngle:
       return quorix::legendre_end_angles_slice(n, first, count, nodes, w);
+  }
+}
+
+void FillCorrectlyRounded(Form form, std::uint64_t n, std::uint64_t first, std::uint64_t count, double* nodes,
+                          double* w) {
+  switch (form) {
+    case Form::kCosine:
+      return quorix::roots_legendre_correctly_rounded_slice(n, first, count, nodes, w);
+    case Form::kAngle:
+      return quorix::legendre_angles_correctly_rounded_slice(n, first, count, nodes, w);
+    case Form::kEndAngle:
+      return quorix::legendre_end_angles_correctly_rounded_slice(n, first, count, nodes, w);
   }
 }
 
@@ -158,39 +171,163 @@ std::vector<std::uint64_t> SliceOrders() {
   return orders;
 }
 
-std::uint64_t HashWithThreads(int threads, bool quick) {
+// The hashes of one team size: one per family of rules, in this order.
+struct FamilyHash {
+  const char* name;
+  std::uint64_t value;
+};
+
+template <class SliceFill>
+void HashSlices(Hash& hash, std::uint64_t min_order, SliceFill fill, std::vector<double>& nodes,
+                std::vector<double>& w) {
+  for (std::uint64_t n : SliceOrders()) {
+    if (n < min_order) continue;
+    for (const Slice& s : SlicesOf(n)) {
+      fill(n, s.first, s.count, nodes.data(), w.data());
+      hash.Word(n);
+      hash.Word(s.first);
+      hash.Doubles(nodes.data(), s.count);
+      hash.Doubles(w.data(), s.count);
+    }
+  }
+}
+
+template <class RuleFill>
+void HashRules(Hash& hash, const std::vector<std::uint64_t>& orders, std::uint64_t min_order,
+               std::uint64_t max_order, RuleFill fill, std::vector<double>& nodes, std::vector<double>& w) {
+  for (std::uint64_t n : orders) {
+    if (n < min_order || n > max_order) continue;
+    fill(n, nodes.data(), w.data());
+    hash.Word(n);
+    hash.Doubles(nodes.data(), n);
+    hash.Doubles(w.data(), n);
+  }
+}
+
+std::uint64_t LegendreHash(const std::vector<std::uint64_t>& orders, std::vector<double>& nodes,
+                           std::vector<double>& w) {
+  Hash hash;
+  for (Form form : kForms) {
+    HashRules(
+        hash, orders, 0, form == Form::kCosine ? quorix::kMaxOrder : kAllFormsUpTo,
+        [form](std::uint64_t n, double* x, double* v) {
+          if (form == Form::kCosine) return quorix::roots_legendre(n, x, v);
+          Fill(form, n, 0, n, x, v);
+        },
+        nodes, w);
+  }
+  for (Form form : kForms) {
+    HashSlices(
+        hash, 0,
+        [form](std::uint64_t n, std::uint64_t first, std::uint64_t count, double* x, double* v) {
+          Fill(form, n, first, count, x, v);
+        },
+        nodes, w);
+  }
+  return hash.Value();
+}
+
+std::uint64_t CorrectlyRoundedHash(const std::vector<std::uint64_t>& orders, std::vector<double>& nodes,
+                                   std::vector<double>& w) {
+  Hash hash;
+  for (Form form : kForms) {
+    HashRules(
+        hash, orders, 0, kAllFormsUpTo,
+        [form](std::uint64_t n, double* x, double* v) {
+          if (form == Form::kCosine) return quorix::roots_legendre_correctly_rounded(n, x, v);
+          FillCorrectlyRounded(form, n, 0, n, x, v);
+        },
+        nodes, w);
+    HashSlices(
+        hash, 0,
+        [form](std::uint64_t n, std::uint64_t first, std::uint64_t count, double* x, double* v) {
+          FillCorrectlyRounded(form, n, first, count, x, v);
+        },
+        nodes, w);
+  }
+  return hash.Value();
+}
+
+std::uint64_t LobattoHash(const std::vector<std::uint64_t>& orders, std::vector<double>& nodes,
+                          std::vector<double>& w) {
+  Hash hash;
+  HashRules(
+      hash, orders, 2, kAllFormsUpTo,
+      [](std::uint64_t n, double* x, double* v) { quorix::roots_lobatto(n, x, v); }, nodes, w);
+  HashRules(
+      hash, orders, 2, kAllFormsUpTo,
+      [](std::uint64_t n, double* x, double* v) { quorix::lobatto_end_angles(n, x, v); }, nodes, w);
+  HashSlices(hash, 2, quorix::lobatto_end_angles_slice, nodes, w);
+  return hash.Value();
+}
+
+std::uint64_t RadauHash(const std::vector<std::uint64_t>& orders, std::vector<double>& nodes,
+                        std::vector<double>& w) {
+  Hash hash;
+  HashRules(
+      hash, orders, 1, kAllFormsUpTo,
+      [](std::uint64_t n, double* x, double* v) { quorix::roots_radau(n, x, v); }, nodes, w);
+  HashRules(
+      hash, orders, 1, kAllFormsUpTo,
+      [](std::uint64_t n, double* x, double* v) { quorix::radau_end_angles(n, x, v); }, nodes, w);
+  HashSlices(hash, 1, quorix::radau_end_angles_slice, nodes, w);
+  return hash.Value();
+}
+
+// Rules on intervals: the ordinary one, a reversed one, one far from zero
+// and one of tiny width, where the map's rounding shows.
+std::uint64_t MappedHash(std::vector<double>& nodes, std::vector<double>& w) {
+  Hash hash;
+  const double intervals[][2] = {{0.0, 1.0}, {3.0, -2.0}, {1e6, 1e6 + 3.0}, {-1e-300, 2e-300}};
+  for (const auto& ab : intervals) {
+    HashSlices(
+        hash, 0,
+        [&ab](std::uint64_t n, std::uint64_t first, std::uint64_t count, double* t, double* v) {
+          quorix::gauss_legendre_slice(n, first, count, ab[0], ab[1], t, v);
+        },
+        nodes, w);
+  }
+  return hash.Value();
+}
+
+// Batches of single nodes of mixed orders, as the gl_pair ufunc makes them:
+// orders drawn from the tabulated ones up to 2^53 - 1, indices uniform.
+std::uint64_t PairBatchHash() {
+  constexpr std::size_t kCount = 1 << 16;
+  std::vector<std::uint64_t> n(kCount), k(kCount);
+  std::vector<double> theta(kCount), w(kCount);
+  std::uint64_t state = 7;
+  for (std::size_t i = 0; i < kCount; ++i) {
+    const std::uint64_t bits = 1 + NextDraw(state) % 53;
+    n[i] = 1 + NextDraw(state) % (bits >= 53 ? quorix::kMaxOrder : (std::uint64_t{1} << bits));
+    k[i] = 1 + NextDraw(state) % n[i];
+  }
+  quorix::detail::FillGLPairs(kCount, n.data(), k.data(), theta.data(), w.data());
+  Hash hash;
+  hash.Doubles(theta.data(), kCount);
+  hash.Doubles(w.data(), kCount);
+  return hash.Value();
+}
+
+std::vector<FamilyHash> HashWithThreads(int threads, bool quick) {
   omp_set_num_threads(threads);
   const std::vector<std::uint64_t> orders = WholeRuleOrders(quick);
   std::uint64_t largest = 0;
   for (std::uint64_t n : orders) largest = n > largest ? n : largest;
   std::vector<double> nodes(largest > 100000 ? largest : 100000);
   std::vector<double> w(nodes.size());
-  Hash hash;
-  for (Form form : kForms) {
-    for (std::uint64_t n : orders) {
-      if (form != Form::kCosine && n > kAllFormsUpTo) continue;
-      if (form == Form::kCosine) {
-        quorix::roots_legendre(n, nodes.data(), w.data());
-      } else {
-        Fill(form, n, 0, n, nodes.data(), w.data());
-      }
-      hash.Word(n);
-      hash.Doubles(nodes.data(), n);
-      hash.Doubles(w.data(), n);
-    }
-  }
-  for (Form form : kForms) {
-    for (std::uint64_t n : SliceOrders()) {
-      for (const Slice& s : SlicesOf(n)) {
-        Fill(form, n, s.first, s.count, nodes.data(), w.data());
-        hash.Word(n);
-        hash.Word(s.first);
-        hash.Doubles(nodes.data(), s.count);
-        hash.Doubles(w.data(), s.count);
-      }
-    }
-  }
-  return hash.Value();
+  return {{"legendre", LegendreHash(orders, nodes, w)},
+          {"correctly rounded", CorrectlyRoundedHash(orders, nodes, w)},
+          {"lobatto", LobattoHash(orders, nodes, w)},
+          {"radau", RadauHash(orders, nodes, w)},
+          {"mapped", MappedHash(nodes, w)},
+          {"pair batches", PairBatchHash()}};
+}
+
+std::string Hex(std::uint64_t value) {
+  char text[17];
+  std::snprintf(text, sizeof text, "%016" PRIx64, value);
+  return text;
 }
 
 int Usage() {
@@ -232,16 +369,23 @@ int main(int argc, char** argv) {
   }
 
   std::printf("rule hash (%s set)\n", quick ? "quick" : "full");
-  std::string first_hash;
+  std::vector<FamilyHash> first;
   bool ok = true;
   for (int threads : teams) {
-    char text[17];
-    std::snprintf(text, sizeof text, "%016" PRIx64, HashWithThreads(threads, quick));
-    std::printf("  %2d threads: %s\n", threads, text);
+    const std::vector<FamilyHash> hashes = HashWithThreads(threads, quick);
+    Hash all_families;
+    for (const FamilyHash& f : hashes) all_families.Word(f.value);
+    const std::string overall = Hex(all_families.Value());
+    std::printf("  %2d threads: %s\n", threads, overall.c_str());
+    for (std::size_t i = 0; i < hashes.size(); ++i) {
+      const bool same = first.empty() || first[i].value == hashes[i].value;
+      std::printf("      %-18s %s%s\n", hashes[i].name, Hex(hashes[i].value).c_str(),
+                  same ? "" : "  differs");
+      ok = ok && same;
+    }
     std::fflush(stdout);
-    if (first_hash.empty()) first_hash = text;
-    if (text != first_hash) ok = false;
-    if (!expect.empty() && text != expect) ok = false;
+    if (first.empty()) first = hashes;
+    if (!expect.empty() && overall != expect) ok = false;
   }
   if (!ok) {
     std::printf("MISMATCH%s%s\n", expect.empty() ? "" : ": expected ", expect.c_str());
