@@ -118,7 +118,7 @@ typedef struct quorix_error {
  * Rule families. A family is a value of quorix_family and the parameters of
  * its weight function, which none of today's families takes: those fields
  * must be 0, so that a record written as
- *   quorix_family_params lobatto = {QUORIX_GAUSS_LOBATTO};
+ *   quorix_family_params lobatto = {.family = QUORIX_GAUSS_LOBATTO};
  * stays valid as families with parameters are added. */
 typedef int32_t quorix_family;
 enum {
