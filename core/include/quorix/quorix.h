@@ -20,7 +20,8 @@
  * move to another thread between a call and a second call that would read
  * its error. A caller's record needs no state in the library, no
  * allocation (an out-of-memory refusal still gets its message) and no
- * second call. A refused call writes nothing into its output buffers.
+ * second call. A call refused by the checks of its arguments writes
+ * nothing into its output buffers.
  *
  * Thread safety: the library has no state that calls share (beside the
  * instruction sets it detected once), so any number of threads may call
@@ -72,7 +73,7 @@ enum {
   QUORIX_ERROR_FAMILY = 2,
   /* The form is not a QUORIX_FORM_* value. */
   QUORIX_ERROR_FORM = 3,
-  /* The accuracy is not a QUORIX_FAST or QUORIX_CORRECTLY_ROUNDED. */
+  /* The accuracy is neither QUORIX_FAST nor QUORIX_CORRECTLY_ROUNDED. */
   QUORIX_ERROR_ACCURACY = 4,
   /* A valid family and accuracy that the library does not compute yet:
    * correctly rounded Gauss-Lobatto and Gauss-Radau rules. */
@@ -152,10 +153,10 @@ enum {
    * (roots_legendre, roots_lobatto, roots_radau and their correctly rounded
    * form). Gauss-Lobatto and Gauss-Radau form it from the end angle below,
    * as -cos(phi) or cos(phi) (the ends are then exactly -1 and +1, the
-   * centre of an odd Lobatto rule exactly 0); Gauss-Legendre gives
-   * cos(theta) (its centre of an odd order is 6.1e-17, the cosine of the
-   * double nearest pi/2), or in the correctly rounded rule the double
-   * nearest the exact node. */
+   * centre of an odd Lobatto rule exactly 0); Gauss-Legendre gives the
+   * cosine of the angle (at the centre of an odd order 6.1e-17, the cosine
+   * of the double nearest pi/2), and its correctly rounded rule the double
+   * nearest the exact node (0 at that centre). */
   QUORIX_FORM_X = 0,
   /* The angle theta_k, as the single node gives it (x = cos(theta)). */
   QUORIX_FORM_ANGLE = 1,

@@ -39,12 +39,15 @@ std::uint64_t HalfUp(std::uint64_t n) { return (n + 1) / 2; }
 
 constexpr AccuracyRow kNone{};
 
+// Each row: id, name, parameters taken, least order, symmetric, split,
+// fast functions (node, end angles, x, angles, whole rule in x), correctly
+// rounded ones, reference, interruptible reference.
 constexpr FamilyRow kFamilies[] = {
     {QUORIX_GAUSS_LEGENDRE,
      "Gauss-Legendre",
-     0,
-     0,
-     true,
+     /*parameters=*/0,
+     /*min_order=*/0,
+     /*symmetric=*/true,
      HalfDown,
      {FastNode<GLPair>, legendre_end_angles_slice, roots_legendre_slice, legendre_angles_slice,
       kRootsLegendre},
@@ -53,11 +56,12 @@ constexpr FamilyRow kFamilies[] = {
       kRootsLegendreCorrectlyRounded},
      kRootsLegendreBrute,
      kRootsLegendreBruteInterruptible},
+    // No C++ x or angle slices: composed from the end angles.
     {QUORIX_GAUSS_LOBATTO,
      "Gauss-Lobatto",
-     0,
-     2,
-     true,
+     /*parameters=*/0,
+     /*min_order=*/2,
+     /*symmetric=*/true,
      HalfDown,
      {FastNode<LobattoPair>, lobatto_end_angles_slice, nullptr, nullptr, kRootsLobatto},
      kNone,
@@ -65,9 +69,9 @@ constexpr FamilyRow kFamilies[] = {
      nullptr},
     {QUORIX_GAUSS_RADAU,
      "Gauss-Radau",
-     0,
-     1,
-     false,
+     /*parameters=*/0,
+     /*min_order=*/1,
+     /*symmetric=*/false,
      HalfUp,
      {FastNode<RadauPair>, radau_end_angles_slice, nullptr, nullptr, kRootsRadau},
      kNone,
