@@ -23,9 +23,10 @@
  * second call. A call refused by the checks of its arguments writes
  * nothing into its output buffers.
  *
- * Thread safety: the library has no state that calls share (beside the
- * instruction sets it detected once), so any number of threads may call
- * any of these functions at once, each with its own buffers and record.
+ * Thread safety: the library keeps no state that changes the results of
+ * calls (only the processor's instruction sets, detected once, and counters
+ * of the correctly rounded paths), so any number of threads may call any
+ * of these functions at once, each with its own buffers and record.
  * The rules run OpenMP parallel loops on the calling thread's team, as in
  * C++ (docs/cpp.md, "Threads and floating point"). */
 #ifndef QUORIX_QUORIX_H
