@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """Check what a shared build of the Quorix library exports.
 
-    check_shared_library.py LIBRARY HEADER SONAME NM READELF
+    check_shared_library.py LIBRARY CXX_HEADER C_HEADER SONAME NM READELF
 
 - The library's SONAME (readelf -d) is SONAME.
 - Of the symbols it defines for dynamic linking (nm -D --defined-only),
-  those of the namespace quorix are exactly the functions that HEADER marks
-  QUORIX_API: no quorix::detail function, nothing from an anonymous
-  namespace. The only others allowed are instantiations of the standard
+  those of the namespace quorix are exactly the functions that CXX_HEADER
+  (quorix.hpp) marks QUORIX_API: no quorix::detail function, nothing from an
+  anonymous namespace; the unmangled ones are exactly the functions that
+  C_HEADER (quorix.h) marks QUORIX_API. The only others allowed are
+  instantiations of the standard
   library's templates (namespace std), which libstdc++ declares with default
   visibility, so that a build that does not inline them (-O1, say) exports
   them as weak symbols; they are the standard library's, not the project's.
@@ -27,8 +29,8 @@ QUORIX = ("_ZN6quorix", "_ZNK6quorix")
 
 
 def public_functions(header):
-    """The names of the functions the public header declares QUORIX_API."""
-    return set(re.findall(r"^QUORIX_API\s+[\w:<>]+\s+(\w+)\(", Path(header).read_text(), re.MULTILINE))
+    """The names of the functions a public header declares QUORIX_API."""
+    return set(re.findall(r"^QUORIX_API\s+[\w:<>*\s]*?(\w+)\(", Path(header).read_text(), re.MULTILINE))
 
 
 def exported_symbols(library, nm):
@@ -50,16 +52,21 @@ def soname(library, readelf):
     return match[1] if match else None
 
 
-def problems(library, header, expected_soname, nm, readelf):
+def problems(library, cxx_header, c_header, expected_soname, nm, readelf):
     found = []
     if (name := soname(library, readelf)) != expected_soname:
         found.append(f"SONAME is {name}, expected {expected_soname}")
-    public = public_functions(header)
+    public = public_functions(cxx_header)
+    public_c = public_functions(c_header)
     exported = set()
+    exported_c = set()
     for mangled, symbol in exported_symbols(library, nm):
         internal = "quorix::detail" in symbol or "(anonymous namespace)" in symbol
         if mangled.startswith(STANDARD_LIBRARY) and not internal:
             print(f"{library}: exports {symbol}, an instantiation of a standard-library template")
+            continue
+        if mangled in public_c:
+            exported_c.add(mangled)
             continue
         match = re.fullmatch(r"quorix::(\w+)\(.*\)", symbol)
         if not mangled.startswith(QUORIX) or match is None or match[1] not in public:
@@ -67,17 +74,18 @@ def problems(library, header, expected_soname, nm, readelf):
         else:
             exported.add(match[1])
     found += [f"does not export quorix::{name}" for name in sorted(public - exported)]
+    found += [f"does not export the C function {name}" for name in sorted(public_c - exported_c)]
     return found
 
 
 def main(argv):
-    if len(argv) != 5:
+    if len(argv) != 6:
         sys.exit(__doc__)
     found = problems(*argv)
     for problem in found:
         print(f"check_shared_library.py: {argv[0]}: {problem}", file=sys.stderr)
     if not found:
-        print(f"{argv[0]}: SONAME {argv[2]}, exports only the public functions")
+        print(f"{argv[0]}: SONAME {argv[3]}, exports only the public functions")
     return 1 if found else 0
 
 

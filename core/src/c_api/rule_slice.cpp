@@ -1,0 +1,90 @@
+// quorix_rule_slice and quorix_rule: a slice or the whole of a rule in the
+// form and accuracy asked for, from the family row's C++ functions, the
+// forms they lack composed from the end angles.
+#include <cmath>
+#include <cstdint>
+
+#include "c_api/call_checks.hpp"
+#include "c_api/end_angle_forms.hpp"
+#include "c_api/family_rows.hpp"
+#include "quorix/quorix.h"
+#include "quorix/quorix.hpp"
+
+namespace quorix::c_api {
+namespace {
+
+// The arguments of a slice, as the entry points take them.
+struct SliceRequest {
+  const quorix_family_params* family;
+  std::uint64_t n, first, count;
+  quorix_form form;
+  quorix_accuracy accuracy;
+  double a, b;
+  double* nodes;
+  double* w;
+};
+
+// Elements [first, first + count) of a checked request.
+void FillSlice(const FamilyRow& family, const AccuracyRow& functions, const SliceRequest& r) {
+  const bool whole = r.first == 0 && r.count == r.n;
+  switch (r.form) {
+    case QUORIX_FORM_X:
+      if (whole) return functions.rule_x(r.n, r.nodes, r.w);
+      if (functions.x != nullptr) return functions.x(r.n, r.first, r.count, r.nodes, r.w);
+      functions.end_angles(r.n, r.first, r.count, r.nodes, r.w);
+      return EndAnglesToNodes(family, r.n, r.first, r.count, r.nodes);
+    case QUORIX_FORM_ANGLE:
+      if (functions.angles != nullptr) return functions.angles(r.n, r.first, r.count, r.nodes, r.w);
+      functions.end_angles(r.n, r.first, r.count, r.nodes, r.w);
+      return EndAnglesToAngles(family, r.n, r.first, r.count, r.nodes);
+    case QUORIX_FORM_END_ANGLE:
+      return functions.end_angles(r.n, r.first, r.count, r.nodes, r.w);
+    case QUORIX_FORM_INTERVAL:
+      functions.end_angles(r.n, r.first, r.count, r.nodes, r.w);
+      return EndAnglesToInterval(family, r.n, r.first, r.count, r.a, r.b, r.nodes, r.w);
+    default:
+      return;
+  }
+}
+
+// The checks in the order quorix.h gives, then the slice.
+quorix_status CheckedSlice(const CallChecks& call, const SliceRequest& r) {
+  const FamilyRow* family = nullptr;
+  const AccuracyRow* functions = nullptr;
+  if (const quorix_status s = call.Family(&family); s != QUORIX_OK) return s;
+  if (const quorix_status s = call.Form(r.form); s != QUORIX_OK) return s;
+  if (const quorix_status s = call.Accuracy(*family, r.accuracy, &functions); s != QUORIX_OK) return s;
+  if (const quorix_status s = call.Order(family->min_order, kMaxOrder); s != QUORIX_OK) return s;
+  if (const quorix_status s = call.Slice(r.first, r.count); s != QUORIX_OK) return s;
+  if (const quorix_status s = call.Buffers(r.count, r.nodes, r.w); s != QUORIX_OK) return s;
+  if (r.form == QUORIX_FORM_INTERVAL && !(std::isfinite(r.a) && std::isfinite(r.b))) {
+    return call.Refuse(QUORIX_ERROR_BOUND, "the bounds a = %g and b = %g must be finite", r.a, r.b);
+  }
+  FillSlice(*family, *functions, r);
+  return QUORIX_OK;
+}
+
+}  // namespace
+}  // namespace quorix::c_api
+
+using quorix::c_api::Call;
+using quorix::c_api::CallChecks;
+using quorix::c_api::SliceRequest;
+
+quorix_status quorix_rule_slice(const quorix_family_params* family, uint64_t n, uint64_t first,
+                                uint64_t count, quorix_form form, quorix_accuracy accuracy, double a,
+                                double b, double* nodes, double* weights, quorix_error* error) noexcept {
+  const CallChecks call(error, Call{"quorix_rule_slice", family, n, {"first", "count"}, {first, count}});
+  return call.Guarded([&] {
+    return CheckedSlice(call, SliceRequest{family, n, first, count, form, accuracy, a, b, nodes, weights});
+  });
+}
+
+quorix_status quorix_rule(const quorix_family_params* family, uint64_t n, quorix_form form,
+                          quorix_accuracy accuracy, double a, double b, double* nodes, double* weights,
+                          quorix_error* error) noexcept {
+  const CallChecks call(error, Call{"quorix_rule", family, n, {nullptr, nullptr}, {0, 0}});
+  return call.Guarded([&] {
+    return CheckedSlice(call, SliceRequest{family, n, 0, n, form, accuracy, a, b, nodes, weights});
+  });
+}

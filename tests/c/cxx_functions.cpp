@@ -1,0 +1,143 @@
+#include "cxx_functions.h"
+
+#include <cstdint>
+#include <functional>
+
+#include <quorix/quorix.hpp>
+
+namespace {
+
+using quorix::RulePair;
+using quorix::RuleVector;
+
+// Elements [first, first + count) of a whole rule of n elements that
+// fill(nodes, w) writes.
+void SliceOfWhole(std::uint64_t n, std::uint64_t first, std::uint64_t count, double* nodes, double* w,
+                  const std::function<void(double*, double*)>& fill) {
+  RuleVector whole_nodes(n), whole_w(n);
+  fill(whole_nodes.data(), whole_w.data());
+  for (std::uint64_t i = 0; i < count; ++i) {
+    nodes[i] = whole_nodes[first + i];
+    w[i] = whole_w[first + i];
+  }
+}
+
+void SliceOfRule(std::uint64_t first, std::uint64_t count, const RulePair& rule, double* nodes, double* w) {
+  SliceOfWhole(rule.first.size(), first, count, nodes, w, [&](double* x, double* weights) {
+    for (std::size_t i = 0; i < rule.first.size(); ++i) {
+      x[i] = rule.first[i];
+      weights[i] = rule.second[i];
+    }
+  });
+}
+
+// The whole rule in end-angle form, mapped to [a, b] with the first
+// `split` elements measured from -1.
+void MappedWhole(std::uint64_t n, std::uint64_t split, std::uint64_t first, std::uint64_t count, double a,
+                 double b, double* nodes, double* w, void (*end_angles)(std::uint64_t, double*, double*)) {
+  SliceOfWhole(n, first, count, nodes, w, [&](double* phi, double* weights) {
+    end_angles(n, phi, weights);
+    quorix::map_end_angles(n, split, phi, weights, a, b, phi, weights);
+  });
+}
+
+void LegendreEndAnglesCorrectlyRounded(std::uint64_t n, double* phi, double* w) {
+  quorix::legendre_end_angles_correctly_rounded_slice(n, 0, n, phi, w);
+}
+
+// The angles of nodes k = n - j of single-node function pair.
+template <quorix::QuadPair (*pair)(std::uint64_t, std::uint64_t)>
+void AnglesOfPairs(std::uint64_t n, std::uint64_t first, std::uint64_t count, double* theta, double* w) {
+  for (std::uint64_t i = 0; i < count; ++i) {
+    const quorix::QuadPair p = pair(n, n - first - i);
+    theta[i] = p.theta;
+    w[i] = p.weight;
+  }
+}
+
+template <quorix::QuadPair (*pair)(std::uint64_t, std::uint64_t)>
+quorix_node NodeOf(std::uint64_t n, std::uint64_t k) {
+  const quorix::QuadPair p = pair(n, k);
+  return {p.theta, p.weight, p.x()};
+}
+
+}  // namespace
+
+extern "C" {
+
+void cxx_legendre_x(uint64_t n, uint64_t first, uint64_t count, double, double, double* nodes, double* w) {
+  quorix::roots_legendre_slice(n, first, count, nodes, w);
+}
+void cxx_legendre_angle(uint64_t n, uint64_t first, uint64_t count, double, double, double* nodes,
+                        double* w) {
+  quorix::legendre_angles_slice(n, first, count, nodes, w);
+}
+void cxx_legendre_end_angle(uint64_t n, uint64_t first, uint64_t count, double, double, double* nodes,
+                            double* w) {
+  quorix::legendre_end_angles_slice(n, first, count, nodes, w);
+}
+void cxx_legendre_interval(uint64_t n, uint64_t first, uint64_t count, double a, double b, double* nodes,
+                           double* w) {
+  quorix::gauss_legendre_slice(n, first, count, a, b, nodes, w);
+}
+void cxx_legendre_cr_x(uint64_t n, uint64_t first, uint64_t count, double, double, double* nodes, double* w) {
+  quorix::roots_legendre_correctly_rounded_slice(n, first, count, nodes, w);
+}
+void cxx_legendre_cr_angle(uint64_t n, uint64_t first, uint64_t count, double, double, double* nodes,
+                           double* w) {
+  quorix::legendre_angles_correctly_rounded_slice(n, first, count, nodes, w);
+}
+void cxx_legendre_cr_end_angle(uint64_t n, uint64_t first, uint64_t count, double, double, double* nodes,
+                               double* w) {
+  quorix::legendre_end_angles_correctly_rounded_slice(n, first, count, nodes, w);
+}
+void cxx_legendre_cr_interval(uint64_t n, uint64_t first, uint64_t count, double a, double b, double* nodes,
+                              double* w) {
+  MappedWhole(n, n / 2, first, count, a, b, nodes, w, LegendreEndAnglesCorrectlyRounded);
+}
+
+void cxx_lobatto_x(uint64_t n, uint64_t first, uint64_t count, double, double, double* nodes, double* w) {
+  SliceOfRule(first, count, quorix::roots_lobatto(n), nodes, w);
+}
+void cxx_lobatto_angle(uint64_t n, uint64_t first, uint64_t count, double, double, double* nodes, double* w) {
+  AnglesOfPairs<quorix::LobattoPair>(n, first, count, nodes, w);
+}
+void cxx_lobatto_end_angle(uint64_t n, uint64_t first, uint64_t count, double, double, double* nodes,
+                           double* w) {
+  SliceOfWhole(n, first, count, nodes, w,
+               [n](double* phi, double* weights) { quorix::lobatto_end_angles(n, phi, weights); });
+}
+void cxx_lobatto_interval(uint64_t n, uint64_t first, uint64_t count, double a, double b, double* nodes,
+                          double* w) {
+  MappedWhole(n, n / 2, first, count, a, b, nodes, w, quorix::lobatto_end_angles);
+}
+
+void cxx_radau_x(uint64_t n, uint64_t first, uint64_t count, double, double, double* nodes, double* w) {
+  SliceOfRule(first, count, quorix::roots_radau(n), nodes, w);
+}
+void cxx_radau_angle(uint64_t n, uint64_t first, uint64_t count, double, double, double* nodes, double* w) {
+  AnglesOfPairs<quorix::RadauPair>(n, first, count, nodes, w);
+}
+void cxx_radau_end_angle(uint64_t n, uint64_t first, uint64_t count, double, double, double* nodes,
+                         double* w) {
+  SliceOfWhole(n, first, count, nodes, w,
+               [n](double* phi, double* weights) { quorix::radau_end_angles(n, phi, weights); });
+}
+void cxx_radau_interval(uint64_t n, uint64_t first, uint64_t count, double a, double b, double* nodes,
+                        double* w) {
+  MappedWhole(n, (n + 1) / 2, first, count, a, b, nodes, w, quorix::radau_end_angles);
+}
+
+quorix_node cxx_gl_pair(uint64_t n, uint64_t k) { return NodeOf<quorix::GLPair>(n, k); }
+quorix_node cxx_gl_node_correctly_rounded(uint64_t n, uint64_t k) {
+  const quorix::CorrectlyRoundedNode node = quorix::GLNodeCorrectlyRounded(n, k);
+  return {node.theta, node.weight, node.x};
+}
+quorix_node cxx_lobatto_pair(uint64_t n, uint64_t k) { return NodeOf<quorix::LobattoPair>(n, k); }
+quorix_node cxx_radau_pair(uint64_t n, uint64_t k) { return NodeOf<quorix::RadauPair>(n, k); }
+
+void cxx_roots_legendre_brute(int32_t n, double* x, double* w) { quorix::roots_legendre_brute(n, x, w); }
+void cxx_roots_lobatto_brute(int32_t n, double* x, double* w) { quorix::roots_lobatto_brute(n, x, w); }
+void cxx_roots_radau_brute(int32_t n, double* x, double* w) { quorix::roots_radau_brute(n, x, w); }
+
+}  // extern "C"
