@@ -239,9 +239,7 @@ TEST_P(RadauOnEveryPath, SlicesHoldTheSingleNodes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(InstructionSets, RadauOnEveryPath,
-                         ::testing::Values(quorix::detail::FormulaPath::kTwoLanes,
-                                           quorix::detail::FormulaPath::kAvx2,
-                                           quorix::detail::FormulaPath::kAvx512),
+                         ::testing::ValuesIn(quorix::testing::NamedPaths()),
                          quorix::testing::FormulaPathName);
 
 // ---------------------------------------------------------------------------

@@ -1,6 +1,6 @@
 // Library-internal: the loop of formula_pairs.hpp for W lanes, included by
-// one unit per instruction set (formula_pairs_*.cpp), each compiled with its
-// own flags. Internal linkage throughout, like node_formula.hpp, for the same
+// formula_pairs_kernel.cpp, which the build compiles once per instruction
+// set with its own flags. Internal linkage throughout, like node_formula.hpp, for the same
 // reason.
 //
 // W consecutive nodes are one evaluation of the formula on W lanes, each
