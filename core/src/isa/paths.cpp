@@ -41,7 +41,29 @@ const ProcessorFeatures& UsableFeatures() {
   return usable;
 }
 
+bool PathBuilt(FormulaPath path) {
+  switch (path) {
+    case FormulaPath::kBest:
+    case FormulaPath::kTwoLanes:
+      return true;
+    case FormulaPath::kAvx2:
+#if defined(QUORIX_HAVE_AVX2_UNITS)
+      return true;
+#else
+      return false;
+#endif
+    case FormulaPath::kAvx512:
+#if defined(QUORIX_HAVE_AVX512_UNITS)
+      return true;
+#else
+      return false;
+#endif
+  }
+  return false;
+}
+
 bool FormulaPathSupported(FormulaPath path, WidePaths needs) {
+  if (!PathBuilt(path)) return false;
   const ProcessorFeatures& usable = UsableFeatures();
   const bool fma = needs == WidePaths::kLanesOnly || usable.fma;
   switch (path) {
@@ -49,17 +71,9 @@ bool FormulaPathSupported(FormulaPath path, WidePaths needs) {
     case FormulaPath::kTwoLanes:
       return true;
     case FormulaPath::kAvx2:
-#if defined(QUORIX_HAVE_AVX2_UNITS)
       return usable.avx2 && fma;
-#else
-      return false;
-#endif
     case FormulaPath::kAvx512:
-#if defined(QUORIX_HAVE_AVX512_UNITS)
       return usable.avx512f && fma;
-#else
-      return false;
-#endif
   }
   return false;
 }

@@ -45,8 +45,12 @@ ProcessorFeatures CappedFeatures(const ProcessorFeatures& detected, const char* 
 // unrecognised value is reported on standard error, once.
 const ProcessorFeatures& UsableFeatures();
 
-// Whether this build has the kernels' copies for the path and the usable
-// features run them (two lanes and kBest always).
+// Whether this build compiled the kernels' copies for the path: the
+// compiler takes the instruction set's flag (two lanes and kBest always).
+bool PathBuilt(FormulaPath path);
+
+// Whether the path is built and the usable features run it (two lanes and
+// kBest always).
 bool FormulaPathSupported(FormulaPath path, WidePaths needs = WidePaths::kLanesOnly);
 
 // The widest supported path (never kBest).
