@@ -282,6 +282,7 @@ __attribute__((target("fma"), flatten)) PairValues SettleFormulaPairWithFma(std:
   return SettleFormulaPair(n, p, formula, counts);
 }
 
+// The processor's FMA, unless QUORIX_ISA=two_lanes caps it away (isa/paths.hpp).
 bool HasFma() { return detail::UsableFeatures().fma; }
 
 PairFunction PairOfFormulaFunction() { return HasFma() ? PairOfFormulaWithFma : PairOfFormula; }
