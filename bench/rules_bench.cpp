@@ -118,12 +118,11 @@ const bool kRegistered = [] {
       add("BM_PairFloor", BM_FloorKernel<quorix_bench::MakePairFloorRule>, n, threads);
     }
   }
-  using quorix::detail::FormulaPath;
   for (const int threads : TeamSizes()) {
     for (const std::int64_t n : {1000, 1000000}) {
-      for (const FormulaPath path : {FormulaPath::kTwoLanes, FormulaPath::kAvx2, FormulaPath::kAvx512}) {
+      for (const quorix::detail::PathInfo& path : quorix::detail::kFormulaPaths) {
         benchmark::RegisterBenchmark("BM_FormulaPath", BM_FormulaPath)
-            ->Args({n, static_cast<std::int64_t>(path), threads})
+            ->Args({n, static_cast<std::int64_t>(path.path), threads})
             ->ArgNames({"n", "path", "threads"})
             ->UseRealTime()
             ->Unit(benchmark::kMicrosecond);

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "families/legendre_correctly_rounded/correctly_rounded.hpp"
+#include "formula_path_name.hpp"
 #include "quorix/quorix.hpp"
 #include "reference.hpp"
 
@@ -255,7 +256,7 @@ TEST_P(CorrectlyRoundedShapes, EveryPathGivesTheSameDoubles) {
   using quorix::detail::FormulaPath;
   const std::uint64_t n = GetParam();
   const quorix::RulePair rule = quorix::roots_legendre_correctly_rounded(n);
-  for (const FormulaPath path : {FormulaPath::kTwoLanes, FormulaPath::kAvx2, FormulaPath::kAvx512}) {
+  for (const FormulaPath path : quorix::testing::NamedPaths()) {
     if (!quorix::detail::CorrectlyRoundedPathSupported(path)) continue;
     for (const quorix::detail::NodeForm form :
          {quorix::detail::NodeForm::kCosine, quorix::detail::NodeForm::kAngle}) {
@@ -268,8 +269,8 @@ TEST_P(CorrectlyRoundedShapes, EveryPathGivesTheSameDoubles) {
         quorix::detail::FillRuleCorrectlyRounded(n, first, count, form, nodes.data(), weights.data(), path);
         for (std::uint64_t i = 0; i < count; ++i) {
           ASSERT_EQ(nodes[i], expected[first + i])
-              << "path " << static_cast<int>(path) << ", element " << first + i;
-          ASSERT_EQ(weights[i], rule.second[first + i]) << "path " << static_cast<int>(path);
+              << "path " << quorix::detail::FormulaPathName(path) << ", element " << first + i;
+          ASSERT_EQ(weights[i], rule.second[first + i]) << "path " << quorix::detail::FormulaPathName(path);
         }
       }
     }

@@ -300,8 +300,7 @@ TEST_P(BatchOnEveryPath, RandomMixesOfOrdersAreGLPairs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(InstructionSets, BatchOnEveryPath,
-                         ::testing::Values(FormulaPath::kBest, FormulaPath::kTwoLanes, FormulaPath::kAvx2,
-                                           FormulaPath::kAvx512),
+                         ::testing::ValuesIn(quorix::testing::BestAndNamedPaths()),
                          quorix::testing::FormulaPathName);
 
 // ---------------------------------------------------------------------------

@@ -20,6 +20,7 @@
 #include "moments.hpp"
 #include "quorix/quorix.hpp"
 #include "rules/fill_rule.hpp"
+#include "special/constants.hpp"
 
 namespace {
 
@@ -224,24 +225,33 @@ TEST_P(RadauOnEveryPath, SlicesHoldTheSingleNodes) {
                           {quorix::kMaxOrder, quorix::kMaxOrder - 130, 130}};
   for (const Slice& c : slices) {
     std::vector<double> theta(c.count), w(c.count), x(c.count), w2(c.count), x_best(c.count), w3(c.count);
+    std::vector<double> end(c.count), w4(c.count), end_best(c.count), w5(c.count);
     quorix::detail::FillRadau(c.n, c.first, c.count, NodeForm::kAngle, theta.data(), w.data(), path);
     quorix::detail::FillRadau(c.n, c.first, c.count, NodeForm::kCosine, x.data(), w2.data(), path);
     quorix::detail::FillRadau(c.n, c.first, c.count, NodeForm::kCosine, x_best.data(), w3.data(),
                               FormulaPath::kBest);
+    quorix::detail::FillRadau(c.n, c.first, c.count, NodeForm::kEndAngle, end.data(), w4.data(), path);
+    quorix::detail::FillRadau(c.n, c.first, c.count, NodeForm::kEndAngle, end_best.data(), w5.data(),
+                              FormulaPath::kBest);
     for (std::uint64_t i = 0; i < c.count; ++i) {
-      const quorix::QuadPair pair = quorix::RadauPair(c.n, c.n - c.first - i);
+      const std::uint64_t k = c.n - c.first - i;
+      const quorix::QuadPair pair = quorix::RadauPair(c.n, k);
       ASSERT_EQ(Bits(theta[i]), Bits(pair.theta)) << "n = " << c.n << ", element " << c.first + i;
       ASSERT_EQ(Bits(w[i]), Bits(pair.weight)) << "n = " << c.n << ", element " << c.first + i;
       ASSERT_EQ(Bits(w2[i]), Bits(pair.weight)) << "n = " << c.n << ", element " << c.first + i;
+      ASSERT_EQ(Bits(w4[i]), Bits(pair.weight)) << "n = " << c.n << ", element " << c.first + i;
       ASSERT_EQ(Bits(x[i]), Bits(x_best[i])) << "n = " << c.n << ", element " << c.first + i;
+      // The end angle is the single node's angle for the nodes measured from
+      // +1 (2k <= n) and the angle it is mirrored from for the others.
+      const double angle = 2 * k > c.n ? quorix::kPi - end[i] : end[i];
+      ASSERT_EQ(Bits(angle), Bits(pair.theta)) << "n = " << c.n << ", element " << c.first + i;
+      ASSERT_EQ(Bits(end[i]), Bits(end_best[i])) << "n = " << c.n << ", element " << c.first + i;
     }
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(InstructionSets, RadauOnEveryPath,
-                         ::testing::Values(quorix::detail::FormulaPath::kTwoLanes,
-                                           quorix::detail::FormulaPath::kAvx2,
-                                           quorix::detail::FormulaPath::kAvx512),
+                         ::testing::ValuesIn(quorix::testing::NamedPaths()),
                          quorix::testing::FormulaPathName);
 
 // ---------------------------------------------------------------------------

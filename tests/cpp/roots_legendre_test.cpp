@@ -117,8 +117,7 @@ TEST_P(EveryPath, SampledLargeOrdersAreGLPairsAtTheEndsAndTheMiddle) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(InstructionSets, EveryPath,
-                         ::testing::Values(FormulaPath::kTwoLanes, FormulaPath::kAvx2, FormulaPath::kAvx512),
+INSTANTIATE_TEST_SUITE_P(InstructionSets, EveryPath, ::testing::ValuesIn(quorix::testing::NamedPaths()),
                          quorix::testing::FormulaPathName);
 
 // ---------------------------------------------------------------------------

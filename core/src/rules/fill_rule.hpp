@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "isa/paths.hpp"
+
 namespace quorix::detail {
 
 // How a node is stored: as x = cos(theta); as the angle theta itself; or as
@@ -16,24 +18,12 @@ namespace quorix::detail {
 // pi - theta has lost the relative accuracy that this one keeps.
 enum class NodeForm { kCosine, kAngle, kEndAngle };
 
-// The instruction set that evaluates the formula for orders above 100,
-// several nodes at once: the widest one this processor has (kBest), or one
-// named, so that the tests can compare every path that the processor can
-// run. All give the same doubles.
-enum class FormulaPath { kBest, kTwoLanes, kAvx2, kAvx512 };
-
-// Whether this build and this processor can run the path.
-bool FormulaPathSupported(FormulaPath path);
-
-// The widest path this processor runs (never kBest), found once per process.
-FormulaPath BestFormulaPath();
-
 // Writes elements first .. first + count - 1 of the n-point rule to
 // nodes[0..count) and w[0..count): element i of the rule is node
 // k = n - i of GLPair, stored in the given form, with its weight. One OpenMP
 // parallel region; each thread writes contiguous stretches. Preconditions
-// (unchecked): n <= kMaxOrder, first + count <= n, and a path that
-// FormulaPathSupported accepts.
+// (unchecked): n <= kMaxOrder and first + count <= n. The formula's orders
+// run on the path that ResolvedPath gives for `path` (isa/paths.hpp).
 void FillRule(std::uint64_t n, std::uint64_t first, std::uint64_t count, NodeForm form, double* nodes,
               double* w, FormulaPath path = FormulaPath::kBest);
 

@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "isa/kernel_table.hpp"
+
 namespace quorix::detail {
 
 // For i < count: node u[i] of the rule of order n[i] by the formula, its
@@ -16,22 +18,13 @@ namespace quorix::detail {
 // u[i]). Preconditions (unchecked): 100 < n[i] <= kMaxOrder and
 // kFirstSeriesZero < u[i] <= (n[i] + 1)/2, the units whose Bessel values
 // both come from their series, the same code for every index.
-using FormulaPairsFn = void (*)(std::size_t count, const std::uint64_t* n, const std::uint64_t* u,
+using FormulaPairsKernel = void(std::size_t count, const std::uint64_t* n, const std::uint64_t* u,
                                 double* theta, double* w);
+using FormulaPairsFn = FormulaPairsKernel*;
 
-// Two lanes (SSE2 on x86-64; the vector extension's generic code elsewhere).
-void FormulaPairsTwoLanes(std::size_t count, const std::uint64_t* n, const std::uint64_t* u, double* theta,
-                          double* w);
-#if defined(QUORIX_HAVE_AVX2_UNITS)
-// Four lanes, AVX2; only for processors that have it.
-void FormulaPairsAvx2(std::size_t count, const std::uint64_t* n, const std::uint64_t* u, double* theta,
-                      double* w);
-#endif
-#if defined(QUORIX_HAVE_AVX512_UNITS)
-// Eight lanes, AVX-512F; only for processors that have it.
-void FormulaPairsAvx512(std::size_t count, const std::uint64_t* n, const std::uint64_t* u, double* theta,
-                        double* w);
-#endif
+// One copy per instruction set (formula_pairs_kernel.cpp), as for the rule
+// loop (formula_units.hpp).
+QUORIX_DECLARE_KERNEL_COPIES(FormulaPairsKernel, FormulaPairs)
 
 }  // namespace quorix::detail
 

@@ -1,7 +1,7 @@
 // Library-internal: the loop of formula_pairs.hpp for W lanes, included by
-// one unit per instruction set (formula_pairs_*.cpp), each compiled with its
-// own flags. Internal linkage throughout, like node_formula.hpp, for the same
-// reason.
+// formula_pairs_kernel.cpp, which the build compiles once per instruction set
+// with its own flags. Internal linkage throughout, like node_formula.hpp, for
+// the same reason.
 //
 // W consecutive nodes are one evaluation of the formula on W lanes, each
 // lane with the scale of its own order: v = 1/(n + 1/2), v^2 and 2v formed

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "families/legendre/node_formula.hpp"
+#include "isa/kernel_table.hpp"
 #include "rules/fill_rule.hpp"
 
 namespace quorix::detail {
@@ -32,22 +33,13 @@ struct FormulaSlice {
 // Computes units [begin, end), all >= 1 and <= (n + 1)/2, and writes their
 // left elements if `left` and their right ones if `right`, each of which
 // must lie in the slice. The same doubles as GLPair for every element.
-using FormulaUnitsFn = void (*)(NodeForm form, const FormulaSlice& slice, std::uint64_t begin,
+using FormulaUnitsKernel = void(NodeForm form, const FormulaSlice& slice, std::uint64_t begin,
                                 std::uint64_t end, bool left, bool right);
+using FormulaUnitsFn = FormulaUnitsKernel*;
 
-// Two lanes (SSE2 on x86-64; the vector extension's generic code elsewhere).
-void FormulaUnitsTwoLanes(NodeForm form, const FormulaSlice& slice, std::uint64_t begin, std::uint64_t end,
-                          bool left, bool right);
-#if defined(QUORIX_HAVE_AVX2_UNITS)
-// Four lanes, AVX2; only for processors that have it.
-void FormulaUnitsAvx2(NodeForm form, const FormulaSlice& slice, std::uint64_t begin, std::uint64_t end,
-                      bool left, bool right);
-#endif
-#if defined(QUORIX_HAVE_AVX512_UNITS)
-// Eight lanes, AVX-512F; only for processors that have it.
-void FormulaUnitsAvx512(NodeForm form, const FormulaSlice& slice, std::uint64_t begin, std::uint64_t end,
-                        bool left, bool right);
-#endif
+// One copy per instruction set (formula_units_kernel.cpp): two_lanes (SSE2
+// on x86-64, the vector extension's generic code elsewhere), avx2, avx512.
+QUORIX_DECLARE_KERNEL_COPIES(FormulaUnitsKernel, FormulaUnits)
 
 }  // namespace quorix::detail
 

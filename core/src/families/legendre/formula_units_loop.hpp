@@ -1,7 +1,7 @@
 // Library-internal: the loop of formula_units.hpp for W lanes, included by
-// one unit per instruction set (formula_units_*.cpp), each compiled with its
-// own flags. Internal linkage throughout, like node_formula.hpp, for the same
-// reason.
+// formula_units_kernel.cpp, which the build compiles once per instruction set
+// with its own flags. Internal linkage throughout, like node_formula.hpp, for
+// the same reason.
 //
 // Unit u of the slice is the formula at the Bessel zero j_{0,u}. For u >= 22
 // both Bessel values come from their series, the same code for every index,

@@ -143,27 +143,13 @@ void FillTabulatedRule(std::uint64_t n, std::uint64_t first, std::uint64_t count
 // kUnitsPerCut units so that full vectors of up to eight lanes stay whole.
 constexpr std::uint64_t kUnitsPerCut = 8;
 
-// The loop of each path; the portable one for any path this build lacks.
-detail::FormulaUnitsFn UnitsFor(detail::FormulaPath path) {
-  switch (path) {
-#if defined(QUORIX_HAVE_AVX512_UNITS)
-    case detail::FormulaPath::kAvx512:
-      return detail::FormulaUnitsAvx512;
-#endif
-#if defined(QUORIX_HAVE_AVX2_UNITS)
-    case detail::FormulaPath::kAvx2:
-      return detail::FormulaUnitsAvx2;
-#endif
-    default:
-      return detail::FormulaUnitsTwoLanes;
-  }
-}
+constexpr detail::KernelTable<detail::FormulaUnitsFn> kFormulaUnits = QUORIX_KERNEL_COPIES(FormulaUnits);
 
 void FillFormulaRule(std::uint64_t n, std::uint64_t first, std::uint64_t count, detail::NodeForm form,
                      double* nodes, double* w, detail::FormulaPath path) {
   const detail::FormulaSlice slice{n, first, ScaleOfOrder(n), nodes, w};
   const detail::UnitRuns runs = detail::UnitRunsOfSlice(n, first, count);
-  const detail::FormulaUnitsFn units = UnitsFor(path);
+  const detail::FormulaUnitsFn units = detail::KernelFor(kFormulaUnits, path);
   detail::ShareUnitsOfRuns(runs, detail::TeamSize(count, detail::kFormulaNodesPerThread), kUnitsPerCut,
                            [&](std::uint64_t begin, std::uint64_t end, bool left, bool right) {
                              units(form, slice, begin, end, left, right);
@@ -180,22 +166,7 @@ void FillFormulaRule(std::uint64_t n, std::uint64_t first, std::uint64_t count, 
 
 constexpr std::size_t kGatheredPairs = 256;
 
-// The vector loop of each path; the portable one for any path this build
-// lacks.
-detail::FormulaPairsFn PairsFor(detail::FormulaPath path) {
-  switch (path) {
-#if defined(QUORIX_HAVE_AVX512_UNITS)
-    case detail::FormulaPath::kAvx512:
-      return detail::FormulaPairsAvx512;
-#endif
-#if defined(QUORIX_HAVE_AVX2_UNITS)
-    case detail::FormulaPath::kAvx2:
-      return detail::FormulaPairsAvx2;
-#endif
-    default:
-      return detail::FormulaPairsTwoLanes;
-  }
-}
+constexpr detail::KernelTable<detail::FormulaPairsFn> kFormulaPairs = QUORIX_KERNEL_COPIES(FormulaPairs);
 
 // Elements [0, count) of a batch, count <= kGatheredPairs.
 void FillGatheredPairs(std::size_t count, const std::uint64_t* n, const std::uint64_t* k, double* theta,
@@ -234,50 +205,10 @@ void FillGatheredPairs(std::size_t count, const std::uint64_t* n, const std::uin
 
 namespace detail {
 
-// The processor's features (and whether the system saves the wider
-// registers) as the compiler's runtime detects them. The detection normally
-// runs before main; calling it again is cheap and makes a rule computed in
-// another library's static initialiser see the same features.
-bool FormulaPathSupported(FormulaPath path) {
-#if defined(QUORIX_HAVE_AVX2_UNITS) || defined(QUORIX_HAVE_AVX512_UNITS)
-  __builtin_cpu_init();
-#endif
-  switch (path) {
-    case FormulaPath::kBest:
-    case FormulaPath::kTwoLanes:
-      return true;
-    case FormulaPath::kAvx2:
-#if defined(QUORIX_HAVE_AVX2_UNITS)
-      return __builtin_cpu_supports("avx2");
-#else
-      return false;
-#endif
-    case FormulaPath::kAvx512:
-#if defined(QUORIX_HAVE_AVX512_UNITS)
-      return __builtin_cpu_supports("avx512f");
-#else
-      return false;
-#endif
-  }
-  return false;
-}
-
-// Found by the first rule of the process and kept: the processor does not
-// change while it runs.
-FormulaPath BestFormulaPath() {
-  static const FormulaPath best = [] {
-    if (FormulaPathSupported(FormulaPath::kAvx512)) return FormulaPath::kAvx512;
-    if (FormulaPathSupported(FormulaPath::kAvx2)) return FormulaPath::kAvx2;
-    return FormulaPath::kTwoLanes;
-  }();
-  return best;
-}
-
 void FillRule(std::uint64_t n, std::uint64_t first, std::uint64_t count, NodeForm form, double* nodes,
               double* w, FormulaPath path) {
   if (n > kMaxTabulatedOrder) {
-    const FormulaPath chosen = path == FormulaPath::kBest ? BestFormulaPath() : path;
-    return FillFormulaRule(n, first, count, form, nodes, w, chosen);
+    return FillFormulaRule(n, first, count, form, nodes, w, path);
   }
   switch (form) {
     case NodeForm::kCosine:
@@ -291,7 +222,7 @@ void FillRule(std::uint64_t n, std::uint64_t first, std::uint64_t count, NodeFor
 
 void FillGLPairs(std::size_t count, const std::uint64_t* n, const std::uint64_t* k, double* theta, double* w,
                  FormulaPath path) {
-  const FormulaPairsFn pairs = PairsFor(path == FormulaPath::kBest ? BestFormulaPath() : path);
+  const FormulaPairsFn pairs = KernelFor(kFormulaPairs, path);
   for (std::size_t start = 0; start < count; start += kGatheredPairs) {
     const std::size_t size = std::min(kGatheredPairs, count - start);
     FillGatheredPairs(size, n + start, k + start, theta + start, w + start, pairs);

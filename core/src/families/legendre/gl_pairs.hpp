@@ -16,8 +16,8 @@ namespace quorix::detail {
 // half of a formula order (whose Bessel values come from tables) are
 // computed one at a time; the others are gathered and evaluated several at
 // a time. One thread, no parallel region. Preconditions (unchecked):
-// 1 <= k[i] <= n[i] <= kMaxOrder, and a path that FormulaPathSupported
-// accepts.
+// 1 <= k[i] <= n[i] <= kMaxOrder. The gathered nodes run on the path that
+// ResolvedPath gives for `path` (isa/paths.hpp).
 void FillGLPairs(std::size_t count, const std::uint64_t* n, const std::uint64_t* k, double* theta, double* w,
                  FormulaPath path = FormulaPath::kBest);
 

@@ -10,6 +10,7 @@
 
 #include "families/legendre_correctly_rounded/correctly_rounded.hpp"
 #include "families/legendre_correctly_rounded/correctly_rounded_formula.hpp"
+#include "isa/kernel_table.hpp"
 #include "rules/fill_rule.hpp"
 
 namespace quorix::detail {
@@ -40,19 +41,15 @@ struct CorrectlyRoundedSlice {
 // The pairs are of one kind: all p <= kBesselTableSize or all beyond it,
 // all with 4p <= n + 1 (alpha <= pi/4) or all beyond, and none is the
 // centre of an odd order.
-using CorrectlyRoundedUnitsFn = void (*)(NodeForm form, const CorrectlyRoundedSlice& slice,
+using CorrectlyRoundedUnitsKernel = void(NodeForm form, const CorrectlyRoundedSlice& slice,
                                          std::uint64_t begin, std::uint64_t end, PathCounts& counts);
+using CorrectlyRoundedUnitsFn = CorrectlyRoundedUnitsKernel*;
 
-#if defined(QUORIX_HAVE_AVX2_UNITS)
-// Four lanes, AVX2 with FMA; only for processors that have both.
-void CorrectlyRoundedUnitsAvx2(NodeForm form, const CorrectlyRoundedSlice& slice, std::uint64_t begin,
-                               std::uint64_t end, PathCounts& counts);
-#endif
-#if defined(QUORIX_HAVE_AVX512_UNITS)
-// Eight lanes, AVX-512F; only for processors that have it.
-void CorrectlyRoundedUnitsAvx512(NodeForm form, const CorrectlyRoundedSlice& slice, std::uint64_t begin,
-                                 std::uint64_t end, PathCounts& counts);
-#endif
+// One copy per wide instruction set (correctly_rounded_units_kernel.cpp),
+// avx2 and avx512, each with FMA and only for processors that have it too
+// (WidePaths::kWithFma); the two-lane path is the scalar loop of
+// gl_pair_correctly_rounded.cpp, and the build makes no two_lanes copy.
+QUORIX_DECLARE_KERNEL_COPIES(CorrectlyRoundedUnitsKernel, CorrectlyRoundedUnits)
 
 // Defined in gl_pair_correctly_rounded.cpp, for the pairs whose estimate
 // the rounding test leaves undecided: the values of pair p of order n from

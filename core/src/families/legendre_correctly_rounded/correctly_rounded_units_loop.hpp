@@ -1,7 +1,7 @@
 // Library-internal: the loop of correctly_rounded_units.hpp for W lanes,
-// included by one unit per instruction set (correctly_rounded_units_*.cpp),
-// each compiled with its own flags. Internal linkage throughout, like
-// node_formula.hpp, for the same reason.
+// included by correctly_rounded_units_kernel.cpp, which the build compiles
+// once per wide instruction set with its own flags. Internal linkage
+// throughout, like node_formula.hpp, for the same reason.
 //
 // W consecutive pairs are one evaluation of the formula on W lanes (a
 // stretch shorter than W fills the lanes it lacks with its last pair, whose

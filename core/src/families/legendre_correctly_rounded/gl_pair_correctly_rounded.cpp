@@ -282,16 +282,8 @@ __attribute__((target("fma"), flatten)) PairValues SettleFormulaPairWithFma(std:
   return SettleFormulaPair(n, p, formula, counts);
 }
 
-bool HasFma() {
-  // The processor's features are detected by a constructor of the runtime;
-  // a rule computed in another unit's static initialiser may come first,
-  // so the detection is asked for here too (it is idempotent).
-  static const bool has_fma = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("fma") != 0;
-  }();
-  return has_fma;
-}
+// The processor's FMA, unless QUORIX_ISA=two_lanes caps it away (isa/paths.hpp).
+bool HasFma() { return detail::UsableFeatures().fma; }
 
 PairFunction PairOfFormulaFunction() { return HasFma() ? PairOfFormulaWithFma : PairOfFormula; }
 SettleFunction SettleFunctionOfProcessor() { return HasFma() ? SettleFormulaPairWithFma : SettleFormulaPair; }
@@ -381,44 +373,9 @@ void ScalarUnits(detail::NodeForm form, const detail::CorrectlyRoundedSlice& sli
 
 // The loop of each path: the vector units where the processor has their
 // instructions (fused multiply-adds included), the scalar loop otherwise.
-bool CorrectlyRoundedPathRuns(detail::FormulaPath path) {
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && \
-    (defined(QUORIX_HAVE_AVX2_UNITS) || defined(QUORIX_HAVE_AVX512_UNITS))
-  __builtin_cpu_init();
-  switch (path) {
-    case detail::FormulaPath::kBest:
-    case detail::FormulaPath::kTwoLanes:
-      return true;
-    case detail::FormulaPath::kAvx2:
-      return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-    case detail::FormulaPath::kAvx512:
-      return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("fma");
-  }
-  return false;
-#else
-  return path == detail::FormulaPath::kBest || path == detail::FormulaPath::kTwoLanes;
-#endif
-}
-
-detail::CorrectlyRoundedUnitsFn UnitsFor(detail::FormulaPath path) {
-  if (path == detail::FormulaPath::kBest) {
-    if (CorrectlyRoundedPathRuns(detail::FormulaPath::kAvx512)) return UnitsFor(detail::FormulaPath::kAvx512);
-    if (CorrectlyRoundedPathRuns(detail::FormulaPath::kAvx2)) return UnitsFor(detail::FormulaPath::kAvx2);
-    return ScalarUnits;
-  }
-  switch (path) {
-#if defined(QUORIX_HAVE_AVX512_UNITS)
-    case detail::FormulaPath::kAvx512:
-      return detail::CorrectlyRoundedUnitsAvx512;
-#endif
-#if defined(QUORIX_HAVE_AVX2_UNITS)
-    case detail::FormulaPath::kAvx2:
-      return detail::CorrectlyRoundedUnitsAvx2;
-#endif
-    default:
-      return ScalarUnits;
-  }
-}
+constexpr detail::KernelTable<detail::CorrectlyRoundedUnitsFn> kCorrectlyRoundedUnits{
+    ScalarUnits, QUORIX_AVX2_COPY(CorrectlyRoundedUnits), QUORIX_AVX512_COPY(CorrectlyRoundedUnits),
+    detail::WidePaths::kWithFma};
 
 // The pairs of a thread's share of [begin, end): one contiguous share, cut
 // at multiples of kPairsPerCut from the start so that vectors of up to
@@ -462,7 +419,7 @@ void FillRuleOfFormula(const detail::CorrectlyRoundedSlice& slice, detail::NodeF
   const PairRanges pairs = PairsOfSlice(slice.n, slice.first, slice.count);
   const std::uint64_t total =
       (pairs.ranges[0].end - pairs.ranges[0].begin) + (pairs.ranges[1].end - pairs.ranges[1].begin);
-  const detail::CorrectlyRoundedUnitsFn units = UnitsFor(path);
+  const detail::CorrectlyRoundedUnitsFn units = detail::KernelFor(kCorrectlyRoundedUnits, path);
 #pragma omp parallel num_threads(detail::TeamSize(total, detail::kCorrectlyRoundedPairsPerThread))
   {
     const auto team = static_cast<std::uint64_t>(omp_get_num_threads());
@@ -493,7 +450,9 @@ PairValues SettlePair(std::uint64_t n, std::uint64_t p, const PairEstimate& form
   return SettleFunctionOfProcessor()(n, p, formula, counts);
 }
 
-bool CorrectlyRoundedPathSupported(FormulaPath path) { return CorrectlyRoundedPathRuns(path); }
+bool CorrectlyRoundedPathSupported(FormulaPath path) {
+  return FormulaPathSupported(path, WidePaths::kWithFma);
+}
 
 void FillRuleCorrectlyRounded(std::uint64_t n, std::uint64_t first, std::uint64_t count, NodeForm form,
                               double* nodes, double* w, FormulaPath path) {

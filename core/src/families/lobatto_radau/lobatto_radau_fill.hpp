@@ -28,7 +28,7 @@ constexpr std::uint64_t kRadauMinOrder = 1;
 void FillLobatto(std::uint64_t n, std::uint64_t first, std::uint64_t count, NodeForm form, double* nodes,
                  double* w);
 // FillRadau takes the formula's path for orders above 100 as FillRule does
-// (kBest: the widest the processor has).
+// (kBest: the widest usable, isa/paths.hpp).
 void FillRadau(std::uint64_t n, std::uint64_t first, std::uint64_t count, NodeForm form, double* nodes,
                double* w, FormulaPath path = FormulaPath::kBest);
 

@@ -42,21 +42,7 @@ EndNode EndNodeOf(std::uint64_t n, std::uint64_t k) {
   return ExpandedNode(n, ScaleOfOrder(n), k);
 }
 
-// The loop of each path; the portable one for any path this build lacks.
-detail::RadauUnitsFn UnitsFor(detail::FormulaPath path) {
-  switch (path) {
-#if defined(QUORIX_HAVE_AVX512_UNITS)
-    case detail::FormulaPath::kAvx512:
-      return detail::RadauUnitsAvx512;
-#endif
-#if defined(QUORIX_HAVE_AVX2_UNITS)
-    case detail::FormulaPath::kAvx2:
-      return detail::RadauUnitsAvx2;
-#endif
-    default:
-      return detail::RadauUnitsTwoLanes;
-  }
-}
+constexpr detail::KernelTable<detail::RadauUnitsFn> kRadauUnits = QUORIX_KERNEL_COPIES(RadauUnits);
 
 // A thread's share of the elements is cut at multiples of this many, so
 // that full vectors of up to eight lanes stay whole.
@@ -69,7 +55,7 @@ constexpr std::uint64_t kElementsPerCut = 8;
 void FillFormulaRule(std::uint64_t n, std::uint64_t first, std::uint64_t count, detail::NodeForm form,
                      double* nodes, double* w, detail::FormulaPath path) {
   const detail::RadauSlice slice{n, first, ScaleOfOrder(n), nodes, w};
-  const detail::RadauUnitsFn units = UnitsFor(path);
+  const detail::RadauUnitsFn units = detail::KernelFor(kRadauUnits, path);
   detail::UnitRuns elements;
   elements.runs[elements.size++] = {0, count, false, true};
   detail::ShareUnitsOfRuns(
@@ -94,8 +80,7 @@ namespace detail {
 void FillRadau(std::uint64_t n, std::uint64_t first, std::uint64_t count, NodeForm form, double* nodes,
                double* w, FormulaPath path) {
   if (n > kMaxTabulatedOrder) {
-    const FormulaPath chosen = path == FormulaPath::kBest ? BestFormulaPath() : path;
-    return FillFormulaRule(n, first, count, form, nodes, w, chosen);
+    return FillFormulaRule(n, first, count, form, nodes, w, path);
   }
   switch (form) {
     case NodeForm::kCosine:

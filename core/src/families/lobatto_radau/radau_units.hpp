@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "families/lobatto_radau/jacobi_nodes.hpp"
+#include "isa/kernel_table.hpp"
 #include "rules/fill_rule.hpp"
 
 namespace quorix::detail {
@@ -24,18 +25,12 @@ struct RadauSlice {
 
 // Computes and stores elements [begin, end) of the slice (indices into its
 // buffers), the same doubles as RadauPair for every element.
-using RadauUnitsFn = void (*)(NodeForm form, const RadauSlice& slice, std::uint64_t begin, std::uint64_t end);
+using RadauUnitsKernel = void(NodeForm form, const RadauSlice& slice, std::uint64_t begin, std::uint64_t end);
+using RadauUnitsFn = RadauUnitsKernel*;
 
-// Two lanes (SSE2 on x86-64; the vector extension's generic code elsewhere).
-void RadauUnitsTwoLanes(NodeForm form, const RadauSlice& slice, std::uint64_t begin, std::uint64_t end);
-#if defined(QUORIX_HAVE_AVX2_UNITS)
-// Four lanes, AVX2; only for processors that have it.
-void RadauUnitsAvx2(NodeForm form, const RadauSlice& slice, std::uint64_t begin, std::uint64_t end);
-#endif
-#if defined(QUORIX_HAVE_AVX512_UNITS)
-// Eight lanes, AVX-512F; only for processors that have it.
-void RadauUnitsAvx512(NodeForm form, const RadauSlice& slice, std::uint64_t begin, std::uint64_t end);
-#endif
+// One copy per instruction set (radau_units_kernel.cpp), as for the Gauss
+// rule's loop (formula_units.hpp).
+QUORIX_DECLARE_KERNEL_COPIES(RadauUnitsKernel, RadauUnits)
 
 }  // namespace quorix::detail
 

@@ -1,7 +1,7 @@
-// Library-internal: the loop of radau_units.hpp for W lanes, included by one
-// unit per instruction set (radau_units_*.cpp), each compiled with its own
-// flags. Internal linkage throughout, like node_formula.hpp, for the same
-// reason.
+// Library-internal: the loop of radau_units.hpp for W lanes, included by
+// radau_units_kernel.cpp, which the build compiles once per instruction set
+// with its own flags. Internal linkage throughout, like node_formula.hpp, for
+// the same reason.
 //
 // Element i of the slice is node k = n - first - i, so along the elements
 // the free nodes measured from -1 (k > n/2) have the ascending zero indices
