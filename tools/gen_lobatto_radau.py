@@ -13,7 +13,7 @@ The file holds, each value rounded once to the nearest double:
   DLMF 10.21.19; the modulus J^2 + Y^2 of the Bessel functions, DLMF
   10.18.17, which at a zero of J_a gives J_{a+1}(j)^2 = 4/(pi^2 j^2 M_a(j)^2));
 - polynomial fits in d = psi^2 of the functions f_i, h_i of the large-degree
-  expansion of the nodes and weights (tools/jacobi_series.py) for the Jacobi
+  expansion of the nodes and weights (tools/quadgen/jacobi_series.py) for the Jacobi
   parameters (1, 1) of the interior Lobatto nodes, (0, 1) of the Radau nodes
   seen from +1 and (1, 0) of the Radau nodes seen from -1.
 
@@ -34,7 +34,6 @@ Usage:
 import argparse
 import itertools
 import math
-import re
 import sys
 from concurrent.futures import ProcessPoolExecutor
 from pathlib import Path
@@ -43,9 +42,11 @@ import gmpy2
 import mpmath
 from mpmath import mp, mpf
 
-sys.path.insert(0, str(Path(__file__).resolve().parent))
-import jacobi_series  # noqa: E402
-from gen_tables import GeneratorError, Rounder, check_file, format_array, require  # noqa: E402
+from quadgen import jacobi_series
+from quadgen.cpp_arrays import format_array, literal, require_read_back
+from quadgen.errors import GeneratorError, require
+from quadgen.generated_file import write_or_check
+from quadgen.rounding import Rounder
 
 MAX_ORDER = 100
 # The rules of orders up to 100 are computed with gmpy2's MPFR numbers of
@@ -385,22 +386,23 @@ def render(tables):
         "// the generator derived and checked (see its documentation).",
     ]
     for name, values in tables.items():
-        kind = "std::uint32_t" if name.endswith("Start") else "double"
-        items = [str(v) for v in values] if kind != "double" else [repr(v) for v in values]
-        lines += format_array(f"inline constexpr {kind} {name}[{len(values)}]", items)
+        kind = "std::uint32_t" if is_start(name) else "double"
+        lines += format_array(f"inline constexpr {kind} {name}[{len(values)}]", [literal(v) for v in values])
     return "\n".join(lines) + "\n"
 
 
-ARRAY_RE = re.compile(r"inline constexpr (double|std::uint32_t) (\w+)\[(\d+)\] = \{([^}]*)\};")
+def is_start(name):
+    """The arrays of where each order begins hold integers; the others doubles."""
+    return name.endswith("Start")
 
 
 def verify_text(text, tables):
-    arrays = {}
-    for kind, name, size, body in ARRAY_RE.findall(text):
-        items = [item.strip() for item in body.split(",") if item.strip()]
-        require(len(items) == int(size), f"{name}: {len(items)} values for size {size}")
-        arrays[name] = [float(i) for i in items] if kind == "double" else [int(i) for i in items]
-    require(arrays == tables, "the emitted arrays do not read back to the computed values")
+    require_read_back(
+        text,
+        r"inline constexpr (?:double|std::uint32_t)",
+        tables,
+        lambda name, item: int(item) if is_start(name) else float(item),
+    )
 
 
 def generate():
@@ -437,11 +439,7 @@ def main(argv=None):
         f"Bessel series beyond the table within {series_ulps:.2f} ulp",
         file=sys.stderr,
     )
-    if args.check:
-        return check_file(args.output, text, "gen_lobatto_radau.py")
-    args.output.write_text(text)
-    print(f"gen_lobatto_radau.py: wrote {args.output}", file=sys.stderr)
-    return 0
+    return write_or_check([(args.output, text)], args.check, "gen_lobatto_radau.py")
 
 
 if __name__ == "__main__":

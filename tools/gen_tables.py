@@ -39,10 +39,8 @@ Usage:
 """
 
 import argparse
-import difflib
 import itertools
 import math
-import re
 import sys
 from fractions import Fraction
 from pathlib import Path
@@ -50,13 +48,13 @@ from pathlib import Path
 import mpmath
 from mpmath import mp, mpf
 
+from quadgen.cpp_arrays import format_array, read_arrays, require_line_length, require_read_back
+from quadgen.errors import GeneratorError, require
+from quadgen.generated_file import write_or_check
+from quadgen.rounding import Rounder, double_double, triple_double
+
 MAX_ORDER = 100
 WORK_DIGITS = 60
-# An exact value nearer than this to a rounding midpoint (in ulp of the
-# double) is treated as unsafe to round.  The working precision resolves
-# about 10^-40 ulp, so anything above this bound is rounded correctly.
-MIN_MIDPOINT_MARGIN_ULP = 1e-6
-MAX_LINE = 100
 
 DEFAULT_OUTPUT = (
     Path(__file__).resolve().parent.parent / "core" / "src" / "families" / "legendre" / "gl_tables.inc"
@@ -96,15 +94,6 @@ KNOWN_VALUES = [
     ("OddThetaZero45", 18, "0.9184551580529615"),
     ("EvenThetaZero16", 10, "0.5560103418005303"),
 ]
-
-
-class GeneratorError(Exception):
-    """A computed or emitted value failed one of the generator's checks."""
-
-
-def require(condition, message):
-    if not condition:
-        raise GeneratorError(message)
 
 
 # ---------------------------------------------------------------------------
@@ -209,54 +198,6 @@ def centre_slope(n):
     """P_n'(0) for odd n, as an mpf."""
     c = centre_values()[n]
     return mpf(c.numerator) / c.denominator
-
-
-# ---------------------------------------------------------------------------
-# Correct rounding to double.
-
-
-def exact_fraction(value):
-    """The mpf value as an exact Fraction."""
-    man, exp = mpf(value).man_exp
-    if exp >= 0:
-        return Fraction(man * 2**exp)
-    return Fraction(man, 2**-exp)
-
-
-def midpoint_margin_ulp(exact, rounded):
-    """Distance of exact from the rounding midpoint on its side of rounded, in ulp.
-
-    The neighbour is taken on the side of the exact value, so that the ulp is
-    the right one at a power of two as well. An exact double gives 0.5.
-    """
-    direction = math.inf if exact >= Fraction(rounded) else -math.inf
-    neighbour = Fraction(math.nextafter(rounded, direction))
-    ulp = abs(neighbour - Fraction(rounded))
-    midpoint = (neighbour + Fraction(rounded)) / 2
-    return float(abs(exact - midpoint) / ulp)
-
-
-class Rounder:
-    """Rounds computed values to doubles, keeping the smallest midpoint margin seen.
-
-    The values come with the error of the working precision, so each must lie
-    far enough from a midpoint that this error cannot change its rounding.
-    """
-
-    def __init__(self):
-        self.smallest = (math.inf, None)
-
-    def __call__(self, value, where):
-        exact = exact_fraction(value)
-        rounded = float(exact)
-        margin = midpoint_margin_ulp(exact, rounded)
-        require(
-            margin >= MIN_MIDPOINT_MARGIN_ULP,
-            f"{where}: only {margin:.3g} ulp from a rounding midpoint; raise WORK_DIGITS and check again",
-        )
-        if margin < self.smallest[0]:
-            self.smallest = (margin, where)
-        return rounded
 
 
 # ---------------------------------------------------------------------------
@@ -377,23 +318,6 @@ def centre_weights():
     return [float(2 / (cl[n] * cl[n])) for n in range(1, MAX_ORDER + 1, 2)]
 
 
-def double_double(value):
-    """(hi, lo): hi the nearest double to value, lo the nearest double to value - hi."""
-    exact = exact_fraction(value)
-    hi = float(exact)
-    return [hi, float(exact - Fraction(hi))]
-
-
-def triple_double(value):
-    """(hi, mid, lo), each the nearest double to what the previous ones leave."""
-    exact = exact_fraction(value)
-    parts = []
-    for _ in range(3):
-        parts.append(float(exact))
-        exact -= Fraction(parts[-1])
-    return parts
-
-
 def sigma_series():
     """Coefficients s_1.. of sigma = 1 + sum_i s_i z^i, z = 1 / beta^2, as Fractions.
 
@@ -506,44 +430,7 @@ def render_correctly_rounded(tables):
         f"constexpr double kSinCosPointsPerUnit = {SINCOS_POINTS_PER_UNIT}.0;",
         f"constexpr int kSinCosPoints = {SINCOS_POINTS};",
     ]
-    for name, values in tables.items():
-        lines += format_array(f"constexpr double {name}[{len(values)}]", [repr(v) for v in values])
-    for name, targets in correctly_rounded_index_tables():
-        lines += format_array(f"constexpr const double* {name}[{len(targets)}]", targets)
-    return "\n".join(lines) + "\n"
-
-
-def verify_correctly_rounded_text(text, tables):
-    arrays = {}
-    for name, size, body in ARRAY_RE.findall(text):
-        values = [float(item) for item in parse_items(body)]
-        require(len(values) == int(size), f"{name}: {len(values)} values for size {size}")
-        arrays[name] = values
-    require(arrays == tables, "the emitted correctly rounded arrays do not read back to the computed doubles")
-    indexes = {name: (int(size), parse_items(body)) for name, size, body in INDEX_RE.findall(text)}
-    expected = {name: (len(targets), targets) for name, targets in correctly_rounded_index_tables()}
-    require(indexes == expected, "the emitted correctly rounded index tables are not the expected ones")
-    require(max(len(line) for line in text.splitlines()) <= MAX_LINE, "line too long")
-
-
-# ---------------------------------------------------------------------------
-# Emitting and reading back the text.
-
-
-def format_array(declaration, items):
-    """A braced initializer, on one line if it fits, else packed lines."""
-    one_line = f"{declaration} = {{{', '.join(items)}}};"
-    if len(one_line) <= MAX_LINE:
-        return [one_line]
-    lines, current = [f"{declaration} = {{"], "   "
-    for item in items:
-        if len(current) + len(item) + 2 > MAX_LINE:
-            lines.append(current)
-            current = "   "
-        current += f" {item},"
-    lines.append(current)
-    lines.append("};")
-    return lines
+    return "\n".join(lines + array_lines(tables, correctly_rounded_index_tables())) + "\n"
 
 
 def render(tables):
@@ -554,33 +441,34 @@ def render(tables):
         f"// Gauss-Legendre nodes of orders 2..{MAX_ORDER}, computed to {WORK_DIGITS} significant digits and",
         "// rounded once. Cl[n] = P_n(0) for even n, P_n'(0) for odd n.",
     ]
+    return "\n".join(lines + array_lines(tables, index_tables())) + "\n"
+
+
+# ---------------------------------------------------------------------------
+# Emitting and reading back the text.
+
+VALUES = "constexpr double"
+INDEXES = r"constexpr const double\*"
+
+
+def array_lines(tables, indexes):
+    """The value arrays, then the pointer tables (name, [array name, ...])."""
+    lines = []
     for name, values in tables.items():
         lines += format_array(f"constexpr double {name}[{len(values)}]", [repr(v) for v in values])
-    for name, targets in index_tables():
+    for name, targets in indexes:
         lines += format_array(f"constexpr const double* {name}[{len(targets)}]", targets)
-    return "\n".join(lines) + "\n"
+    return lines
 
 
-ARRAY_RE = re.compile(r"constexpr double (\w+)\[(\d+)\] = \{([^}]*)\};")
-INDEX_RE = re.compile(r"constexpr const double\* (\w+)\[(\d+)\] = \{([^}]*)\};")
-
-
-def parse_items(body):
-    return [item.strip() for item in body.split(",") if item.strip()]
-
-
-def verify_text(text, tables):
+def verify_text(text, tables, indexes):
     """Parse the emitted text back and compare it with what it must say."""
-    arrays = {}
-    for name, size, body in ARRAY_RE.findall(text):
-        values = [float(item) for item in parse_items(body)]
-        require(len(values) == int(size), f"{name}: {len(values)} values for size {size}")
-        arrays[name] = values
-    require(arrays == tables, "the emitted value arrays do not read back to the computed doubles")
-    indexes = {name: (int(size), parse_items(body)) for name, size, body in INDEX_RE.findall(text)}
-    expected = {name: (len(targets), targets) for name, targets in index_tables()}
-    require(indexes == expected, "the emitted index tables are not the expected ones")
-    require(max(len(line) for line in text.splitlines()) <= MAX_LINE, "line too long")
+    require_read_back(text, VALUES, tables, what="value arrays")
+    require(
+        read_arrays(text, INDEXES, lambda name, item: item) == dict(indexes),
+        "the emitted index tables are not the expected ones",
+    )
+    require_line_length(text)
 
 
 def generate():
@@ -591,40 +479,15 @@ def generate():
         tables = compute_tables(rounder, order_arrays)
     check_known_values(tables)
     text = render(tables)
-    verify_text(text, tables)
+    verify_text(text, tables, index_tables())
     extras = compute_correctly_rounded_tables(order_arrays)
     extras_text = render_correctly_rounded(extras)
-    verify_correctly_rounded_text(extras_text, extras)
+    verify_text(extras_text, extras, correctly_rounded_index_tables())
     return text, extras_text, rounder.smallest
 
 
 # ---------------------------------------------------------------------------
 # Command line.
-
-
-def check_file(path, text, program="gen_tables.py"):
-    """0 if the file at path holds exactly text, else 1 with a short diff;
-    program names the generator (tools/<program>) in the messages."""
-    try:
-        current = path.read_text()
-    except FileNotFoundError:
-        print(f"{program}: {path} does not exist; run tools/{program}", file=sys.stderr)
-        return 1
-    if current == text:
-        print(f"{program}: {path} is up to date", file=sys.stderr)
-        return 0
-    diff = list(
-        difflib.unified_diff(
-            current.splitlines(), text.splitlines(), f"{path} (on disk)", f"{path} (generated)", lineterm=""
-        )
-    )
-    shown = 40
-    print(f"{program}: {path} differs from what tools/{program} writes:", file=sys.stderr)
-    print("\n".join(diff[:shown]), file=sys.stderr)
-    if len(diff) > shown:
-        print(f"... ({len(diff) - shown} more diff lines)", file=sys.stderr)
-    print(f"Regenerate it with `tools/dev python3 tools/{program}`.", file=sys.stderr)
-    return 1
 
 
 def main(argv=None):
@@ -657,12 +520,7 @@ def main(argv=None):
         file=sys.stderr,
     )
     outputs = ((args.output, text), (args.correctly_rounded_output, extras_text))
-    if args.check:
-        return max(check_file(path, content) for path, content in outputs)
-    for path, content in outputs:
-        path.write_text(content)
-        print(f"gen_tables.py: wrote {path}", file=sys.stderr)
-    return 0
+    return write_or_check(outputs, args.check, "gen_tables.py")
 
 
 if __name__ == "__main__":

@@ -1,0 +1,13 @@
+"""The shared package of Quorix's table generators and high-precision references.
+
+- errors: GeneratorError and require, the one way a check fails.
+- rounding: high-precision values rounded once, exactly, to doubles (with a
+  refusal near rounding midpoints), double-double and triple-double splits.
+- cpp_arrays: C++ arrays with exact literals, and reading them back.
+- generated_file: writing a generated file or checking it (`--check`).
+- jacobi_series: the large-degree expansion of the zeros and weights of the
+  Jacobi polynomials as power series.
+
+The generators are the programs tools/gen_*.py beside this package; run from
+there, Python finds it on its own.
+"""
