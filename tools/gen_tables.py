@@ -8,17 +8,18 @@ only the m = floor(n/2) nodes with theta < pi/2 are tabulated; the library
 mirrors them, and the centre node of an odd order (theta = pi/2) follows from
 Cl[n] = P_n'(0).
 
-Method.  Each zero is found by Newton's method on P_n(x), evaluated with the
-three-term recurrence, starting from the cosine guess
-cos(pi (k - 1/4) / (n + 1/2)): first in double precision, then in mpmath
-arithmetic of WORK_DIGITS significant digits until the step is at the level
-of the working precision.  The roots of each
-order are checked to be m distinct zeros in (0, 1), which are then all the
-positive zeros of P_n, and the weights of the full rule to sum to 2.
+Method.  The rule of each order is the Legendre case of the shared
+high-precision reference (tools/quadgen/gauss.py): Newton's method on the
+three-term recurrence in MPFR arithmetic of WORK_DIGITS significant digits,
+every zero checked to be the one of its index by the sign changes of the
+Sturm sequence, the weights as Christoffel numbers, checked to sum to 2.
+The centre weight of an odd order is also checked against 2 / Cl[n]^2,
+which ties the exact Cl to the reference.
 
-Each angle and weight is then rounded once, exactly, to the nearest double:
-the mpf value is turned into the exact rational mantissa * 2^exponent and
-float() of a Fraction rounds correctly.  A second rounding through a decimal
+Each angle and weight is then rounded once, exactly, to the nearest double
+(tools/quadgen/rounding.py): the value is turned into the exact rational
+mantissa * 2^exponent and float() of a Fraction rounds correctly.  A second
+rounding through a decimal
 string could land on the wrong side when the exact value lies very near the
 midpoint of two doubles, and some do: the closest come within about 1e-4 ulp.
 So the distance of every value from the nearest midpoint is measured, and the
@@ -40,7 +41,6 @@ Usage:
 
 import argparse
 import itertools
-import math
 import sys
 from fractions import Fraction
 from pathlib import Path
@@ -48,8 +48,10 @@ from pathlib import Path
 import mpmath
 from mpmath import mp, mpf
 
+from quadgen import reference
 from quadgen.cpp_arrays import format_array, read_arrays, require_line_length, require_read_back
 from quadgen.errors import GeneratorError, require
+from quadgen.gauss import digits_to_bits
 from quadgen.generated_file import write_or_check
 from quadgen.rounding import Rounder, double_double, triple_double
 
@@ -97,86 +99,21 @@ KNOWN_VALUES = [
 
 
 # ---------------------------------------------------------------------------
-# Legendre polynomials and their zeros.
-
-
-def recurrence_coefficients(n):
-    """(2j+1)/(j+1) and j/(j+1) for j = 1..n-1, at the current precision.
-
-    (j+1) P_{j+1} = (2j+1) x P_j - j P_{j-1}; with the quotients precomputed
-    each step is three multiplications, which is most of the run time.
-    """
-    return [(mpf(2 * j + 1) / (j + 1), mpf(j) / (j + 1)) for j in range(1, n)]
-
-
-def legendre_with_derivative(n, x, coefficients):
-    """P_n(x) and P_n'(x) for n >= 1 and |x| < 1, by the three-term recurrence."""
-    p_prev, p = 1, x
-    for a, b in coefficients:
-        p_prev, p = p, a * x * p - b * p_prev
-    # (x^2 - 1) P_n' = n (x P_n - P_{n-1}).
-    return p, n * (x * p - p_prev) / (x * x - 1)
-
-
-def newton_zero(n, k, coefficients):
-    """The k-th largest zero of P_n, from the cosine first guess.
-
-    Newton's method runs in double precision first, where it takes most of
-    its steps, and then in working precision, where each step roughly doubles
-    the number of correct digits. It is the same iteration either way, so it
-    stays on the zero the first guess leads to.
-    """
-    x = math.cos(math.pi * (k - 0.25) / (n + 0.5))
-    double_coefficients = [(float(a), float(b)) for a, b in coefficients]
-    for _ in range(100):
-        p, dp = legendre_with_derivative(n, x, double_coefficients)
-        step = p / dp
-        x -= step
-        if abs(step) < 1e-14:
-            break
-    x = mpf(x)
-    tolerance = mpf(2) ** (8 - mp.prec)
-    for _ in range(100):
-        p, dp = legendre_with_derivative(n, x, coefficients)
-        step = p / dp
-        x -= step
-        if abs(step) <= tolerance:
-            # The step just taken was already at the rounding level, so the
-            # iterate it produced is converged to the working precision.
-            return x
-    raise GeneratorError(f"Newton's method did not converge for node {k} of order {n}")
-
-
-def positive_zeros(n, coefficients):
-    """The floor(n/2) positive zeros of P_n, largest first, checked for completeness."""
-    m = n // 2
-    xs = [newton_zero(n, k, coefficients) for k in range(1, m + 1)]
-    bounds = [mpf(1)] + xs + [mpf(0)]
-    # m distinct zeros strictly inside (0, 1), in decreasing order, are all of
-    # the positive zeros of P_n. Distinct means far apart compared with the
-    # working precision; neighbouring zeros are at least ~1e-4 apart here.
-    gap = mpf(10) ** (-WORK_DIGITS // 2)
-    for a, b in itertools.pairwise(bounds):
-        require(a - b > gap, f"order {n}: zeros missing, repeated or out of order")
-    return xs
+# The rules.
 
 
 def order_nodes(n):
-    """Angles and weights of nodes k = 1..floor(n/2) of order n, at working precision."""
-    thetas, weights = [], []
-    coefficients = recurrence_coefficients(n)
-    for x in positive_zeros(n, coefficients):
-        _, dp = legendre_with_derivative(n, x, coefficients)
-        thetas.append(mpmath.acos(x))
-        weights.append(2 / ((1 - x) * (1 + x) * dp * dp))
-    total = 2 * sum(weights)
+    """Angles and weights of nodes k = 1..floor(n/2) of order n (k = 1 nearest +1)."""
+    rule = reference.legendre(n, bits=digits_to_bits(WORK_DIGITS))
     if n % 2:
-        total += 2 / centre_slope(n) ** 2
-    require(
-        abs(total - 2) < mpf(10) ** (10 - WORK_DIGITS),
-        f"order {n}: weights sum to {mpmath.nstr(total, 20)}, not 2",
-    )
-    return thetas, weights
+        centre = rule.w[n // 2]
+        require(
+            abs(centre * centre_slope(n) ** 2 / 2 - 1) < mpf(10) ** (10 - WORK_DIGITS),
+            f"order {n}: the centre weight is not 2 / Cl[n]^2",
+        )
+    # Node k counted from +1 is element n - k of the ascending rule.
+    nodes = range(1, n // 2 + 1)
+    return [rule.theta[n - k] for k in nodes], [rule.w[n - k] for k in nodes]
 
 
 # ---------------------------------------------------------------------------

@@ -5,6 +5,14 @@
   refusal near rounding midpoints), double-double and triple-double splits.
 - cpp_arrays: C++ arrays with exact literals, and reading them back.
 - generated_file: writing a generated file or checking it (`--check`).
+- recurrence: the three-term recurrences of the classical orthogonal
+  polynomials (Jacobi, Legendre, Hermite, generalised Laguerre) and the
+  masses of their weight functions.
+- gauss: Gauss rules from a recurrence in MPFR arithmetic: Newton's method
+  on the recurrence, with a check that each node is the zero of its index.
+- reference: the rules of the classical families by name, with the angles of
+  the Jacobi rules and logarithms of the weights (tests/python/reference.py
+  makes them importable by the tests).
 - jacobi_series: the large-degree expansion of the zeros and weights of the
   Jacobi polynomials as power series.
 

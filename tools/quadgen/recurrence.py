@@ -1,0 +1,102 @@
+"""Three-term recurrences of the classical orthogonal polynomials.
+
+The monic orthogonal polynomials of a weight function satisfy
+
+    p_{j+1}(x) = (x - a_j) p_j(x) - b_j p_{j-1}(x),   p_0 = 1, p_{-1} = 0,
+
+with b_j > 0, and b_1 b_2 ... b_j = h_j / h_0 the ratio of the squared norms
+of p_j and p_0; h_0 is the mass of the weight function, the sum of the
+weights of every Gauss rule. The coefficients below are those of DLMF
+Table 18.9.1 made monic, and the masses h_0 those of DLMF Table 18.3.1
+(the Beta integral for Jacobi, Euler's Gamma integral for Laguerre, the
+Gaussian integral for Hermite).
+
+The parameters are taken at their exact values (a double such as 0.9 is
+the binary fraction it is, not 9/10) and the coefficients are computed in
+exact rational arithmetic (gmpy2's mpq), so they hold no rounding error
+whatever the parameters: a_j and b_j of Jacobi polynomials with alpha, beta of
+10^4 and more involve cancellations that floating point would feel.
+"""
+
+from dataclasses import dataclass
+
+import gmpy2
+from gmpy2 import mpq
+
+from .errors import require
+
+
+@dataclass(frozen=True)
+class Recurrence:
+    """a_j for j = 0..n and b_j for j = 1..n (b[0] is 0): enough for p_0..p_{n+1}.
+
+    log_mass names the logarithm of the mass as (family, parameters), to be
+    evaluated at a working precision by log_mass(); symmetric says that the
+    weight function is even, so that every a_j is 0 and the zeros come in
+    pairs +-x.
+    """
+
+    a: list
+    b: list
+    family: str
+    parameters: tuple
+    symmetric: bool
+
+
+def exact(value):
+    """A parameter as the exact rational it is (an int, a float, a Fraction or an mpq)."""
+    return mpq(value)
+
+
+def jacobi(n, alpha, beta):
+    """Jacobi polynomials P^(alpha, beta), weight (1 - x)^alpha (1 + x)^beta on (-1, 1)."""
+    al, be = exact(alpha), exact(beta)
+    require(al > -1 and be > -1, f"Jacobi parameters ({alpha}, {beta}) must exceed -1")
+    s = al + be
+    a = [(be - al) / (s + 2)]  # a_0; the general form is 0/0 when alpha + beta = 0
+    b = [mpq(0)]
+    for j in range(1, n + 1):
+        t = 2 * j + s
+        a.append((be * be - al * al) / (t * (t + 2)))
+        if j == 1:
+            # The general form is 0/0 when alpha + beta = -1; this is it with
+            # the factor (1 + alpha + beta) cancelled.
+            b.append(4 * (1 + al) * (1 + be) / ((2 + s) ** 2 * (3 + s)))
+        else:
+            b.append(4 * j * (j + al) * (j + be) * (j + s) / (t * t * (t + 1) * (t - 1)))
+    return Recurrence(a, b, "jacobi", (al, be), al == be)
+
+
+def laguerre(n, alpha):
+    """Generalised Laguerre polynomials L^(alpha), weight x^alpha e^-x on (0, inf)."""
+    al = exact(alpha)
+    require(al > -1, f"the Laguerre parameter {alpha} must exceed -1")
+    a = [2 * j + al + 1 for j in range(n + 1)]
+    b = [mpq(0)] + [j * (j + al) for j in range(1, n + 1)]
+    return Recurrence(a, b, "laguerre", (al,), False)
+
+
+def hermite(n, probabilists=False):
+    """Hermite polynomials: weight e^(-x^2) (physicists'), or e^(-x^2/2) (probabilists')."""
+    scale = 1 if probabilists else mpq(1, 2)
+    a = [mpq(0)] * (n + 1)
+    b = [mpq(0)] + [j * scale for j in range(1, n + 1)]
+    return Recurrence(a, b, "hermite_probabilists" if probabilists else "hermite", (), True)
+
+
+def log_mass(recurrence):
+    """log of the integral of the weight function, at the current gmpy2 precision.
+
+    Jacobi: 2^(alpha + beta + 1) B(alpha + 1, beta + 1); Laguerre:
+    Gamma(alpha + 1); Hermite: sqrt(pi) and sqrt(2 pi). The logarithm keeps
+    it representable for any parameters (2^(a+b+1) B(a+1, b+1) is below
+    10^-6000 for a = b = 10^4).
+    """
+    lngamma = gmpy2.lngamma
+    if recurrence.family == "jacobi":
+        al, be = (gmpy2.mpfr(p) for p in recurrence.parameters)
+        return (al + be + 1) * gmpy2.log(2) + lngamma(al + 1) + lngamma(be + 1) - lngamma(al + be + 2)
+    if recurrence.family == "laguerre":
+        return lngamma(gmpy2.mpfr(recurrence.parameters[0]) + 1)
+    pi = gmpy2.const_pi()
+    return gmpy2.log(pi if recurrence.family == "hermite" else 2 * pi) / 2
