@@ -1,4 +1,4 @@
-"""Gauss rules from a three-term recurrence, in MPFR arithmetic, each node
+"""Gauss rules from a three-term recurrence in high precision, each node
 checked to be the zero of its index.
 
 Let p^_j be the orthonormal polynomials of the weight function scaled to
@@ -11,8 +11,8 @@ p^_n, whose value and derivative (the recurrence differentiated) cost O(n),
 from the eigenvalue of the Jacobi matrix (diagonal a_j, off-diagonal s_j)
 computed in double precision (Golub and Welsch, Math. Comp. 23 (1969)):
 that start is within a few 10^-16 of the zero times the spread of the
-nodes, far inside Newton's basin, so each node takes four evaluations at
-200 bits. The weight is the Christoffel number
+nodes, far inside Newton's basin, so each node takes four or five
+evaluations. The weight is the Christoffel number
 
     w_k = h_0 / sum_{j<n} p^_j(x_k)^2
 
@@ -30,12 +30,23 @@ whose count is not n - k (Newton gone to a neighbour, two starts on one
 zero) is refused. A zero of p^_{n-1} is never near a zero of p^_n, so the
 count is decided by the working precision with room to spare.
 
-Cost: four or five evaluations of n recurrence steps (value, derivative,
-sum and sign) per node, about 1 us a step in gmpy2 at 200 bits, so some
-4 n^2 us for a whole rule in one process: 4.1 s for n = 1000 with Jacobi
-parameters (0.9, -0.1) and 2.5 s for Hermite (symmetric weights polish
-only the nodes above 0), measured on a loaded machine; a minute at
-n = 4000. Rules of more than SERIAL_NODES nodes are shared among processes.
+Arithmetic. The recurrence runs on Python integers in floating point with
+one shared exponent: x, a_j, c_j = 1/s_{j+1} and d_j = s_j/s_{j+1} are
+integers over 2^F, and p^_{j-1}, p^_j and their derivatives are integers
+times one power of two, rescaled whenever the largest of them leaves
+[2^(F-32), 2^(F+32)); the sum of squares follows with twice the exponent.
+So the values keep about F - 32 bits relative to the largest of them
+whatever their size (the orthonormal values reach e^3000 at the largest
+Hermite nodes of n = 3000). F is the requested precision plus 32 bits.
+(gmpy2's MPFR numbers, faster per operation, leak their memory in the
+toolchain's gmpy2 2.2.1 under Python 3.14: 1.7 GB for one rule of 1000
+nodes.)
+
+Cost: four or five evaluations of n recurrence steps per node at about
+1 us a step, so some 4 n^2 us for a whole rule in one process (symmetric
+weights polish only the nodes above 0); see docs/dev/generators.md for
+measured times. Rules of more than SERIAL_NODES nodes are shared among
+processes.
 """
 
 import itertools
@@ -43,16 +54,17 @@ import math
 import os
 from concurrent.futures import ProcessPoolExecutor
 from dataclasses import dataclass
+from fractions import Fraction
 
-import gmpy2
+import mpmath
 import numpy as np
 import scipy.linalg
-from gmpy2 import mpfr
 
 from .errors import GeneratorError, require
 from .recurrence import log_mass
 
 DEFAULT_BITS = 200
+GUARD_BITS = 32
 MAX_NEWTON_STEPS = 60
 # Rules with more nodes than this are polished in several processes.
 SERIAL_NODES = 400
@@ -60,84 +72,122 @@ SERIAL_NODES = 400
 
 @dataclass(frozen=True)
 class GaussRule:
-    """Nodes ascending, weights and their natural logarithms, as mpfr of the working precision."""
+    """Nodes ascending, weights and their natural logarithms, as mpf."""
 
     nodes: list
     weights: list
     log_weights: list
-    bits: int
 
 
 @dataclass(frozen=True)
 class Orthonormal:
-    """The recurrence of p^_j as p^_{j+1} = (x - a_j) c_j p^_j - d_j p^_{j-1}, j = 0..n-1,
-    c_j = 1 / s_{j+1}, d_j = s_j / s_{j+1}, at the working precision."""
+    """p^_{j+1} = (x - a_j) c_j p^_j - d_j p^_{j-1}, j = 0..n-1: a_j, c_j and d_j as
+    integers over 2^fraction_bits."""
 
     a: list
     c: list
     d: list
+    fraction_bits: int
     bits: int
 
 
-def orthonormal(recurrence, n, bits):
-    with gmpy2.context(gmpy2.get_context(), precision=bits):
-        s = [gmpy2.sqrt(mpfr(b)) for b in recurrence.b[: n + 1]]
-        return Orthonormal(
-            [mpfr(a) for a in recurrence.a[:n]],
-            [1 / s[j + 1] for j in range(n)],
-            [s[j] / s[j + 1] for j in range(n)],
-            bits,
-        )
+def fixed(value, fraction_bits):
+    """A Fraction as the integer nearest value * 2^fraction_bits."""
+    return round(value * 2**fraction_bits)
+
+
+def orthonormal(recurrence, n, bits=DEFAULT_BITS):
+    f = bits + GUARD_BITS
+    # s_j * 2^f, truncated: off by less than 2^-f.
+    s = [math.isqrt(math.floor(b * 4**f)) for b in recurrence.b[: n + 1]]
+    return Orthonormal(
+        [fixed(a, f) for a in recurrence.a[:n]],
+        [(1 << 2 * f) // s[j + 1] for j in range(n)],
+        [(s[j] << f) // s[j + 1] for j in range(n)],
+        f,
+        bits,
+    )
 
 
 @dataclass(frozen=True)
 class Evaluation:
-    value: object  # p^_n(x)
-    slope: object  # p^_n'(x)
-    sum_of_squares: object  # sum_{j<n} p^_j(x)^2
+    value: int  # p^_n(x) times the shared power of two
+    slope: int  # p^_n'(x), likewise
+    # sum_{j<n} p^_j(x)^2 as the integers (mantissa, exponent): integers and
+    # not an mpf, which a pickle between processes would round to 53 bits.
+    sum_of_squares: tuple
     sign_changes: int  # in p^_0(x), ..., p^_{n-1}(x)
 
 
 def evaluate(poly, x):
-    """p^_n and its derivative at x, the sum of squares and the sign changes below p^_n.
+    """p^_n and its derivative at x (an integer over 2^F), the sum of squares and
+    the sign changes below p^_n.
 
     A p^_j that is exactly 0 leaves its neighbours of opposite signs, so
     skipping it counts the changes right.
     """
-    p_prev, p = mpfr(0), mpfr(1)
-    dp_prev, dp = mpfr(0), mpfr(0)
-    total = mpfr(0)
-    changes = 0
-    negative = False
+    f = poly.fraction_bits
+    high, low = f + GUARD_BITS, f - GUARD_BITS
+    p_prev, p, dp_prev, dp = 0, 1 << f, 0, 0
+    total, exponent = 0, 0  # the values are the integers times 2^(exponent - f)
+    changes, negative = 0, False
     for a, c, d in zip(poly.a, poly.c, poly.d, strict=True):
         total += p * p
         if p and (p < 0) != negative:
             changes += 1
             negative = not negative
         shifted = x - a
-        p_prev, p, dp_prev, dp = p, shifted * p * c - d * p_prev, dp, (shifted * dp + p) * c - d * dp_prev
-    return Evaluation(p, dp, total, changes)
+        p_prev, p, dp_prev, dp = (
+            p,
+            (((shifted * p) >> f) * c >> f) - ((d * p_prev) >> f),
+            dp,
+            ((((shifted * dp) >> f) + p) * c >> f) - ((d * dp_prev) >> f),
+        )
+        size = max(p.bit_length(), dp.bit_length())
+        if size > high:
+            shift = size - f
+            p_prev, p, dp_prev, dp, total = (
+                p_prev >> shift,
+                p >> shift,
+                dp_prev >> shift,
+                dp >> shift,
+                total >> 2 * shift,
+            )
+            exponent += shift
+        elif size < low:
+            shift = f - size
+            p_prev, p, dp_prev, dp, total = (
+                p_prev << shift,
+                p << shift,
+                dp_prev << shift,
+                dp << shift,
+                total << 2 * shift,
+            )
+            exponent -= shift
+    return Evaluation(p, dp, (total, 2 * (exponent - f)), changes)
 
 
 def polish(poly, start, index, n):
-    """The zero of p^_n of index (1 = leftmost) by Newton's method from start, and
-    the evaluation at the last iterate; refused unless it is that zero."""
-    with gmpy2.context(gmpy2.get_context(), precision=poly.bits):
-        x = mpfr(start)
-        for _ in range(MAX_NEWTON_STEPS):
-            at = evaluate(poly, x)
-            step = at.value / at.slope
-            x -= step
-            if abs(step) <= gmpy2.exp2(10 - poly.bits) * (1 + abs(x)):
-                check_index(at, index, n, x)
-                return x, at
+    """The zero of p^_n of index (1 = leftmost) by Newton's method from start (a
+    float, or an integer over 2^F), as an integer over 2^F, and the evaluation at
+    the last iterate; refused unless it is that zero."""
+    f = poly.fraction_bits
+    x = start if isinstance(start, int) else fixed(Fraction(start), f)
+    for _ in range(MAX_NEWTON_STEPS):
+        at = evaluate(poly, x)
+        step = (at.value << f) // at.slope
+        x -= step
+        if abs(step) <= ((1 << f) + abs(x)) >> (poly.bits - 10):
+            check_index(at, index, n, x, f)
+            return x, at
     raise GeneratorError(f"Newton's method did not converge to node {index} of {n} from {start!r}")
 
 
-def check_index(at, index, n, x):
+def check_index(at, index, n, x, fraction_bits):
     require(
         at.sign_changes == n - index,
-        f"the zero found at {float(x)!r} is number {n - at.sign_changes} of {n} from the left, not {index}",
+        f"the zero found at {x / 2**fraction_bits!r} is number {n - at.sign_changes} of {n} "
+        f"from the left, not {index}",
     )
 
 
@@ -152,11 +202,13 @@ def starts(recurrence, n):
 
 def polish_all(task):
     poly, n, items = task
-    out = []
-    for index, start in items:
-        x, at = polish(poly, start, index, n)
-        out.append((index, x, at.sum_of_squares))
-    return out
+    return [(index, *polish(poly, start, index, n)) for index, start in items]
+
+
+def to_mpf(mantissa, exponent):
+    """mantissa * 2^exponent as an mpf, exactly."""
+    with mpmath.workprec(max(mantissa.bit_length(), 53)):
+        return mpmath.ldexp(mpmath.mpf(mantissa), exponent)
 
 
 def gauss_rule(recurrence, n, bits=DEFAULT_BITS, jobs=None):
@@ -170,10 +222,8 @@ def gauss_rule(recurrence, n, bits=DEFAULT_BITS, jobs=None):
     guesses = starts(recurrence, n)
     # For an even weight only the nodes above 0 are polished; the others
     # are their mirror images, and the centre of an odd rule is 0 exactly.
-    first = n // 2 + 1 if recurrence.symmetric else 1
+    first = n // 2 + 1 + n % 2 if recurrence.symmetric else 1
     items = [(index, guesses[index - 1]) for index in range(first, n + 1)]
-    if recurrence.symmetric and n % 2:
-        items = items[1:]
     if jobs is None:
         jobs = 1 if len(items) <= SERIAL_NODES else min(6, os.cpu_count() or 1)
     if jobs == 1:
@@ -181,27 +231,27 @@ def gauss_rule(recurrence, n, bits=DEFAULT_BITS, jobs=None):
     else:
         with ProcessPoolExecutor(max_workers=jobs) as pool:
             results = list(pool.map(polish_all, [(poly, n, items[i::jobs]) for i in range(jobs)]))
-    found = {index: (x, total) for result in results for index, x, total in result}
-    with gmpy2.context(gmpy2.get_context(), precision=bits):
-        if recurrence.symmetric:
-            if n % 2:
-                found[n // 2 + 1] = (mpfr(0), evaluate(poly, mpfr(0)).sum_of_squares)
-            for index in range(1, n // 2 + 1):
-                x, total = found[n + 1 - index]
-                found[index] = (-x, total)
-        nodes = [found[index][0] for index in range(1, n + 1)]
-        totals = [found[index][1] for index in range(1, n + 1)]
-        require(all(a < b for a, b in itertools.pairwise(nodes)), "the nodes are not strictly ascending")
-        christoffel = sum(1 / t for t in totals)
+    found = {index: (x, at.sum_of_squares) for result in results for index, x, at in result}
+    if recurrence.symmetric:
+        if n % 2:
+            found[n // 2 + 1] = (0, evaluate(poly, 0).sum_of_squares)
+        for index in range(1, n // 2 + 1):
+            x, total = found[n + 1 - index]
+            found[index] = (-x, total)
+    nodes = [found[index][0] for index in range(1, n + 1)]
+    require(all(a < b for a, b in itertools.pairwise(nodes)), "the nodes are not strictly ascending")
+    totals = [to_mpf(*found[index][1]) for index in range(1, n + 1)]
+    with mpmath.workprec(bits + GUARD_BITS):
+        christoffel = mpmath.fsum(1 / t for t in totals)
         require(
-            abs(christoffel - 1) < gmpy2.exp2(24 - bits) * n,
-            f"the weights sum to {float(christoffel)!r} times the mass, not 1",
+            abs(christoffel - 1) < mpmath.mpf(2) ** (24 - bits) * n,
+            f"the weights sum to {mpmath.nstr(christoffel, 20)} times the mass, not 1",
         )
         log_h0 = log_mass(recurrence)
-        h0 = gmpy2.exp(log_h0)
+        h0 = mpmath.exp(log_h0)
         weights = [h0 / t for t in totals]
-        log_weights = [log_h0 - gmpy2.log(t) for t in totals]
-    return GaussRule(nodes, weights, log_weights, bits)
+        log_weights = [log_h0 - mpmath.log(t) for t in totals]
+    return GaussRule([to_mpf(x, -poly.fraction_bits) for x in nodes], weights, log_weights)
 
 
 def digits_to_bits(digits):

@@ -13,15 +13,15 @@ Gaussian integral for Hermite).
 
 The parameters are taken at their exact values (a double such as 0.9 is
 the binary fraction it is, not 9/10) and the coefficients are computed in
-exact rational arithmetic (gmpy2's mpq), so they hold no rounding error
+exact rational arithmetic, so they hold no rounding error
 whatever the parameters: a_j and b_j of Jacobi polynomials with alpha, beta of
 10^4 and more involve cancellations that floating point would feel.
 """
 
 from dataclasses import dataclass
+from fractions import Fraction
 
-import gmpy2
-from gmpy2 import mpq
+import mpmath
 
 from .errors import require
 
@@ -44,8 +44,8 @@ class Recurrence:
 
 
 def exact(value):
-    """A parameter as the exact rational it is (an int, a float, a Fraction or an mpq)."""
-    return mpq(value)
+    """A parameter as the exact rational it is (an int, a float or a Fraction)."""
+    return Fraction(value)
 
 
 def jacobi(n, alpha, beta):
@@ -54,7 +54,7 @@ def jacobi(n, alpha, beta):
     require(al > -1 and be > -1, f"Jacobi parameters ({alpha}, {beta}) must exceed -1")
     s = al + be
     a = [(be - al) / (s + 2)]  # a_0; the general form is 0/0 when alpha + beta = 0
-    b = [mpq(0)]
+    b = [Fraction(0)]
     for j in range(1, n + 1):
         t = 2 * j + s
         a.append((be * be - al * al) / (t * (t + 2)))
@@ -72,31 +72,32 @@ def laguerre(n, alpha):
     al = exact(alpha)
     require(al > -1, f"the Laguerre parameter {alpha} must exceed -1")
     a = [2 * j + al + 1 for j in range(n + 1)]
-    b = [mpq(0)] + [j * (j + al) for j in range(1, n + 1)]
+    b = [Fraction(0)] + [j * (j + al) for j in range(1, n + 1)]
     return Recurrence(a, b, "laguerre", (al,), False)
 
 
 def hermite(n, probabilists=False):
     """Hermite polynomials: weight e^(-x^2) (physicists'), or e^(-x^2/2) (probabilists')."""
-    scale = 1 if probabilists else mpq(1, 2)
-    a = [mpq(0)] * (n + 1)
-    b = [mpq(0)] + [j * scale for j in range(1, n + 1)]
+    scale = 1 if probabilists else Fraction(1, 2)
+    a = [Fraction(0)] * (n + 1)
+    b = [Fraction(0)] + [j * scale for j in range(1, n + 1)]
     return Recurrence(a, b, "hermite_probabilists" if probabilists else "hermite", (), True)
 
 
 def log_mass(recurrence):
-    """log of the integral of the weight function, at the current gmpy2 precision.
+    """log of the integral of the weight function, at the current mpmath precision.
 
     Jacobi: 2^(alpha + beta + 1) B(alpha + 1, beta + 1); Laguerre:
     Gamma(alpha + 1); Hermite: sqrt(pi) and sqrt(2 pi). The logarithm keeps
     it representable for any parameters (2^(a+b+1) B(a+1, b+1) is below
     10^-6000 for a = b = 10^4).
     """
-    lngamma = gmpy2.lngamma
+    loggamma = mpmath.loggamma
     if recurrence.family == "jacobi":
-        al, be = (gmpy2.mpfr(p) for p in recurrence.parameters)
-        return (al + be + 1) * gmpy2.log(2) + lngamma(al + 1) + lngamma(be + 1) - lngamma(al + be + 2)
+        al, be = (mpmath.mpf(p.numerator) / p.denominator for p in recurrence.parameters)
+        return (al + be + 1) * mpmath.log(2) + loggamma(al + 1) + loggamma(be + 1) - loggamma(al + be + 2)
     if recurrence.family == "laguerre":
-        return lngamma(gmpy2.mpfr(recurrence.parameters[0]) + 1)
-    pi = gmpy2.const_pi()
-    return gmpy2.log(pi if recurrence.family == "hermite" else 2 * pi) / 2
+        al = recurrence.parameters[0]
+        return loggamma(mpmath.mpf(al.numerator) / al.denominator + 1)
+    pi = mpmath.pi
+    return mpmath.log(pi if recurrence.family == "hermite" else 2 * pi) / 2

@@ -6,8 +6,8 @@ eigenvalue starts, every node checked to be the zero of its index by the
 sign changes of the Sturm sequence, the weights as Christoffel numbers
 (sums of squares, relatively accurate however small) and their logarithms
 from the logarithm of the mass (representable for any parameters). The
-values come back as mpmath numbers holding the working precision's values
-exactly.
+values come back as mpmath numbers, good to about 2^-(bits - 30) of their
+size (of the spread of the nodes for a node near 0).
 
     jacobi(n, alpha, beta)   weight (1 - x)^alpha (1 + x)^beta on (-1, 1), with
                              the angles theta = arccos x; legendre(n) and
@@ -24,7 +24,6 @@ symmetric weights half of that).
 from dataclasses import dataclass
 from fractions import Fraction
 
-import gmpy2
 import mpmath
 
 from . import gauss, recurrence
@@ -46,25 +45,13 @@ class Rule:
         return [float(exact_fraction(value)) for value in getattr(self, field)]
 
 
-def as_mpf(value):
-    """An mpfr as the mpf of the same value, exactly."""
-    numerator, denominator = value.as_integer_ratio()
-    with mpmath.workprec(max(numerator.bit_length(), 53)):
-        return mpmath.mpf(numerator) / denominator
-
-
 def rule_of(recurrence_, n, bits, jobs, angles=False):
     rule = gauss.gauss_rule(recurrence_, n, bits, jobs)
     theta = None
     if angles:
-        with gmpy2.context(gmpy2.get_context(), precision=bits):
-            theta = [as_mpf(gmpy2.acos(x)) for x in rule.nodes]
-    return Rule(
-        [as_mpf(x) for x in rule.nodes],
-        [as_mpf(w) for w in rule.weights],
-        [as_mpf(lw) for lw in rule.log_weights],
-        theta,
-    )
+        with mpmath.workprec(bits + gauss.GUARD_BITS):
+            theta = [+mpmath.acos(x) for x in rule.nodes]
+    return Rule(rule.nodes, rule.weights, rule.log_weights, theta)
 
 
 def jacobi(n, alpha, beta, *, bits=gauss.DEFAULT_BITS, jobs=None):
