@@ -42,10 +42,10 @@ Hermite nodes of n = 3000). F is the requested precision plus 32 bits.
 toolchain's gmpy2 2.2.1 under Python 3.14: 1.7 GB for one rule of 1000
 nodes.)
 
-Cost: four or five evaluations of n recurrence steps per node at about
-1 us a step, so some 4 n^2 us for a whole rule in one process (symmetric
-weights polish only the nodes above 0); see docs/dev/generators.md for
-measured times. Rules of more than SERIAL_NODES nodes are shared among
+Cost: four or five evaluations of n recurrence steps per node at well
+under 1 us a step, so some 3 n^2 us for a whole rule in one process
+(symmetric weights polish only the nodes above 0, about 2 n^2 us); see
+docs/dev/generators.md for measured times. Rules of more than SERIAL_NODES nodes are shared among
 processes.
 """
 

@@ -89,8 +89,9 @@ def log_mass(recurrence):
 
     Jacobi: 2^(alpha + beta + 1) B(alpha + 1, beta + 1); Laguerre:
     Gamma(alpha + 1); Hermite: sqrt(pi) and sqrt(2 pi). The logarithm keeps
-    it representable for any parameters (2^(a+b+1) B(a+1, b+1) is below
-    10^-6000 for a = b = 10^4).
+    it representable for any parameters (2^(a+b+1) B(a+1, b+1) is about
+    10^30096 for (a, b) = (10^5, 1/2), and Gamma(alpha + 1) overflows doubles
+    from alpha = 171).
     """
     loggamma = mpmath.loggamma
     if recurrence.family == "jacobi":
