@@ -13,7 +13,8 @@ exactly that expression, with the committed double coefficients read from
 the header as exact binary numbers, in high-precision arithmetic and with the
 exact Bessel zero and J1(j)^2, so that no rounding of the library enters. It
 compares the result with the exact node, found by Newton's method on the
-three-term recurrence of P_n in 200-bit arithmetic, and prints the worst
+three-term recurrence of P_n in 200-bit arithmetic (the shared
+high-precision reference, tools/quadgen/gauss.py), and prints the worst
 error in units in the last place of the correctly rounded exact value, per
 range of n and of k. What it prints is the truncation error of the expansion
 together with the error of the polynomial fits: the part of the library's
@@ -42,6 +43,7 @@ eps = v^2 and F1 = f_1 in d directly:
 """
 
 import argparse
+import functools
 import math
 import re
 import sys
@@ -50,6 +52,9 @@ from pathlib import Path
 
 import mpmath
 from mpmath import mp, mpf
+
+from quadgen import gauss, recurrence
+from quadgen.rounding import exact_fraction
 
 COEFFICIENTS = (
     Path(__file__).resolve().parent.parent
@@ -227,37 +232,28 @@ def formula_node(n, k, polys):
         return theta, weight
 
 
-def legendre_pair(n, x):
-    """P_n(x) and P_{n-1}(x) by the three-term recurrence, in fixed point.
-
-    x and the results are integers scaled by 2^NEWTON_BITS. Each step rounds
-    twice by about 2^-NEWTON_BITS, and the recurrence for |x| < 1 lets such
-    errors grow only slowly with n, so the values keep well over 150 bits.
-    """
-    p_prev, p = 1 << NEWTON_BITS, x
-    for j in range(1, n):
-        p_prev, p = p, ((2 * j + 1) * ((x * p) >> NEWTON_BITS) - j * p_prev) // (j + 1)
-    return p, p_prev
+@functools.cache
+def legendre_recurrence(n):
+    """The recurrence of the orthonormal P_0..P_n at NEWTON_BITS bits (one per order and process)."""
+    return gauss.orthonormal(recurrence.jacobi(n, 0, 0), n, NEWTON_BITS)
 
 
 def exact_node(n, k, theta0):
-    """Angle and weight of node k of order n, by Newton's method in the angle.
+    """Angle and weight of node k of order n, from the shared high-precision reference.
 
-    With x = cos(theta), dP_n/dtheta = n (x P_n - P_{n-1}) / sin(theta). The
-    start, the formula's value, is within ~1e-15 of the zero; three steps
-    take it to the working precision.
+    Newton's method on the recurrence of P_n (tools/quadgen/gauss.py) starts
+    from the formula's value, within ~1e-15 of the zero (1e-30 for the
+    correctly rounded expansion), so two or three evaluations take it to
+    the working precision; the node is checked to be the zero of its index
+    (node k counted from +1 is number n + 1 - k from the left), and the
+    weight is the Christoffel number 2 / sum_j p^_j(x)^2.
     """
-    scale = mpf(2) ** NEWTON_BITS
+    poly = legendre_recurrence(n)
     with mp.workprec(NEWTON_BITS + 16):
-        theta = mpf(theta0)
-        for _ in range(4):
-            x, s = mpmath.cos(theta), mpmath.sin(theta)
-            p, p_prev = (mpf(value) / scale for value in legendre_pair(n, int(x * scale)))
-            step = p * s / (n * (x * p - p_prev))
-            theta -= step
-        x, s = mpmath.cos(theta), mpmath.sin(theta)
-        _, p_prev = legendre_pair(n, int(x * scale))
-        weight = 2 * s * s / (n * mpf(p_prev) / scale) ** 2
+        start = gauss.fixed(exact_fraction(mpmath.cos(theta0)), poly.fraction_bits)
+        x, at = gauss.polish(poly, start, n + 1 - k, n)
+        theta = mpmath.acos(gauss.to_mpf(x, -poly.fraction_bits))
+        weight = 2 / gauss.to_mpf(*at.sum_of_squares)
         return +theta, +weight
 
 

@@ -49,7 +49,6 @@ Usage:
     tools/gen_correctly_rounded_expansion.py --check    fail if the file differs
 """
 
-import argparse
 import math
 import sys
 from pathlib import Path
@@ -57,10 +56,9 @@ from pathlib import Path
 import mpmath
 from mpmath import mp, mpf
 
-from quadgen import jacobi_series
+from quadgen import generated_file, jacobi_series
 from quadgen.cpp_arrays import format_array, require_read_back
 from quadgen.errors import GeneratorError, require
-from quadgen.generated_file import write_or_check
 
 DEFAULT_OUTPUT = (
     Path(__file__).resolve().parent.parent
@@ -234,18 +232,14 @@ def verify_text(text, results):
 
 
 def main(argv=None):
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--check", action="store_true", help="do not write; fail if the file differs")
-    parser.add_argument("--output", type=Path, default=DEFAULT_OUTPUT, help="file to write or check")
-    args = parser.parse_args(argv)
-    try:
+    def run():
         text, summary = generate()
-    except GeneratorError as error:
-        print(f"gen_correctly_rounded_expansion.py: error: {error}", file=sys.stderr)
-        return 2
-    for line in summary:
-        print(f"gen_correctly_rounded_expansion.py: {line}", file=sys.stderr)
-    return write_or_check([(args.output, text)], args.check, "gen_correctly_rounded_expansion.py")
+        return [text], summary
+
+    outputs = [("--output", DEFAULT_OUTPUT, "file to write or check")]
+    return generated_file.main(
+        "gen_correctly_rounded_expansion.py", __doc__.splitlines()[0], outputs, run, argv
+    )
 
 
 if __name__ == "__main__":

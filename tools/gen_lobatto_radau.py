@@ -37,7 +37,6 @@ Usage:
     tools/gen_lobatto_radau.py --check [--output PATH]  fail if the file differs
 """
 
-import argparse
 import math
 import sys
 from concurrent.futures import ProcessPoolExecutor
@@ -46,11 +45,10 @@ from pathlib import Path
 import mpmath
 from mpmath import mp, mpf
 
-from quadgen import jacobi_series, reference
+from quadgen import generated_file, jacobi_series, reference
 from quadgen.cpp_arrays import format_array, literal, require_read_back
 from quadgen.errors import GeneratorError, require
 from quadgen.gauss import digits_to_bits
-from quadgen.generated_file import write_or_check
 from quadgen.rounding import Rounder
 
 MAX_ORDER = 100
@@ -366,21 +364,15 @@ def generate():
 
 
 def main(argv=None):
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--check", action="store_true", help="do not write; fail if the file differs")
-    parser.add_argument("--output", type=Path, default=DEFAULT_OUTPUT, help="file to write or check")
-    args = parser.parse_args(argv)
-    try:
+    def run():
         text, (margin, where), series_ulps = generate()
-    except GeneratorError as error:
-        print(f"gen_lobatto_radau.py: error: {error}", file=sys.stderr)
-        return 2
-    print(
-        f"gen_lobatto_radau.py: smallest distance from a rounding midpoint: {margin:.3g} ulp, at {where}; "
-        f"Bessel series beyond the table within {series_ulps:.2f} ulp",
-        file=sys.stderr,
-    )
-    return write_or_check([(args.output, text)], args.check, "gen_lobatto_radau.py")
+        return [text], [
+            f"smallest distance from a rounding midpoint: {margin:.3g} ulp, at {where}; "
+            f"Bessel series beyond the table within {series_ulps:.2f} ulp"
+        ]
+
+    outputs = [("--output", DEFAULT_OUTPUT, "file to write or check")]
+    return generated_file.main("gen_lobatto_radau.py", __doc__.splitlines()[0], outputs, run, argv)
 
 
 if __name__ == "__main__":

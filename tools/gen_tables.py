@@ -39,7 +39,6 @@ Usage:
     tools/gen_tables.py --check [--output PATH]  fail if a file differs
 """
 
-import argparse
 import itertools
 import sys
 from fractions import Fraction
@@ -48,11 +47,10 @@ from pathlib import Path
 import mpmath
 from mpmath import mp, mpf
 
-from quadgen import reference
+from quadgen import generated_file, reference
 from quadgen.cpp_arrays import format_array, read_arrays, require_line_length, require_read_back
-from quadgen.errors import GeneratorError, require
+from quadgen.errors import require
 from quadgen.gauss import digits_to_bits
-from quadgen.generated_file import write_or_check
 from quadgen.rounding import Rounder, double_double, triple_double
 
 MAX_ORDER = 100
@@ -428,36 +426,21 @@ def generate():
 
 
 def main(argv=None):
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument(
-        "--check",
-        action="store_true",
-        help="do not write; fail if the file differs from what would be written",
-    )
-    parser.add_argument(
-        "--output",
-        type=Path,
-        default=DEFAULT_OUTPUT,
-        help=f"file to write or check (default: {DEFAULT_OUTPUT})",
-    )
-    parser.add_argument(
-        "--correctly-rounded-output",
-        type=Path,
-        default=DEFAULT_CORRECTLY_ROUNDED_OUTPUT,
-        help=f"the data of the correctly rounded rules (default: {DEFAULT_CORRECTLY_ROUNDED_OUTPUT})",
-    )
-    args = parser.parse_args(argv)
-    try:
+    def run():
         text, extras_text, (margin, where) = generate()
-    except GeneratorError as error:
-        print(f"gen_tables.py: error: {error}", file=sys.stderr)
-        return 2
-    print(
-        f"gen_tables.py: smallest distance from a rounding midpoint: {margin:.3g} ulp, at {where}",
-        file=sys.stderr,
-    )
-    outputs = ((args.output, text), (args.correctly_rounded_output, extras_text))
-    return write_or_check(outputs, args.check, "gen_tables.py")
+        return [text, extras_text], [
+            f"smallest distance from a rounding midpoint: {margin:.3g} ulp, at {where}"
+        ]
+
+    outputs = [
+        ("--output", DEFAULT_OUTPUT, "file to write or check"),
+        (
+            "--correctly-rounded-output",
+            DEFAULT_CORRECTLY_ROUNDED_OUTPUT,
+            "the data of the correctly rounded rules",
+        ),
+    ]
+    return generated_file.main("gen_tables.py", __doc__.splitlines()[0], outputs, run, argv)
 
 
 if __name__ == "__main__":

@@ -92,8 +92,8 @@ class Orthonormal:
 
 
 def fixed(value, fraction_bits):
-    """A Fraction as the integer nearest value * 2^fraction_bits."""
-    return round(value * 2**fraction_bits)
+    """A Fraction as the (Python) integer nearest value * 2^fraction_bits."""
+    return int(round(value * 2**fraction_bits))
 
 
 def orthonormal(recurrence, n, bits=DEFAULT_BITS):

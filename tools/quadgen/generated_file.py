@@ -6,8 +6,12 @@ table can never drift from the program that makes it (tools/check runs them
 all).
 """
 
+import argparse
 import difflib
 import sys
+from pathlib import Path
+
+from .errors import GeneratorError
 
 DIFF_LINES_SHOWN = 40
 
@@ -44,3 +48,26 @@ def write_or_check(outputs, check, program):
         path.write_text(text)
         print(f"{program}: wrote {path}", file=sys.stderr)
     return 0
+
+
+def main(program, description, outputs, generate, argv=None):
+    """The command line of a generator: write its files, or check them with --check.
+
+    outputs lists (option, default path, help) for each file; generate()
+    returns the texts in that order and the lines to report. A
+    GeneratorError ends the run with status 2 and writes nothing.
+    """
+    parser = argparse.ArgumentParser(description=description)
+    parser.add_argument("--check", action="store_true", help="do not write; fail if a file differs")
+    for option, default, what in outputs:
+        parser.add_argument(option, type=Path, default=default, help=f"{what} (default: {default})")
+    args = parser.parse_args(argv)
+    try:
+        texts, report = generate()
+    except GeneratorError as error:
+        print(f"{program}: error: {error}", file=sys.stderr)
+        return 2
+    for line in report:
+        print(f"{program}: {line}", file=sys.stderr)
+    paths = [getattr(args, option.lstrip("-").replace("-", "_")) for option, _, _ in outputs]
+    return write_or_check(list(zip(paths, texts, strict=True)), args.check, program)

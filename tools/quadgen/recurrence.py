@@ -18,6 +18,7 @@ whatever the parameters: a_j and b_j of Jacobi polynomials with alpha, beta of
 10^4 and more involve cancellations that floating point would feel.
 """
 
+import math
 from dataclasses import dataclass
 from fractions import Fraction
 
@@ -49,21 +50,39 @@ def exact(value):
 
 
 def jacobi(n, alpha, beta):
-    """Jacobi polynomials P^(alpha, beta), weight (1 - x)^alpha (1 + x)^beta on (-1, 1)."""
+    """Jacobi polynomials P^(alpha, beta), weight (1 - x)^alpha (1 + x)^beta on (-1, 1).
+
+    With alpha = A/D, beta = B/D over a common denominator and
+    t = 2j + alpha + beta = T/D, the coefficients of DLMF Table 18.9.1 made
+    monic are
+
+        a_j = (B^2 - A^2) / (T (T + 2D)),
+        b_j = 4 j D (jD + A)(jD + B)(jD + A + B) / (T^2 (T + D)(T - D)),
+
+    integers over integers (one reduction each, which keeps the rules of
+    10^6 nodes cheap to set up).
+    """
     al, be = exact(alpha), exact(beta)
     require(al > -1 and be > -1, f"Jacobi parameters ({alpha}, {beta}) must exceed -1")
-    s = al + be
-    a = [(be - al) / (s + 2)]  # a_0; the general form is 0/0 when alpha + beta = 0
+    d = math.lcm(al.denominator, be.denominator)
+    big_a, big_b = al.numerator * (d // al.denominator), be.numerator * (d // be.denominator)
+    # a_0 = (beta - alpha)/(alpha + beta + 2); the general form is 0/0 when alpha + beta = 0.
+    a = [Fraction(big_b - big_a, big_a + big_b + 2 * d)]
     b = [Fraction(0)]
     for j in range(1, n + 1):
-        t = 2 * j + s
-        a.append((be * be - al * al) / (t * (t + 2)))
+        t = 2 * j * d + big_a + big_b
+        a.append(Fraction((big_b - big_a) * (big_b + big_a), t * (t + 2 * d)))
         if j == 1:
             # The general form is 0/0 when alpha + beta = -1; this is it with
             # the factor (1 + alpha + beta) cancelled.
-            b.append(4 * (1 + al) * (1 + be) / ((2 + s) ** 2 * (3 + s)))
+            b.append(Fraction(4 * (d + big_a) * (d + big_b) * d, (t * t) * (t + d)))
         else:
-            b.append(4 * j * (j + al) * (j + be) * (j + s) / (t * t * (t + 1) * (t - 1)))
+            jd = j * d
+            b.append(
+                Fraction(
+                    4 * j * d * (jd + big_a) * (jd + big_b) * (jd + big_a + big_b), t * t * (t + d) * (t - d)
+                )
+            )
     return Recurrence(a, b, "jacobi", (al, be), al == be)
 
 

@@ -33,6 +33,7 @@ def exact_fraction(value):
     if hasattr(value, "as_integer_ratio"):  # gmpy2's mpfr
         return Fraction(*value.as_integer_ratio())
     mantissa, exponent = mpf(value).man_exp
+    mantissa = int(mantissa)  # a gmpy2 integer when mpmath runs on gmpy2
     if exponent >= 0:
         return Fraction(mantissa * 2**exponent)
     return Fraction(mantissa, 2**-exponent)
