@@ -66,10 +66,9 @@ COEFFICIENTS = (
 )
 # The truncation bounds that the correctly rounded rules assume, checked
 # against the measurement by --bounds.
-CORRECTLY_ROUNDED = COEFFICIENTS.with_name("correctly_rounded_formula.hpp")
-CORRECTLY_ROUNDED_EXPANSION = (
-    COEFFICIENTS.parent.parent / "legendre_correctly_rounded" / "correctly_rounded_expansion.inc"
-)
+CORRECTLY_ROUNDED_DIR = COEFFICIENTS.parent.parent / "legendre_correctly_rounded"
+CORRECTLY_ROUNDED = CORRECTLY_ROUNDED_DIR / "correctly_rounded_formula.hpp"
+CORRECTLY_ROUNDED_EXPANSION = CORRECTLY_ROUNDED_DIR / "correctly_rounded_expansion.inc"
 CORRECTLY_ROUNDED_POLYNOMIALS = ["ThetaF1", "ThetaT2", "ThetaT3", "ThetaT4", "ThetaT5"] + [
     f"WeightH{m}" for m in range(2, 6)
 ]
