@@ -54,6 +54,7 @@ import mpmath
 from mpmath import mp, mpf
 
 from quadgen import gauss, recurrence
+from quadgen.bessel import mcmahon_offset
 from quadgen.rounding import exact_fraction
 
 COEFFICIENTS = (
@@ -168,22 +169,13 @@ def horner(coefficients, y):
     return acc
 
 
-# McMahon's expansion of j_{0,k} in beta = (k - 1/4) pi, its first six
-# coefficients (exact rationals), and the expansion of the modulus of the
+# McMahon's expansion of j_{0,k} (quadgen/bessel.py) and the expansion of the modulus of the
 # Hankel functions, M_0(x)^2 ~ (2 / (pi x)) sum_m (-1)^m ((2m-1)!!)^3 /
 # ((2m)!! (2x)^(2m)) (DLMF 10.18.17). At a zero of J0 the Wronskian gives
 # J1(j)^2 = 4 / (pi j M_0(j))^2. Beyond BESSEL_SERIES_FROM both series are
 # far more accurate than FORMULA_DIGITS (the first omitted McMahon term is
 # below 1e-41 there), and much cheaper than root finding at large k.
 BESSEL_SERIES_FROM = 1000
-MCMAHON = [
-    (1, 8),
-    (-31, 384),
-    (3779, 15360),
-    (-6277237, 3440640),
-    (2092163573, 82575360),
-    (-8249725736393, 14533263360),
-]
 
 
 def bessel_zero_data(k):
@@ -191,8 +183,7 @@ def bessel_zero_data(k):
     if k < BESSEL_SERIES_FROM:
         j = mpmath.besseljzero(0, k)
         return j, mpmath.besselj(1, j) ** 2
-    beta = (k - mpf(1) / 4) * mp.pi
-    j = beta + sum(mpf(p) / q / beta ** (2 * i + 1) for i, (p, q) in enumerate(MCMAHON))
+    j = (k - mpf(1) / 4) * mp.pi + mcmahon_offset(k)
     modulus, term = mpf(0), mpf(1)
     for m in range(12):
         modulus += term

@@ -48,6 +48,7 @@ import mpmath
 from mpmath import mp, mpf
 
 from quadgen import generated_file, reference
+from quadgen.bessel import MCMAHON_J0, mcmahon_offset
 from quadgen.cpp_arrays import format_array, read_arrays, require_line_length, require_read_back
 from quadgen.errors import require
 from quadgen.gauss import digits_to_bits
@@ -215,16 +216,6 @@ SINCOS_POINTS_PER_UNIT = 128
 # cosine and sine of their complements.
 SINCOS_POINTS = 104
 INVERSE_FACTORIALS = 14  # 1/i! for i = 0..13, the Taylor coefficients of sine and cosine
-# McMahon's expansion of the zeros of J0, j = beta + sum_i MCMAHON[i] / beta^(2i+1)
-# with beta = (k - 1/4) pi: its first six coefficients, exact.
-MCMAHON = [
-    Fraction(1, 8),
-    Fraction(-31, 384),
-    Fraction(3779, 15360),
-    Fraction(-6277237, 3440640),
-    Fraction(2092163573, 82575360),
-    Fraction(-8249725736393, 14533263360),
-]
 # Terms of sigma's series in z = 1 / beta^2 kept beyond the table: the first
 # omitted one is below 1e-35 relative for k > BESSEL_TABLE_SIZE.
 SIGMA_TERMS = 7
@@ -260,7 +251,7 @@ def sigma_series():
     Wronskian J1 Y0 - J0 Y1 = 2 / (pi x) with J0(j) = 0 gives
     J1(j) = 2 / (pi j Y0(j)) and Y0(j)^2 = M_0(j)^2), and the modulus has the
     expansion (pi x / 2) M_0(x)^2 ~ sum_m (-1)^m ((2m-1)!!)^3 / ((2m)!! (2x)^(2m))
-    (DLMF 10.18.17). With j = beta (1 + A(z)), A(z) = sum_i MCMAHON[i] z^(i+1),
+    (DLMF 10.18.17). With j = beta (1 + A(z)), A(z) = sum_i MCMAHON_J0[i] z^(i+1),
     this is a power series in z, composed here in exact rational arithmetic.
     """
     terms = SIGMA_TERMS
@@ -268,7 +259,9 @@ def sigma_series():
     def multiply(a, b):
         return [sum(a[i] * b[p - i] for i in range(p + 1)) for p in range(terms)]
 
-    one_plus_a = [Fraction(1)] + [MCMAHON[i] if i < len(MCMAHON) else Fraction(0) for i in range(terms - 1)]
+    one_plus_a = [Fraction(1)] + [
+        MCMAHON_J0[i] if i < len(MCMAHON_J0) else Fraction(0) for i in range(terms - 1)
+    ]
     # 1 / (1 + A)^2 by Newton's binomial series, truncated.
     inverse = [Fraction(1)] + [Fraction(0)] * (terms - 1)
     for p in range(1, terms):
@@ -289,9 +282,8 @@ def sigma_series():
 
 def bessel_by_series(k):
     """mu_k and sigma_k from the series, at the current precision."""
-    beta = (k - mpf(1) / 4) * mp.pi
-    z = 1 / beta**2
-    mu = sum(mpf(c.numerator) / c.denominator * z**i for i, c in enumerate(MCMAHON)) / beta
+    z = 1 / ((k - mpf(1) / 4) * mp.pi) ** 2
+    mu = mcmahon_offset(k)
     sigma = 1 + sum(mpf(c.numerator) / c.denominator * z ** (i + 1) for i, c in enumerate(sigma_series()))
     return mu, sigma
 
@@ -322,7 +314,7 @@ def compute_correctly_rounded_tables(order_arrays):
             )
         tables["BesselZeroOffsets"] = offsets
         tables["BesselModulusFactors"] = factors
-        tables["McMahon"] = [float(c) for c in MCMAHON]
+        tables["McMahon"] = [float(c) for c in MCMAHON_J0]
         tables["SigmaSeries"] = [float(c) for c in sigma_series()]
         points = []
         for i in range(SINCOS_POINTS):
