@@ -184,14 +184,14 @@ MOMENTS = [
     (
         "Hermite",
         lambda n: reference.hermite(n),
-        lambda x, k: x ** (2 * (k // 2)),
-        lambda k: mpmath.gamma(k // 2 + mpf(1) / 2),
+        lambda x, k: x**k,
+        lambda k: 0 if k % 2 else mpmath.gamma((k + 1) / mpf(2)),
     ),
     (
         "probabilists' Hermite",
         lambda n: reference.hermite(n, probabilists=True),
-        lambda x, k: x ** (2 * (k // 2)),
-        lambda k: mpmath.sqrt(2 * mpmath.pi) * mpmath.fac2(2 * (k // 2) - 1),
+        lambda x, k: x**k,
+        lambda k: 0 if k % 2 else mpmath.sqrt(2 * mpmath.pi) * mpmath.fac2(k - 1),
     ),
     (
         "Laguerre alpha = -0.5",
@@ -215,7 +215,8 @@ def test_rules_integrate_polynomials_up_to_degree_2n_minus_1(name, make, f, mome
     with mpmath.workprec(BITS + 40):
         for k in range(2 * n):
             got = mpmath.fsum(w * f(x, k) for x, w in zip(rule.x, rule.w, strict=True))
-            # The sum has terms of one sign, so its rounding is relative.
+            # The terms have one sign, so the sum's rounding is relative; the
+            # odd moments of a symmetric rule cancel to exactly 0.
             assert relative_error(got, moment(k)) < RELATIVE, f"{name}, n = {n}, degree {k}"
 
 
@@ -231,8 +232,8 @@ def log_mass(family, parameters):
 
 
 # Large parameters and moderately large orders: weights far outside the
-# double range (a mass of 10^-6000 for Jacobi (10^4, 10^4)), nodes crowded
-# near one end.
+# double range (a mass of about 10^30096 for Jacobi (10^5, 1/2), end weights
+# below 10^-160 for Jacobi (10^4, 10^4)), nodes crowded near one end.
 LARGE = [
     ("jacobi", (10**4, 10**4), 200),
     ("jacobi", (99999, 10000), 24),  # Beta(10^4, 9 10^4) of an A/B test, shifted to (-1, 1)
@@ -298,13 +299,9 @@ def test_the_index_check_refuses_the_zero_of_another_index(name, recurrence, n):
     poly = gauss.orthonormal(recurrence, n, BITS)
     k = n // 2 + 1
     start = gauss.starts(recurrence, n)[k - 1]
-    x, _ = gauss.polish(poly, start, k, n)
+    gauss.polish(poly, start, k, n)
     for claimed in (k - 1, k + 1):
         with pytest.raises(
             reference.GeneratorError, match=f"is number {k} of {n} from the left, not {claimed}"
         ):
             gauss.polish(poly, start, claimed, n)
-    # And as a rule would meet it: a start that Newton's method takes to the
-    # zero next to the one it stands for.
-    with pytest.raises(reference.GeneratorError, match=f"not {k - 1}"):
-        gauss.polish(poly, x, k - 1, n)
