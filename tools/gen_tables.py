@@ -10,7 +10,7 @@ Cl[n] = P_n'(0).
 
 Method.  The rule of each order is the Legendre case of the shared
 high-precision reference (tools/quadgen/gauss.py): Newton's method on the
-three-term recurrence in MPFR arithmetic of WORK_DIGITS significant digits,
+three-term recurrence in integer arithmetic of WORK_DIGITS significant digits,
 every zero checked to be the one of its index by the sign changes of the
 Sturm sequence, the weights as Christoffel numbers, checked to sum to 2.
 The centre weight of an odd order is also checked against 2 / Cl[n]^2,

@@ -1,7 +1,7 @@
 """High-precision Gauss rules of the classical families, by name.
 
 Each rule comes from its three-term recurrence (recurrence.py) through
-gauss.py: Newton's method in MPFR arithmetic from double-precision
+gauss.py: Newton's method in high-precision integer arithmetic from double-precision
 eigenvalue starts, every node checked to be the zero of its index by the
 sign changes of the Sturm sequence, the weights as Christoffel numbers
 (sums of squares, relatively accurate however small) and their logarithms
@@ -17,8 +17,8 @@ size (of the spread of the nodes for a node near 0).
     hermite(n)               e^(-x^2) on the real line; probabilists=True: e^(-x^2/2)
     laguerre(n, alpha)       x^alpha e^-x on (0, inf)
 
-Cost: see gauss.py (about 16 n^2 us of one process at the default 200 bits;
-symmetric weights half of that).
+Cost: see gauss.py (about 3 n^2 us of one process at the default 200 bits,
+2 n^2 us for symmetric weights).
 """
 
 from dataclasses import dataclass

@@ -1,8 +1,8 @@
 """Rounding high-precision values to doubles once, exactly.
 
-A value computed in mpmath (mpf) or MPFR (gmpy2's mpfr) is a binary
-fraction; turned into the exact Fraction mantissa * 2^exponent, float()
-rounds it correctly to the nearest double. Rounding through a decimal
+A value computed in mpmath (an mpf) is a binary fraction; turned into the
+exact Fraction mantissa * 2^exponent, float() rounds it correctly to the
+nearest double. Rounding through a decimal
 string instead could land on the wrong side of a midpoint: writing 17
 significant digits and letting a compiler round them gives the wrong double
 for a few percent of values.
@@ -27,16 +27,14 @@ MIN_MIDPOINT_MARGIN_ULP = 1e-6
 
 
 def exact_fraction(value):
-    """An mpf, an mpfr, a float, an int or a Fraction as the exact Fraction of its value."""
+    """An mpf, a float, an int or a Fraction as the exact Fraction of its value
+    (anything else, such as an mpmath constant, as an mpf of the current precision)."""
     if isinstance(value, Fraction | int | float):
         return Fraction(value)
-    if hasattr(value, "as_integer_ratio"):  # gmpy2's mpfr
-        return Fraction(*value.as_integer_ratio())
-    mantissa, exponent = mpf(value).man_exp
-    mantissa = int(mantissa)  # a gmpy2 integer when mpmath runs on gmpy2
-    if exponent >= 0:
-        return Fraction(mantissa * 2**exponent)
-    return Fraction(mantissa, 2**-exponent)
+    if not isinstance(value, mpf):
+        value = mpf(value)
+    # Exact whatever the current precision, unlike mpf(value) or -value.
+    return Fraction(*value.as_integer_ratio())
 
 
 def midpoint_margin_ulp(exact, rounded):
