@@ -11,18 +11,18 @@ p^_n, whose value and derivative (the recurrence differentiated) cost O(n),
 from the eigenvalue of the Jacobi matrix (diagonal a_j, off-diagonal s_j)
 computed in double precision (Golub and Welsch, Math. Comp. 23 (1969)):
 that start is within a few 10^-16 of the zero times the spread of the
-nodes, far inside Newton's basin, so each node takes four or five
+nodes, far inside Newton's basin, so each node takes three or four
 evaluations. The weight is the Christoffel number
 
     w_k = h_0 / sum_{j<n} p^_j(x_k)^2
 
-(Szego, Orthogonal Polynomials, (3.4.8)): a sum of positive terms, so it
+(Szego, Orthogonal Polynomials, section 3.4): a sum of positive terms, so it
 has the relative accuracy of the working precision however small w_k is,
 and its logarithm log h_0 - log sum never leaves the double range.
 
 Index check. The sequence p^_0(x), ..., p^_{n-1}(x) is a Sturm sequence:
 its number of sign changes is the number of zeros of p^_{n-1} above x
-(Szego, Theorem 3.3.1 and its proof). The zeros of p^_{n-1} interlace
+(Szego, section 3.3, with the interlacing). The zeros of p^_{n-1} interlace
 those of p^_n strictly, one between each two neighbours, so at the k-th
 zero of p^_n counted from the left there are exactly n - k of them above.
 The evaluation that takes Newton's last step counts these changes; a node
@@ -42,7 +42,7 @@ Hermite nodes of n = 3000). F is the requested precision plus 32 bits.
 toolchain's gmpy2 2.2.1 under Python 3.14: 1.7 GB for one rule of 1000
 nodes.)
 
-Cost: four or five evaluations of n recurrence steps per node at well
+Cost: three or four evaluations of n recurrence steps per node at well
 under 1 us a step, so some 3 n^2 us for a whole rule in one process
 (symmetric weights polish only the nodes above 0, about 2 n^2 us); see
 docs/dev/generators.md for measured times. Rules of more than SERIAL_NODES nodes are shared among
