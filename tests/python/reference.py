@@ -12,7 +12,7 @@ from the tests:
 Each field is a list of mpmath numbers, nodes ascending; rule.doubles(field)
 gives their nearest doubles, error_in_ulps(computed, exact) the error of a
 double in ulps of the exact value; gauss and recurrence are the engine and
-the recurrences beneath.
+the recurrences beneath, rounding the generators' rounding to doubles.
 """
 
 import pathlib
@@ -22,7 +22,7 @@ TOOLS = pathlib.Path(__file__).resolve().parents[2] / "tools"
 if str(TOOLS) not in sys.path:
     sys.path.insert(0, str(TOOLS))
 
-from quadgen import gauss, recurrence  # noqa: E402
+from quadgen import gauss, recurrence, rounding  # noqa: E402
 from quadgen.errors import GeneratorError  # noqa: E402
 from quadgen.reference import Rule, gegenbauer, hermite, jacobi, laguerre, legendre  # noqa: E402
 from quadgen.rounding import error_in_ulps, exact_fraction  # noqa: E402
@@ -39,4 +39,5 @@ __all__ = [
     "laguerre",
     "legendre",
     "recurrence",
+    "rounding",
 ]
