@@ -13,7 +13,8 @@ exactly that expression, with the committed double coefficients read from
 the header as exact binary numbers, in high-precision arithmetic and with the
 exact Bessel zero and J1(j)^2, so that no rounding of the library enters. It
 compares the result with the exact node, found by Newton's method on the
-three-term recurrence of P_n in 200-bit arithmetic, and prints the worst
+three-term recurrence of P_n in 200-bit arithmetic (the shared
+high-precision reference, tools/quadgen/gauss.py), and prints the worst
 error in units in the last place of the correctly rounded exact value, per
 range of n and of k. What it prints is the truncation error of the expansion
 together with the error of the polynomial fits: the part of the library's
@@ -42,6 +43,7 @@ eps = v^2 and F1 = f_1 in d directly:
 """
 
 import argparse
+import functools
 import math
 import re
 import sys
@@ -50,6 +52,10 @@ from pathlib import Path
 
 import mpmath
 from mpmath import mp, mpf
+
+from quadgen import gauss, recurrence
+from quadgen.bessel import mcmahon_offset
+from quadgen.rounding import exact_fraction
 
 COEFFICIENTS = (
     Path(__file__).resolve().parent.parent
@@ -61,10 +67,9 @@ COEFFICIENTS = (
 )
 # The truncation bounds that the correctly rounded rules assume, checked
 # against the measurement by --bounds.
-CORRECTLY_ROUNDED = COEFFICIENTS.with_name("correctly_rounded_formula.hpp")
-CORRECTLY_ROUNDED_EXPANSION = (
-    COEFFICIENTS.parent.parent / "legendre_correctly_rounded" / "correctly_rounded_expansion.inc"
-)
+CORRECTLY_ROUNDED_DIR = COEFFICIENTS.parent.parent / "legendre_correctly_rounded"
+CORRECTLY_ROUNDED = CORRECTLY_ROUNDED_DIR / "correctly_rounded_formula.hpp"
+CORRECTLY_ROUNDED_EXPANSION = CORRECTLY_ROUNDED_DIR / "correctly_rounded_expansion.inc"
 CORRECTLY_ROUNDED_POLYNOMIALS = ["ThetaF1", "ThetaT2", "ThetaT3", "ThetaT4", "ThetaT5"] + [
     f"WeightH{m}" for m in range(2, 6)
 ]
@@ -164,22 +169,13 @@ def horner(coefficients, y):
     return acc
 
 
-# McMahon's expansion of j_{0,k} in beta = (k - 1/4) pi, its first six
-# coefficients (exact rationals), and the expansion of the modulus of the
+# McMahon's expansion of j_{0,k} (quadgen/bessel.py) and the expansion of the modulus of the
 # Hankel functions, M_0(x)^2 ~ (2 / (pi x)) sum_m (-1)^m ((2m-1)!!)^3 /
 # ((2m)!! (2x)^(2m)) (DLMF 10.18.17). At a zero of J0 the Wronskian gives
 # J1(j)^2 = 4 / (pi j M_0(j))^2. Beyond BESSEL_SERIES_FROM both series are
 # far more accurate than FORMULA_DIGITS (the first omitted McMahon term is
 # below 1e-41 there), and much cheaper than root finding at large k.
 BESSEL_SERIES_FROM = 1000
-MCMAHON = [
-    (1, 8),
-    (-31, 384),
-    (3779, 15360),
-    (-6277237, 3440640),
-    (2092163573, 82575360),
-    (-8249725736393, 14533263360),
-]
 
 
 def bessel_zero_data(k):
@@ -187,8 +183,7 @@ def bessel_zero_data(k):
     if k < BESSEL_SERIES_FROM:
         j = mpmath.besseljzero(0, k)
         return j, mpmath.besselj(1, j) ** 2
-    beta = (k - mpf(1) / 4) * mp.pi
-    j = beta + sum(mpf(p) / q / beta ** (2 * i + 1) for i, (p, q) in enumerate(MCMAHON))
+    j = (k - mpf(1) / 4) * mp.pi + mcmahon_offset(k)
     modulus, term = mpf(0), mpf(1)
     for m in range(12):
         modulus += term
@@ -227,37 +222,28 @@ def formula_node(n, k, polys):
         return theta, weight
 
 
-def legendre_pair(n, x):
-    """P_n(x) and P_{n-1}(x) by the three-term recurrence, in fixed point.
-
-    x and the results are integers scaled by 2^NEWTON_BITS. Each step rounds
-    twice by about 2^-NEWTON_BITS, and the recurrence for |x| < 1 lets such
-    errors grow only slowly with n, so the values keep well over 150 bits.
-    """
-    p_prev, p = 1 << NEWTON_BITS, x
-    for j in range(1, n):
-        p_prev, p = p, ((2 * j + 1) * ((x * p) >> NEWTON_BITS) - j * p_prev) // (j + 1)
-    return p, p_prev
+@functools.cache
+def legendre_recurrence(n):
+    """The recurrence of the orthonormal P_0..P_n at NEWTON_BITS bits (one per order and process)."""
+    return gauss.orthonormal(recurrence.jacobi(n, 0, 0), n, NEWTON_BITS)
 
 
 def exact_node(n, k, theta0):
-    """Angle and weight of node k of order n, by Newton's method in the angle.
+    """Angle and weight of node k of order n, from the shared high-precision reference.
 
-    With x = cos(theta), dP_n/dtheta = n (x P_n - P_{n-1}) / sin(theta). The
-    start, the formula's value, is within ~1e-15 of the zero; three steps
-    take it to the working precision.
+    Newton's method on the recurrence of P_n (tools/quadgen/gauss.py) starts
+    from the formula's value, within ~1e-15 of the zero (1e-30 for the
+    correctly rounded expansion), so two or three evaluations take it to
+    the working precision; the node is checked to be the zero of its index
+    (node k counted from +1 is number n + 1 - k from the left), and the
+    weight is the Christoffel number 2 / sum_j p^_j(x)^2.
     """
-    scale = mpf(2) ** NEWTON_BITS
+    poly = legendre_recurrence(n)
     with mp.workprec(NEWTON_BITS + 16):
-        theta = mpf(theta0)
-        for _ in range(4):
-            x, s = mpmath.cos(theta), mpmath.sin(theta)
-            p, p_prev = (mpf(value) / scale for value in legendre_pair(n, int(x * scale)))
-            step = p * s / (n * (x * p - p_prev))
-            theta -= step
-        x, s = mpmath.cos(theta), mpmath.sin(theta)
-        _, p_prev = legendre_pair(n, int(x * scale))
-        weight = 2 * s * s / (n * mpf(p_prev) / scale) ** 2
+        start = gauss.fixed(exact_fraction(mpmath.cos(theta0)), poly.fraction_bits)
+        x, at = gauss.polish(poly, start, n + 1 - k, n)
+        theta = mpmath.acos(gauss.to_mpf(x, -poly.fraction_bits))
+        weight = 2 / gauss.to_mpf(*at.sum_of_squares)
         return +theta, +weight
 
 

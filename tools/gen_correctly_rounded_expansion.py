@@ -8,7 +8,7 @@ eps = v^2, j = j_{0,k} the k-th zero of J0 and alpha = v j,
     w_k     = (2 v sin(alpha) / (j J1(j)^2)) (1 + sum_{m >= 1} eps^m h_m(alpha)),
 
 the large-degree expansion of the zeros and Christoffel numbers of the
-Jacobi polynomials P_n^(0,0) = P_n that tools/jacobi_series.py derives (a
+Jacobi polynomials P_n^(0,0) = P_n that tools/quadgen/jacobi_series.py derives (a
 Liouville transformation of the Legendre equation onto Bessel's; f_m and
 h_m are even power series in alpha, analytic for |alpha| < pi). The
 correctly rounded rules keep five terms of each. The first-order terms are
@@ -49,18 +49,16 @@ Usage:
     tools/gen_correctly_rounded_expansion.py --check    fail if the file differs
 """
 
-import argparse
 import math
-import re
 import sys
 from pathlib import Path
 
 import mpmath
 from mpmath import mp, mpf
 
-sys.path.insert(0, str(Path(__file__).resolve().parent))
-import jacobi_series  # noqa: E402
-from gen_tables import GeneratorError, check_file, format_array, require  # noqa: E402
+from quadgen import generated_file, jacobi_series
+from quadgen.cpp_arrays import format_array, require_read_back
+from quadgen.errors import GeneratorError, require
 
 DEFAULT_OUTPUT = (
     Path(__file__).resolve().parent.parent
@@ -225,39 +223,23 @@ def render(results):
     return "\n".join(lines) + "\n"
 
 
-ARRAY_RE = re.compile(r"constexpr double (\w+)\[(\d+)\] = \{([^}]*)\};")
-
-
 def verify_text(text, results):
-    arrays = {}
-    for name, size, body in ARRAY_RE.findall(text):
-        values = [float(item) for item in body.split(",") if item.strip()]
-        require(len(values) == int(size), f"{name}: {len(values)} values for size {size}")
-        arrays[name] = values
     expected = {}
     for name, _, coefficients, figs, _ in results:
         expected[name] = coefficients
         expected[f"{name}Figures"] = figs
-    require(arrays == expected, "the emitted arrays do not read back to the computed doubles")
+    require_read_back(text, "constexpr double", expected)
 
 
 def main(argv=None):
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--check", action="store_true", help="do not write; fail if the file differs")
-    parser.add_argument("--output", type=Path, default=DEFAULT_OUTPUT, help="file to write or check")
-    args = parser.parse_args(argv)
-    try:
+    def run():
         text, summary = generate()
-    except GeneratorError as error:
-        print(f"gen_correctly_rounded_expansion.py: error: {error}", file=sys.stderr)
-        return 2
-    for line in summary:
-        print(f"gen_correctly_rounded_expansion.py: {line}", file=sys.stderr)
-    if args.check:
-        return check_file(args.output, text, "gen_correctly_rounded_expansion.py")
-    args.output.write_text(text)
-    print(f"gen_correctly_rounded_expansion.py: wrote {args.output}", file=sys.stderr)
-    return 0
+        return [text], summary
+
+    outputs = [("--output", DEFAULT_OUTPUT, "file to write or check")]
+    return generated_file.main(
+        "gen_correctly_rounded_expansion.py", __doc__.splitlines()[0], outputs, run, argv
+    )
 
 
 if __name__ == "__main__":

@@ -64,6 +64,10 @@ from typing import NamedTuple
 import mpmath
 from mpmath import mp, mpf
 
+from quadgen.cpp_arrays import array_pattern, read_arrays
+from quadgen.errors import GeneratorError, require
+from quadgen.rounding import error_in_ulps, nearest_double
+
 SOURCE = Path(__file__).resolve().parent.parent / "core" / "src"
 HEADERS = [
     SOURCE / "families" / "legendre" / "formula_coefficients.hpp",
@@ -71,9 +75,6 @@ HEADERS = [
 ]
 
 WORK_DIGITS = 50
-# A value nearer than this to a rounding midpoint (in ulp) would need more
-# digits to be rounded safely.
-MIN_MIDPOINT_MARGIN_ULP = 1e-6
 
 TABULATED_ZEROS = 20  # JZ serves k = 1..20, the zero series every larger k
 TABULATED_J1 = 21  # J1 serves k = 1..21, the J1^2 series every larger k
@@ -96,15 +97,6 @@ MAX_J1_SERIES_ULPS = 1.34
 # The most that the error of T1 against its function may move theta, in ulp
 # of theta.
 MAX_T1_CHANGE_ULPS = 1e-3
-
-
-class CheckError(Exception):
-    """A derived value failed one of the program's own checks."""
-
-
-def require(condition, message):
-    if not condition:
-        raise CheckError(message)
 
 
 # ---------------------------------------------------------------------------
@@ -267,41 +259,6 @@ def check_derivation(series):
 
 
 # ---------------------------------------------------------------------------
-# Correct rounding to double.
-
-
-def exact_fraction(value):
-    """An mpf (or a Fraction) as an exact Fraction."""
-    if isinstance(value, Fraction):
-        return value
-    value = mpf(value)
-    if value < 0:
-        return -exact_fraction(-value)
-    mantissa, exponent = value.man_exp
-    return Fraction(mantissa * 2**exponent) if exponent >= 0 else Fraction(mantissa, 2**-exponent)
-
-
-def nearest_double(value, what):
-    """The double nearest to value. An mpf too near a rounding midpoint for
-    the working precision to decide is refused; a Fraction is exact."""
-    exact = exact_fraction(value)
-    rounded = float(exact)
-    if not isinstance(value, Fraction):
-        neighbour = Fraction(math.nextafter(rounded, math.inf if exact >= rounded else -math.inf))
-        margin = abs(exact - (neighbour + Fraction(rounded)) / 2) / abs(neighbour - Fraction(rounded))
-        require(
-            margin >= MIN_MIDPOINT_MARGIN_ULP, f"{what} lies within {float(margin):.3g} ulp of a midpoint"
-        )
-    return rounded
-
-
-def error_in_ulps(computed, exact):
-    """(computed - exact) / ulp of the correctly rounded exact value."""
-    exact = exact_fraction(exact)
-    return float((Fraction(computed) - exact) / Fraction(math.ulp(float(exact))))
-
-
-# ---------------------------------------------------------------------------
 # The double arithmetic of node_formula.hpp, operation by operation.
 
 
@@ -341,17 +298,13 @@ def largest_d(doubles):
 # ---------------------------------------------------------------------------
 # The literals.
 
-ARRAY_RE = re.compile(r"constexpr double (\w+)\[(\d+)\] = \{([^}]*)\};")
+ARRAY_RE = array_pattern("constexpr double")
 SCALAR_RE = re.compile(r"constexpr double (\w+) = ([^;{]+);")
 
 
 def read_literals(text):
     """{name: [literal, ...]} of every double array and double constant."""
-    literals = {}
-    for name, size, body in ARRAY_RE.findall(text):
-        items = [item.strip() for item in body.split(",") if item.strip()]
-        require(len(items) == int(size), f"{name}: {len(items)} values for size {size}")
-        literals[name] = items
+    literals = read_arrays(text, "constexpr double", lambda name, item: item)
     for name, value in SCALAR_RE.findall(text):
         literals[name] = [value.strip()]
     return literals
@@ -563,7 +516,7 @@ def main(argv=None):
             print("gen_formula_constants.py: every derived literal is the nearest double", file=sys.stderr)
             doubles = {name: [float(literal) for literal in values] for name, values in literals.items()}
             failures = measure(series, doubles)
-    except CheckError as error:
+    except GeneratorError as error:
         print(f"gen_formula_constants.py: error: {error}", file=sys.stderr)
         return 2
     for failure in failures:

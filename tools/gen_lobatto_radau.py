@@ -13,45 +13,45 @@ The file holds, each value rounded once to the nearest double:
   DLMF 10.21.19; the modulus J^2 + Y^2 of the Bessel functions, DLMF
   10.18.17, which at a zero of J_a gives J_{a+1}(j)^2 = 4/(pi^2 j^2 M_a(j)^2));
 - polynomial fits in d = psi^2 of the functions f_i, h_i of the large-degree
-  expansion of the nodes and weights (tools/jacobi_series.py) for the Jacobi
+  expansion of the nodes and weights (tools/quadgen/jacobi_series.py) for the Jacobi
   parameters (1, 1) of the interior Lobatto nodes, (0, 1) of the Radau nodes
   seen from +1 and (1, 0) of the Radau nodes seen from -1.
 
-Method for the tables.  Newton's method on the three-term recurrence, first
-in double precision and then in WORK_DIGITS digits, from cosine first
-guesses: on P'_{n-1} for Lobatto (derivative from the Legendre equation),
-on P_{n-1} + P_n for Radau.  Each order is checked to have all its zeros,
-distinct and inside (-1, 1), and weights that sum to 2.  Rounding to double
-goes through the exact rational value of the mpf (tools/gen_tables.py's
-Rounder), which refuses a value too near a rounding midpoint.  The emitted
-text is parsed back and compared with the computed doubles.
+Method for the tables.  Both rules are Gauss-Jacobi rules in disguise.
+The interior Lobatto nodes of order n are the zeros of P'_{n-1}, a multiple
+of P^(1,1)_{n-2}, and the rule times (1 - x^2) is exact to degree 2n - 3,
+so its weights are the Gauss-Jacobi (1, 1) weights of order n - 2 divided
+by 1 - x^2.  The free Radau nodes are the zeros of (P_{n-1} + P_n)/(1 + x),
+a multiple of P^(0,1)_{n-1}, and their weights the Gauss-Jacobi (0, 1)
+weights of order n - 1 divided by 1 + x.  Those rules come from the shared
+high-precision reference (tools/quadgen/gauss.py: Newton's method on the
+recurrence in WORK_DIGITS digits, each zero checked to be the one of its
+index, weights summing to the mass); the end weights 2/(n(n - 1)) and
+2/n^2 complete the sums to 2, which is checked too.  Rounding to double
+goes through the exact rational value (tools/quadgen/rounding.py), which
+refuses a value too near a rounding midpoint.  The emitted text is parsed
+back and compared with the computed doubles.
 
 Usage:
     tools/gen_lobatto_radau.py [--output PATH]          write the file
     tools/gen_lobatto_radau.py --check [--output PATH]  fail if the file differs
 """
 
-import argparse
-import itertools
 import math
-import re
 import sys
 from concurrent.futures import ProcessPoolExecutor
 from pathlib import Path
 
-import gmpy2
 import mpmath
 from mpmath import mp, mpf
 
-sys.path.insert(0, str(Path(__file__).resolve().parent))
-import jacobi_series  # noqa: E402
-from gen_tables import GeneratorError, Rounder, check_file, format_array, require  # noqa: E402
+from quadgen import generated_file, jacobi_series, reference
+from quadgen.cpp_arrays import format_array, literal, require_read_back
+from quadgen.errors import GeneratorError, require
+from quadgen.gauss import digits_to_bits
+from quadgen.rounding import Rounder
 
 MAX_ORDER = 100
-# The rules of orders up to 100 are computed with gmpy2's MPFR numbers of
-# WORK_BITS bits (about 60 digits), which are several times faster than
-# mpmath's for the recurrences; everything else with mpmath.
-WORK_BITS = 200
 WORK_DIGITS = 60
 # Bessel zeros up to this index are tabulated; the series serve the rest.
 BESSEL_TABLE_SIZE = 100
@@ -82,75 +82,30 @@ DEFAULT_OUTPUT = (
 
 
 # ---------------------------------------------------------------------------
-# Legendre polynomials by their recurrence.
+# The rules of orders up to 100.
 
 
-def legendre_values(n, x):
-    """P_n(x), P_{n-1}(x), P_{n-2}(x) for n >= 1 (P_{-1} = 0)."""
-    p2, p1, p = 0, 1, x
-    for j in range(1, n):
-        p2, p1, p = p1, p, ((2 * j + 1) * x * p - j * p1) / (j + 1)
-    return p, p1, p2
+def jacobi_rule(n, a, b):
+    """Nodes (ascending), angles and weights of the n-point Gauss-Jacobi rule, mpf."""
+    rule = reference.jacobi(n, a, b, bits=digits_to_bits(WORK_DIGITS), jobs=1)
+    return rule.x, rule.theta, rule.w
 
 
-def legendre_derivative(n, x, pn, pn1):
-    """P_n'(x) from (x^2 - 1) P_n' = n (x P_n - P_{n-1})."""
-    return n * (x * pn - pn1) / (x * x - 1)
-
-
-def newton(function, x, what):
-    """A zero of function (returning value and derivative), double then mpf."""
-    x = float(x)
-    for _ in range(100):
-        value, slope = function(x)
-        step = value / slope
-        x -= step
-        if abs(step) < 1e-14:
-            break
-    x = gmpy2.mpfr(x)
-    tolerance = gmpy2.mpfr(2) ** (8 - WORK_BITS)
-    for _ in range(100):
-        value, slope = function(x)
-        step = value / slope
-        x -= step
-        if abs(step) <= tolerance:
-            return x
-    raise GeneratorError(f"Newton's method did not converge for {what}")
-
-
-def check_zeros(xs, what):
-    """xs must be distinct and strictly inside (-1, 1), in decreasing order."""
-    gap = gmpy2.mpfr(10) ** (-WORK_DIGITS // 2)
-    for a, b in itertools.pairwise([1] + xs + [-1]):
-        require(a - b > gap, f"{what}: zeros missing, repeated or out of order")
+def check_sum(total, what):
+    require(abs(total - 2) < mpf(10) ** (10 - WORK_DIGITS), f"{what}: weights sum to {total}")
 
 
 def lobatto_order(n):
-    """Angles and weights of the interior nodes k = 2..ceil(n/2) of order n."""
-    m = n - 1
-
-    def derivative_and_slope(x):
-        pm, pm1, _ = legendre_values(m, x)
-        dp = legendre_derivative(m, x, pm, pm1)
-        # (1 - x^2) P'' = 2 x P' - m (m + 1) P.
-        return dp, (2 * x * dp - m * (m + 1) * pm) / (1 - x * x)
-
-    half = [k for k in range(2, (n + 1) // 2 + 1)]
-    xs = []
-    for k in half:
-        if 2 * k - 1 == n:
-            xs.append(gmpy2.mpfr(0))  # P'_{n-1} is odd for odd n
-            continue
-        guess = math.cos((k - 0.75) * math.pi / (n - 0.5))
-        xs.append(newton(derivative_and_slope, guess, f"Lobatto node {k} of order {n}"))
-    positive = [x for x in xs if x > 0]
-    check_zeros(positive + [-x for x in reversed(positive)], f"Lobatto order {n}")
-    weights = [2 / (n * (n - 1) * legendre_values(m, x)[0] ** 2) for x in xs]
-    total = gmpy2.mpfr(4) / (n * (n - 1)) + 2 * sum(weights) - (weights[-1] if n % 2 and half else 0)
-    require(
-        abs(total - 2) < gmpy2.mpfr(10) ** (10 - WORK_DIGITS), f"Lobatto order {n}: weights sum to {total}"
-    )
-    return [to_mpf(gmpy2.acos(x)) for x in xs], [to_mpf(w) for w in weights]
+    """Angles and weights of the interior nodes k = 2..ceil(n/2) of order n (k = 1 at +1)."""
+    m = n - 2
+    half = range(2, (n + 1) // 2 + 1)
+    if not half:
+        return [], []
+    xs, thetas, weights = jacobi_rule(m, 1, 1)
+    # Interior node k counted from +1 is element m + 1 - k of the ascending rule.
+    weights = [w / ((1 - x) * (1 + x)) for x, w in zip(xs, weights, strict=True)]
+    check_sum(4 / mpf(n * (n - 1)) + sum(weights), f"Lobatto order {n}")
+    return [thetas[m + 1 - k] for k in half], [weights[m + 1 - k] for k in half]
 
 
 def radau_side_of(n, k):
@@ -160,30 +115,15 @@ def radau_side_of(n, k):
 
 def radau_order(n):
     """End angles and weights of the free nodes k = 1..n-1 of order n (fixed node -1)."""
-
-    def sum_and_slope(x):
-        pn, pn1, pn2 = legendre_values(n, x)
-        return pn + pn1, legendre_derivative(n, x, pn, pn1) + legendre_derivative(n - 1, x, pn1, pn2)
-
-    xs = []
-    for k in range(1, n):
-        if radau_side_of(n, k):
-            guess = math.cos((k - 0.25) * math.pi / n)
-        else:
-            guess = -math.cos((n - k + 0.25) * math.pi / n)
-        xs.append(newton(sum_and_slope, guess, f"Radau node {k} of order {n}"))
-    check_zeros(xs, f"Radau order {n}")
-    weights = [(1 - x) / (n * n * legendre_values(n, x)[1] ** 2) for x in xs]
-    total = gmpy2.mpfr(2) / (n * n) + sum(weights)
-    require(abs(total - 2) < gmpy2.mpfr(10) ** (10 - WORK_DIGITS), f"Radau order {n}: weights sum to {total}")
-    angles = [gmpy2.acos(x if radau_side_of(n, k) else -x) for k, x in enumerate(xs, start=1)]
-    return [to_mpf(t) for t in angles], [to_mpf(w) for w in weights]
-
-
-def to_mpf(x):
-    """An MPFR number as the mpmath number of the same value, exactly."""
-    numerator, denominator = x.as_integer_ratio()
-    return mpf((numerator, 1 - denominator.bit_length()))
+    m = n - 1
+    if m == 0:
+        return [], []
+    xs, thetas, weights = jacobi_rule(m, 0, 1)
+    weights = [w / (1 + x) for x, w in zip(xs, weights, strict=True)]
+    check_sum(2 / mpf(n * n) + sum(weights), f"Radau order {n}")
+    # Free node k counted from +1 is element m - k of the ascending rule.
+    angles = [thetas[m - k] if radau_side_of(n, k) else mp.pi - thetas[m - k] for k in range(1, n)]
+    return angles, [weights[m - k] for k in range(1, n)]
 
 
 # ---------------------------------------------------------------------------
@@ -314,9 +254,9 @@ def family_fits(family):
 
 def exact_rules(family):
     """The angles and weights of every order of one family, at working precision."""
-    gmpy2.get_context().precision = WORK_BITS
     compute, first = {"Lobatto": (lobatto_order, 2), "Radau": (radau_order, 1)}[family]
-    return {n: compute(n) for n in range(first, MAX_ORDER + 1)}
+    with mp.workdps(WORK_DIGITS):
+        return {n: compute(n) for n in range(first, MAX_ORDER + 1)}
 
 
 def order_tables(rounder, rules):
@@ -385,22 +325,23 @@ def render(tables):
         "// the generator derived and checked (see its documentation).",
     ]
     for name, values in tables.items():
-        kind = "std::uint32_t" if name.endswith("Start") else "double"
-        items = [str(v) for v in values] if kind != "double" else [repr(v) for v in values]
-        lines += format_array(f"inline constexpr {kind} {name}[{len(values)}]", items)
+        kind = "std::uint32_t" if is_start(name) else "double"
+        lines += format_array(f"inline constexpr {kind} {name}[{len(values)}]", [literal(v) for v in values])
     return "\n".join(lines) + "\n"
 
 
-ARRAY_RE = re.compile(r"inline constexpr (double|std::uint32_t) (\w+)\[(\d+)\] = \{([^}]*)\};")
+def is_start(name):
+    """The arrays of where each order begins hold integers; the others doubles."""
+    return name.endswith("Start")
 
 
 def verify_text(text, tables):
-    arrays = {}
-    for kind, name, size, body in ARRAY_RE.findall(text):
-        items = [item.strip() for item in body.split(",") if item.strip()]
-        require(len(items) == int(size), f"{name}: {len(items)} values for size {size}")
-        arrays[name] = [float(i) for i in items] if kind == "double" else [int(i) for i in items]
-    require(arrays == tables, "the emitted arrays do not read back to the computed values")
+    require_read_back(
+        text,
+        r"inline constexpr (?:double|std::uint32_t)",
+        tables,
+        lambda name, item: int(item) if is_start(name) else float(item),
+    )
 
 
 def generate():
@@ -423,25 +364,15 @@ def generate():
 
 
 def main(argv=None):
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--check", action="store_true", help="do not write; fail if the file differs")
-    parser.add_argument("--output", type=Path, default=DEFAULT_OUTPUT, help="file to write or check")
-    args = parser.parse_args(argv)
-    try:
+    def run():
         text, (margin, where), series_ulps = generate()
-    except GeneratorError as error:
-        print(f"gen_lobatto_radau.py: error: {error}", file=sys.stderr)
-        return 2
-    print(
-        f"gen_lobatto_radau.py: smallest distance from a rounding midpoint: {margin:.3g} ulp, at {where}; "
-        f"Bessel series beyond the table within {series_ulps:.2f} ulp",
-        file=sys.stderr,
-    )
-    if args.check:
-        return check_file(args.output, text, "gen_lobatto_radau.py")
-    args.output.write_text(text)
-    print(f"gen_lobatto_radau.py: wrote {args.output}", file=sys.stderr)
-    return 0
+        return [text], [
+            f"smallest distance from a rounding midpoint: {margin:.3g} ulp, at {where}; "
+            f"Bessel series beyond the table within {series_ulps:.2f} ulp"
+        ]
+
+    outputs = [("--output", DEFAULT_OUTPUT, "file to write or check")]
+    return generated_file.main("gen_lobatto_radau.py", __doc__.splitlines()[0], outputs, run, argv)
 
 
 if __name__ == "__main__":

@@ -8,17 +8,18 @@ only the m = floor(n/2) nodes with theta < pi/2 are tabulated; the library
 mirrors them, and the centre node of an odd order (theta = pi/2) follows from
 Cl[n] = P_n'(0).
 
-Method.  Each zero is found by Newton's method on P_n(x), evaluated with the
-three-term recurrence, starting from the cosine guess
-cos(pi (k - 1/4) / (n + 1/2)): first in double precision, then in mpmath
-arithmetic of WORK_DIGITS significant digits until the step is at the level
-of the working precision.  The roots of each
-order are checked to be m distinct zeros in (0, 1), which are then all the
-positive zeros of P_n, and the weights of the full rule to sum to 2.
+Method.  The rule of each order is the Legendre case of the shared
+high-precision reference (tools/quadgen/gauss.py): Newton's method on the
+three-term recurrence in integer arithmetic of WORK_DIGITS significant digits,
+every zero checked to be the one of its index by the sign changes of the
+Sturm sequence, the weights as Christoffel numbers, checked to sum to 2.
+The centre weight of an odd order is also checked against 2 / Cl[n]^2,
+which ties the exact Cl to the reference.
 
-Each angle and weight is then rounded once, exactly, to the nearest double:
-the mpf value is turned into the exact rational mantissa * 2^exponent and
-float() of a Fraction rounds correctly.  A second rounding through a decimal
+Each angle and weight is then rounded once, exactly, to the nearest double
+(tools/quadgen/rounding.py): the value is turned into the exact rational
+mantissa * 2^exponent and float() of a Fraction rounds correctly.  A second
+rounding through a decimal
 string could land on the wrong side when the exact value lies very near the
 midpoint of two doubles, and some do: the closest come within about 1e-4 ulp.
 So the distance of every value from the nearest midpoint is measured, and the
@@ -38,11 +39,7 @@ Usage:
     tools/gen_tables.py --check [--output PATH]  fail if a file differs
 """
 
-import argparse
-import difflib
 import itertools
-import math
-import re
 import sys
 from fractions import Fraction
 from pathlib import Path
@@ -50,13 +47,15 @@ from pathlib import Path
 import mpmath
 from mpmath import mp, mpf
 
+from quadgen import generated_file, reference
+from quadgen.bessel import MCMAHON_J0, mcmahon_offset
+from quadgen.cpp_arrays import format_array, read_arrays, require_line_length, require_read_back
+from quadgen.errors import require
+from quadgen.gauss import digits_to_bits
+from quadgen.rounding import Rounder, double_double, triple_double
+
 MAX_ORDER = 100
 WORK_DIGITS = 60
-# An exact value nearer than this to a rounding midpoint (in ulp of the
-# double) is treated as unsafe to round.  The working precision resolves
-# about 10^-40 ulp, so anything above this bound is rounded correctly.
-MIN_MIDPOINT_MARGIN_ULP = 1e-6
-MAX_LINE = 100
 
 DEFAULT_OUTPUT = (
     Path(__file__).resolve().parent.parent / "core" / "src" / "families" / "legendre" / "gl_tables.inc"
@@ -98,96 +97,22 @@ KNOWN_VALUES = [
 ]
 
 
-class GeneratorError(Exception):
-    """A computed or emitted value failed one of the generator's checks."""
-
-
-def require(condition, message):
-    if not condition:
-        raise GeneratorError(message)
-
-
 # ---------------------------------------------------------------------------
-# Legendre polynomials and their zeros.
-
-
-def recurrence_coefficients(n):
-    """(2j+1)/(j+1) and j/(j+1) for j = 1..n-1, at the current precision.
-
-    (j+1) P_{j+1} = (2j+1) x P_j - j P_{j-1}; with the quotients precomputed
-    each step is three multiplications, which is most of the run time.
-    """
-    return [(mpf(2 * j + 1) / (j + 1), mpf(j) / (j + 1)) for j in range(1, n)]
-
-
-def legendre_with_derivative(n, x, coefficients):
-    """P_n(x) and P_n'(x) for n >= 1 and |x| < 1, by the three-term recurrence."""
-    p_prev, p = 1, x
-    for a, b in coefficients:
-        p_prev, p = p, a * x * p - b * p_prev
-    # (x^2 - 1) P_n' = n (x P_n - P_{n-1}).
-    return p, n * (x * p - p_prev) / (x * x - 1)
-
-
-def newton_zero(n, k, coefficients):
-    """The k-th largest zero of P_n, from the cosine first guess.
-
-    Newton's method runs in double precision first, where it takes most of
-    its steps, and then in working precision, where each step roughly doubles
-    the number of correct digits. It is the same iteration either way, so it
-    stays on the zero the first guess leads to.
-    """
-    x = math.cos(math.pi * (k - 0.25) / (n + 0.5))
-    double_coefficients = [(float(a), float(b)) for a, b in coefficients]
-    for _ in range(100):
-        p, dp = legendre_with_derivative(n, x, double_coefficients)
-        step = p / dp
-        x -= step
-        if abs(step) < 1e-14:
-            break
-    x = mpf(x)
-    tolerance = mpf(2) ** (8 - mp.prec)
-    for _ in range(100):
-        p, dp = legendre_with_derivative(n, x, coefficients)
-        step = p / dp
-        x -= step
-        if abs(step) <= tolerance:
-            # The step just taken was already at the rounding level, so the
-            # iterate it produced is converged to the working precision.
-            return x
-    raise GeneratorError(f"Newton's method did not converge for node {k} of order {n}")
-
-
-def positive_zeros(n, coefficients):
-    """The floor(n/2) positive zeros of P_n, largest first, checked for completeness."""
-    m = n // 2
-    xs = [newton_zero(n, k, coefficients) for k in range(1, m + 1)]
-    bounds = [mpf(1)] + xs + [mpf(0)]
-    # m distinct zeros strictly inside (0, 1), in decreasing order, are all of
-    # the positive zeros of P_n. Distinct means far apart compared with the
-    # working precision; neighbouring zeros are at least ~1e-4 apart here.
-    gap = mpf(10) ** (-WORK_DIGITS // 2)
-    for a, b in itertools.pairwise(bounds):
-        require(a - b > gap, f"order {n}: zeros missing, repeated or out of order")
-    return xs
+# The rules.
 
 
 def order_nodes(n):
-    """Angles and weights of nodes k = 1..floor(n/2) of order n, at working precision."""
-    thetas, weights = [], []
-    coefficients = recurrence_coefficients(n)
-    for x in positive_zeros(n, coefficients):
-        _, dp = legendre_with_derivative(n, x, coefficients)
-        thetas.append(mpmath.acos(x))
-        weights.append(2 / ((1 - x) * (1 + x) * dp * dp))
-    total = 2 * sum(weights)
+    """Angles and weights of nodes k = 1..floor(n/2) of order n (k = 1 nearest +1)."""
+    rule = reference.legendre(n, bits=digits_to_bits(WORK_DIGITS))
     if n % 2:
-        total += 2 / centre_slope(n) ** 2
-    require(
-        abs(total - 2) < mpf(10) ** (10 - WORK_DIGITS),
-        f"order {n}: weights sum to {mpmath.nstr(total, 20)}, not 2",
-    )
-    return thetas, weights
+        centre = rule.w[n // 2]
+        require(
+            abs(centre * centre_slope(n) ** 2 / 2 - 1) < mpf(10) ** (10 - WORK_DIGITS),
+            f"order {n}: the centre weight is not 2 / Cl[n]^2",
+        )
+    # Node k counted from +1 is element n - k of the ascending rule.
+    nodes = range(1, n // 2 + 1)
+    return [rule.theta[n - k] for k in nodes], [rule.w[n - k] for k in nodes]
 
 
 # ---------------------------------------------------------------------------
@@ -209,54 +134,6 @@ def centre_slope(n):
     """P_n'(0) for odd n, as an mpf."""
     c = centre_values()[n]
     return mpf(c.numerator) / c.denominator
-
-
-# ---------------------------------------------------------------------------
-# Correct rounding to double.
-
-
-def exact_fraction(value):
-    """The mpf value as an exact Fraction."""
-    man, exp = mpf(value).man_exp
-    if exp >= 0:
-        return Fraction(man * 2**exp)
-    return Fraction(man, 2**-exp)
-
-
-def midpoint_margin_ulp(exact, rounded):
-    """Distance of exact from the rounding midpoint on its side of rounded, in ulp.
-
-    The neighbour is taken on the side of the exact value, so that the ulp is
-    the right one at a power of two as well. An exact double gives 0.5.
-    """
-    direction = math.inf if exact >= Fraction(rounded) else -math.inf
-    neighbour = Fraction(math.nextafter(rounded, direction))
-    ulp = abs(neighbour - Fraction(rounded))
-    midpoint = (neighbour + Fraction(rounded)) / 2
-    return float(abs(exact - midpoint) / ulp)
-
-
-class Rounder:
-    """Rounds computed values to doubles, keeping the smallest midpoint margin seen.
-
-    The values come with the error of the working precision, so each must lie
-    far enough from a midpoint that this error cannot change its rounding.
-    """
-
-    def __init__(self):
-        self.smallest = (math.inf, None)
-
-    def __call__(self, value, where):
-        exact = exact_fraction(value)
-        rounded = float(exact)
-        margin = midpoint_margin_ulp(exact, rounded)
-        require(
-            margin >= MIN_MIDPOINT_MARGIN_ULP,
-            f"{where}: only {margin:.3g} ulp from a rounding midpoint; raise WORK_DIGITS and check again",
-        )
-        if margin < self.smallest[0]:
-            self.smallest = (margin, where)
-        return rounded
 
 
 # ---------------------------------------------------------------------------
@@ -339,16 +216,6 @@ SINCOS_POINTS_PER_UNIT = 128
 # cosine and sine of their complements.
 SINCOS_POINTS = 104
 INVERSE_FACTORIALS = 14  # 1/i! for i = 0..13, the Taylor coefficients of sine and cosine
-# McMahon's expansion of the zeros of J0, j = beta + sum_i MCMAHON[i] / beta^(2i+1)
-# with beta = (k - 1/4) pi: its first six coefficients, exact.
-MCMAHON = [
-    Fraction(1, 8),
-    Fraction(-31, 384),
-    Fraction(3779, 15360),
-    Fraction(-6277237, 3440640),
-    Fraction(2092163573, 82575360),
-    Fraction(-8249725736393, 14533263360),
-]
 # Terms of sigma's series in z = 1 / beta^2 kept beyond the table: the first
 # omitted one is below 1e-35 relative for k > BESSEL_TABLE_SIZE.
 SIGMA_TERMS = 7
@@ -377,23 +244,6 @@ def centre_weights():
     return [float(2 / (cl[n] * cl[n])) for n in range(1, MAX_ORDER + 1, 2)]
 
 
-def double_double(value):
-    """(hi, lo): hi the nearest double to value, lo the nearest double to value - hi."""
-    exact = exact_fraction(value)
-    hi = float(exact)
-    return [hi, float(exact - Fraction(hi))]
-
-
-def triple_double(value):
-    """(hi, mid, lo), each the nearest double to what the previous ones leave."""
-    exact = exact_fraction(value)
-    parts = []
-    for _ in range(3):
-        parts.append(float(exact))
-        exact -= Fraction(parts[-1])
-    return parts
-
-
 def sigma_series():
     """Coefficients s_1.. of sigma = 1 + sum_i s_i z^i, z = 1 / beta^2, as Fractions.
 
@@ -401,7 +251,7 @@ def sigma_series():
     Wronskian J1 Y0 - J0 Y1 = 2 / (pi x) with J0(j) = 0 gives
     J1(j) = 2 / (pi j Y0(j)) and Y0(j)^2 = M_0(j)^2), and the modulus has the
     expansion (pi x / 2) M_0(x)^2 ~ sum_m (-1)^m ((2m-1)!!)^3 / ((2m)!! (2x)^(2m))
-    (DLMF 10.18.17). With j = beta (1 + A(z)), A(z) = sum_i MCMAHON[i] z^(i+1),
+    (DLMF 10.18.17). With j = beta (1 + A(z)), A(z) = sum_i MCMAHON_J0[i] z^(i+1),
     this is a power series in z, composed here in exact rational arithmetic.
     """
     terms = SIGMA_TERMS
@@ -409,7 +259,9 @@ def sigma_series():
     def multiply(a, b):
         return [sum(a[i] * b[p - i] for i in range(p + 1)) for p in range(terms)]
 
-    one_plus_a = [Fraction(1)] + [MCMAHON[i] if i < len(MCMAHON) else Fraction(0) for i in range(terms - 1)]
+    one_plus_a = [Fraction(1)] + [
+        MCMAHON_J0[i] if i < len(MCMAHON_J0) else Fraction(0) for i in range(terms - 1)
+    ]
     # 1 / (1 + A)^2 by Newton's binomial series, truncated.
     inverse = [Fraction(1)] + [Fraction(0)] * (terms - 1)
     for p in range(1, terms):
@@ -430,9 +282,8 @@ def sigma_series():
 
 def bessel_by_series(k):
     """mu_k and sigma_k from the series, at the current precision."""
-    beta = (k - mpf(1) / 4) * mp.pi
-    z = 1 / beta**2
-    mu = sum(mpf(c.numerator) / c.denominator * z**i for i, c in enumerate(MCMAHON)) / beta
+    z = 1 / ((k - mpf(1) / 4) * mp.pi) ** 2
+    mu = mcmahon_offset(k)
     sigma = 1 + sum(mpf(c.numerator) / c.denominator * z ** (i + 1) for i, c in enumerate(sigma_series()))
     return mu, sigma
 
@@ -463,7 +314,7 @@ def compute_correctly_rounded_tables(order_arrays):
             )
         tables["BesselZeroOffsets"] = offsets
         tables["BesselModulusFactors"] = factors
-        tables["McMahon"] = [float(c) for c in MCMAHON]
+        tables["McMahon"] = [float(c) for c in MCMAHON_J0]
         tables["SigmaSeries"] = [float(c) for c in sigma_series()]
         points = []
         for i in range(SINCOS_POINTS):
@@ -506,44 +357,7 @@ def render_correctly_rounded(tables):
         f"constexpr double kSinCosPointsPerUnit = {SINCOS_POINTS_PER_UNIT}.0;",
         f"constexpr int kSinCosPoints = {SINCOS_POINTS};",
     ]
-    for name, values in tables.items():
-        lines += format_array(f"constexpr double {name}[{len(values)}]", [repr(v) for v in values])
-    for name, targets in correctly_rounded_index_tables():
-        lines += format_array(f"constexpr const double* {name}[{len(targets)}]", targets)
-    return "\n".join(lines) + "\n"
-
-
-def verify_correctly_rounded_text(text, tables):
-    arrays = {}
-    for name, size, body in ARRAY_RE.findall(text):
-        values = [float(item) for item in parse_items(body)]
-        require(len(values) == int(size), f"{name}: {len(values)} values for size {size}")
-        arrays[name] = values
-    require(arrays == tables, "the emitted correctly rounded arrays do not read back to the computed doubles")
-    indexes = {name: (int(size), parse_items(body)) for name, size, body in INDEX_RE.findall(text)}
-    expected = {name: (len(targets), targets) for name, targets in correctly_rounded_index_tables()}
-    require(indexes == expected, "the emitted correctly rounded index tables are not the expected ones")
-    require(max(len(line) for line in text.splitlines()) <= MAX_LINE, "line too long")
-
-
-# ---------------------------------------------------------------------------
-# Emitting and reading back the text.
-
-
-def format_array(declaration, items):
-    """A braced initializer, on one line if it fits, else packed lines."""
-    one_line = f"{declaration} = {{{', '.join(items)}}};"
-    if len(one_line) <= MAX_LINE:
-        return [one_line]
-    lines, current = [f"{declaration} = {{"], "   "
-    for item in items:
-        if len(current) + len(item) + 2 > MAX_LINE:
-            lines.append(current)
-            current = "   "
-        current += f" {item},"
-    lines.append(current)
-    lines.append("};")
-    return lines
+    return "\n".join(lines + array_lines(tables, correctly_rounded_index_tables())) + "\n"
 
 
 def render(tables):
@@ -554,33 +368,34 @@ def render(tables):
         f"// Gauss-Legendre nodes of orders 2..{MAX_ORDER}, computed to {WORK_DIGITS} significant digits and",
         "// rounded once. Cl[n] = P_n(0) for even n, P_n'(0) for odd n.",
     ]
+    return "\n".join(lines + array_lines(tables, index_tables())) + "\n"
+
+
+# ---------------------------------------------------------------------------
+# Emitting and reading back the text.
+
+VALUES = "constexpr double"
+INDEXES = r"constexpr const double\*"
+
+
+def array_lines(tables, indexes):
+    """The value arrays, then the pointer tables (name, [array name, ...])."""
+    lines = []
     for name, values in tables.items():
         lines += format_array(f"constexpr double {name}[{len(values)}]", [repr(v) for v in values])
-    for name, targets in index_tables():
+    for name, targets in indexes:
         lines += format_array(f"constexpr const double* {name}[{len(targets)}]", targets)
-    return "\n".join(lines) + "\n"
+    return lines
 
 
-ARRAY_RE = re.compile(r"constexpr double (\w+)\[(\d+)\] = \{([^}]*)\};")
-INDEX_RE = re.compile(r"constexpr const double\* (\w+)\[(\d+)\] = \{([^}]*)\};")
-
-
-def parse_items(body):
-    return [item.strip() for item in body.split(",") if item.strip()]
-
-
-def verify_text(text, tables):
+def verify_text(text, tables, indexes):
     """Parse the emitted text back and compare it with what it must say."""
-    arrays = {}
-    for name, size, body in ARRAY_RE.findall(text):
-        values = [float(item) for item in parse_items(body)]
-        require(len(values) == int(size), f"{name}: {len(values)} values for size {size}")
-        arrays[name] = values
-    require(arrays == tables, "the emitted value arrays do not read back to the computed doubles")
-    indexes = {name: (int(size), parse_items(body)) for name, size, body in INDEX_RE.findall(text)}
-    expected = {name: (len(targets), targets) for name, targets in index_tables()}
-    require(indexes == expected, "the emitted index tables are not the expected ones")
-    require(max(len(line) for line in text.splitlines()) <= MAX_LINE, "line too long")
+    require_read_back(text, VALUES, tables, what="value arrays")
+    require(
+        read_arrays(text, INDEXES, lambda name, item: item) == dict(indexes),
+        "the emitted index tables are not the expected ones",
+    )
+    require_line_length(text)
 
 
 def generate():
@@ -591,10 +406,10 @@ def generate():
         tables = compute_tables(rounder, order_arrays)
     check_known_values(tables)
     text = render(tables)
-    verify_text(text, tables)
+    verify_text(text, tables, index_tables())
     extras = compute_correctly_rounded_tables(order_arrays)
     extras_text = render_correctly_rounded(extras)
-    verify_correctly_rounded_text(extras_text, extras)
+    verify_text(extras_text, extras, correctly_rounded_index_tables())
     return text, extras_text, rounder.smallest
 
 
@@ -602,67 +417,22 @@ def generate():
 # Command line.
 
 
-def check_file(path, text, program="gen_tables.py"):
-    """0 if the file at path holds exactly text, else 1 with a short diff;
-    program names the generator (tools/<program>) in the messages."""
-    try:
-        current = path.read_text()
-    except FileNotFoundError:
-        print(f"{program}: {path} does not exist; run tools/{program}", file=sys.stderr)
-        return 1
-    if current == text:
-        print(f"{program}: {path} is up to date", file=sys.stderr)
-        return 0
-    diff = list(
-        difflib.unified_diff(
-            current.splitlines(), text.splitlines(), f"{path} (on disk)", f"{path} (generated)", lineterm=""
-        )
-    )
-    shown = 40
-    print(f"{program}: {path} differs from what tools/{program} writes:", file=sys.stderr)
-    print("\n".join(diff[:shown]), file=sys.stderr)
-    if len(diff) > shown:
-        print(f"... ({len(diff) - shown} more diff lines)", file=sys.stderr)
-    print(f"Regenerate it with `tools/dev python3 tools/{program}`.", file=sys.stderr)
-    return 1
-
-
 def main(argv=None):
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument(
-        "--check",
-        action="store_true",
-        help="do not write; fail if the file differs from what would be written",
-    )
-    parser.add_argument(
-        "--output",
-        type=Path,
-        default=DEFAULT_OUTPUT,
-        help=f"file to write or check (default: {DEFAULT_OUTPUT})",
-    )
-    parser.add_argument(
-        "--correctly-rounded-output",
-        type=Path,
-        default=DEFAULT_CORRECTLY_ROUNDED_OUTPUT,
-        help=f"the data of the correctly rounded rules (default: {DEFAULT_CORRECTLY_ROUNDED_OUTPUT})",
-    )
-    args = parser.parse_args(argv)
-    try:
+    def run():
         text, extras_text, (margin, where) = generate()
-    except GeneratorError as error:
-        print(f"gen_tables.py: error: {error}", file=sys.stderr)
-        return 2
-    print(
-        f"gen_tables.py: smallest distance from a rounding midpoint: {margin:.3g} ulp, at {where}",
-        file=sys.stderr,
-    )
-    outputs = ((args.output, text), (args.correctly_rounded_output, extras_text))
-    if args.check:
-        return max(check_file(path, content) for path, content in outputs)
-    for path, content in outputs:
-        path.write_text(content)
-        print(f"gen_tables.py: wrote {path}", file=sys.stderr)
-    return 0
+        return [text, extras_text], [
+            f"smallest distance from a rounding midpoint: {margin:.3g} ulp, at {where}"
+        ]
+
+    outputs = [
+        ("--output", DEFAULT_OUTPUT, "file to write or check"),
+        (
+            "--correctly-rounded-output",
+            DEFAULT_CORRECTLY_ROUNDED_OUTPUT,
+            "the data of the correctly rounded rules",
+        ),
+    ]
+    return generated_file.main("gen_tables.py", __doc__.splitlines()[0], outputs, run, argv)
 
 
 if __name__ == "__main__":

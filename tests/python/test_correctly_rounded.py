@@ -1,45 +1,27 @@
-"""The correctly rounded rules of quorix._ext against mpmath.
+"""The correctly rounded rules of quorix._ext against the high-precision reference.
 
 The C++ suite checks every node of the orders up to a few thousand against
 FLINT/Arb; here the binding is checked: the arrays it returns, their shapes
-and sharing, and their values against an independent mpmath computation for
-tabulated and formula orders.
+and sharing, and their values against the high-precision reference
+(tests/python/reference.py) for tabulated and formula orders.
 """
 
 import math
 
-import mpmath
 import numpy as np
 import pytest
 
 import _quorix
 import quorix
+import reference
 from quorix import _ext
-
-DIGITS = 40
 
 
 def exact_rule(n):
-    """Nearest doubles to theta_k, w_k and x_k of order n, k = 1..n, by Newton's method in mpmath."""
-    with mpmath.workdps(DIGITS):
-        thetas, weights, xs = [], [], []
-        for k in range(1, n + 1):
-            x = mpmath.cos(mpmath.pi * (k - mpmath.mpf(1) / 4) / (n + mpmath.mpf(1) / 2))
-            for _ in range(100):
-                p_prev, p = mpmath.mpf(1), x
-                for j in range(1, n):
-                    p_prev, p = p, ((2 * j + 1) * x * p - j * p_prev) / (j + 1)
-                derivative = n * (x * p - p_prev) / (x * x - 1)
-                step = p / derivative
-                x -= step
-                if abs(step) < mpmath.mpf(10) ** (5 - DIGITS):
-                    break
-            thetas.append(float(mpmath.acos(x)))
-            weights.append(float(2 / ((1 - x * x) * derivative**2)))
-            # The centre of an odd order is 0 exactly, which Newton's method
-            # reaches only to its working precision.
-            xs.append(0.0 if 2 * k - 1 == n else float(x))
-        return thetas, weights, xs
+    """Nearest doubles to theta_k, w_k and x_k of order n, k = 1..n (k = 1 nearest +1),
+    from the high-precision reference (its centre of an odd order is 0 exactly)."""
+    rule = reference.legendre(n)
+    return rule.doubles("theta")[::-1], rule.doubles("w")[::-1], rule.doubles("x")[::-1]
 
 
 @pytest.mark.parametrize("n", [1, 2, 3, 5, 64, 99, 100, 101, 102, 137])
