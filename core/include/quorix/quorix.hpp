@@ -143,8 +143,9 @@ QUORIX_API void gauss_legendre_slice(std::uint64_t n, std::uint64_t first, std::
 // overflow) and r = 1 - cos(phi[i]), the node is a + h r before split and
 // b - h r from there on, and the weight w[i] h. r is formed as
 // 2 sin^2(phi/2) for phi < pi/3, where the subtraction would cancel, and as
-// 1 - cos(phi) above, where it is accurate and the centre node of an odd
-// rule (phi the double nearest pi/2) lands on the midpoint. One parallel
+// 1 - cos(phi) above, where it is accurate. A node at phi = the double
+// nearest pi/2, the centre of an odd symmetric rule, is the midpoint
+// (a + b)/2 correctly rounded (0 on [-c, c]). One parallel
 // loop; t and tw may be phi and w themselves (each element is read before it
 // is written), but must not overlap them otherwise. Throws
 // std::invalid_argument for split > count, a bound that is not finite, or a
