@@ -178,11 +178,13 @@ const MidpointCase kMidpoints[] = {
 
 // The centre node of an odd symmetric rule, stored at the double nearest
 // pi/2, is the correctly rounded midpoint of the interval in every form: 1 -
-// cos of that double is not 1, and b - h (1 - cos) misses it.
+// cos of that double is not 1, and b - h (1 - cos) misses it. (At order 103
+// the fast formula's centre angle is an ulp above that double.)
 TEST(MapEndAngles, CentreOfAnOddRuleIsTheMidpoint) {
   const std::pair<SymmetricRule, std::uint64_t> rules[] = {{SymmetricRule::kGauss, 1},
                                                            {SymmetricRule::kGauss, 3},
                                                            {SymmetricRule::kGauss, 101},
+                                                           {SymmetricRule::kGauss, 103},
                                                            {SymmetricRule::kGauss, 45917},
                                                            {SymmetricRule::kGaussCorrectlyRounded, 1},
                                                            {SymmetricRule::kGaussCorrectlyRounded, 99},

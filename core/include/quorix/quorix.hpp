@@ -132,7 +132,8 @@ QUORIX_API void legendre_end_angles_slice(std::uint64_t n, std::uint64_t first, 
 // node's distance from the nearer end of [a, b] keeps the relative accuracy
 // of its angle, and weights scaled by (b - a)/2 (see map_end_angles). For
 // a > b the nodes descend and the weights are negative, as the linear map
-// gives them. Throws as roots_legendre_slice, and std::invalid_argument for
+// gives them. The centre of an odd order is the midpoint (a + b)/2 rounded
+// once. Throws as roots_legendre_slice, and std::invalid_argument for
 // a bound that is not finite, before writing anything.
 QUORIX_API void gauss_legendre_slice(std::uint64_t n, std::uint64_t first, std::uint64_t count, double a,
                                      double b, double* t, double* w);
