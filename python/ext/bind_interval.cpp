@@ -65,6 +65,11 @@ void GaussLegendreInto(IntegerArg<std::uint64_t> n, IntegerArg<std::uint64_t> fi
     gauss_legendre_slice(n.value, first.value, count, a, b, t_data, w_data);
     return;
   }
+  // Refused as gauss_legendre_slice refuses, in its order (the order and
+  // the range, then the bounds), before anything is written: a slice out of
+  // range throws from the library without writing.
+  const bool in_range = n.value <= kMaxOrder && first.value <= n.value && count <= n.value - first.value;
+  if (!in_range) legendre_end_angles_correctly_rounded_slice(n.value, first.value, count, t_data, w_data);
   if (!std::isfinite(a) || !std::isfinite(b)) {
     throw std::invalid_argument("gauss_legendre_slice: the bounds of the interval must be finite");
   }

@@ -86,7 +86,8 @@ def roots_legendre(
         True (the default): every node and weight is the double nearest to
         the exact value (docs/correct-rounding.md), the rule exactly
         symmetric with x = 0 at the centre of an odd order. False: the fast
-        rule, within a few ulp, at some 0.8 of the cost.
+        rule of _quorix, within a few ulp (docs/correct-rounding.md compares
+        the costs).
 
     Returns
     -------

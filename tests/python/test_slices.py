@@ -137,3 +137,33 @@ def test_adjacent_views_of_one_buffer_do_not_overlap():
     quorix.rule_slice(1000, 10, 14, out=(joint[:4], joint[4:]))
     expected = quorix.rule_slice(1000, 10, 14)
     assert bits(joint) == bits(expected[0]) + bits(expected[1])
+
+
+# The compiled slice functions, each with the arguments after n and first.
+INTO = {
+    "roots_legendre_into": lambda n, first, out, cr: _ext.roots_legendre_into(n, first, *out, cr),
+    "legendre_angles_into": lambda n, first, out, cr: _ext.legendre_angles_into(n, first, *out, cr),
+    "legendre_end_angles_into": lambda n, first, out, cr: _ext.legendre_end_angles_into(n, first, *out, cr),
+    "gauss_legendre_into": lambda n, first, out, cr: _ext.gauss_legendre_into(n, first, 0.0, 1.0, *out, cr),
+    "gauss_legendre_into, infinite bound": lambda n, first, out, cr: _ext.gauss_legendre_into(
+        n, first, 0.0, np.inf, *out, cr
+    ),
+}
+
+
+@pytest.mark.parametrize("into", INTO.values(), ids=INTO.keys())
+@pytest.mark.parametrize("n, first, count", [(10, 8, 4), (2**53, 0, 1), (10, 0, 4)])
+def test_correctly_rounded_slices_refuse_as_the_fast_ones(into, n, first, count):
+    """Either accuracy takes and refuses the same arguments with the same
+    exception, before writing anything."""
+    outcomes = []
+    for correctly_rounded in (False, True):
+        out = np.full(count, SENTINEL), np.full(count, SENTINEL)
+        try:
+            into(n, first, out, correctly_rounded)
+        except Exception as error:  # noqa: BLE001 (the type is what is compared)
+            outcomes.append(type(error))
+            assert bits(out[0]) == bits(out[1]) == bits([SENTINEL] * count)
+        else:
+            outcomes.append(None)
+    assert outcomes[0] == outcomes[1]
