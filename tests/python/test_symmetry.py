@@ -56,7 +56,7 @@ def test_centre_of_an_odd_rule_is_the_midpoint(rule, n, a, b, midpoint):
 @pytest.mark.parametrize("rule", SYMMETRIC_RULES.values(), ids=SYMMETRIC_RULES.keys())
 def test_centre_is_zero_at_every_odd_order(rule):
     """Every odd order from 3 to 1499 (the fast formula's centre angle is an
-    ulp off pi/2 at about a third of them, 103 the first)."""
+    ulp off pi/2 at some 29 % of them, 103 the first)."""
     off = [n for n in range(3, 1500, 2) if rule(n, -1.0, 1.0)[0][n // 2] != 0.0]
     assert off == []
 
