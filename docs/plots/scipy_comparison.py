@@ -42,7 +42,7 @@ STYLE = {"Quorix": dict(color="C0", s=6), "SciPy": dict(color="C2", s=6), "NumPy
 
 def rules_on_minus_one_to_one(n):
     return {
-        "Quorix": quorix.roots_legendre(n),
+        "Quorix": quorix.roots_legendre(n, correctly_rounded=False),
         "SciPy": scipy.special.roots_legendre(n),
         "NumPy": np.polynomial.legendre.leggauss(n),
     }
@@ -51,7 +51,7 @@ def rules_on_minus_one_to_one(n):
 def rules_on_zero_to_one(n):
     x, w = np.polynomial.legendre.leggauss(n)
     return {
-        "Quorix": quorix.roots_sh_legendre(n),
+        "Quorix": quorix.roots_sh_legendre(n, correctly_rounded=False),
         "SciPy": scipy.special.roots_sh_legendre(n),
         "NumPy": ((x + 1) / 2, w / 2),
     }
@@ -108,7 +108,9 @@ def convergence_figure(path):
     orders = np.unique(np.round(np.logspace(1, 4, 25)).astype(int))
     peers = {
         "SciPy: scipy.integrate.fixed_quad": lambda n: scipy.integrate.fixed_quad(f, 0.0, 1.0, n=n)[0],
-        "Quorix: quorix.fixed_quad": lambda n: quorix.fixed_quad(f, 0.0, 1.0, n=n)[0],
+        "Quorix: quorix.fixed_quad": lambda n: quorix.fixed_quad(f, 0.0, 1.0, n=n, correctly_rounded=False)[
+            0
+        ],
     }
     figure, axis = plt.subplots(figsize=(8, 5))
     print("integral of t log t over [0, 1]: error")

@@ -2,8 +2,11 @@
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 
 #include "bindings.hpp"
@@ -48,20 +51,38 @@ python::ArrayPair MapEndAngles(const Input& phi, IntegerArg<std::uint64_t> split
 
 // Elements [first, first + len(t)) of the n-point rule on [a, b] into t
 // and w, checked before anything is written, without the interpreter lock
-// while the library computes.
+// while the library computes. The correctly rounded rule is mapped as the
+// library's gauss_legendre_slice maps the fast one: its end angles, written
+// into t, mapped in place, with the elements before n / 2 measured from -1.
 void GaussLegendreInto(IntegerArg<std::uint64_t> n, IntegerArg<std::uint64_t> first, double a, double b,
-                       const py::object& t, const py::object& w) {
+                       const py::object& t, const py::object& w, bool correctly_rounded) {
   double* t_data = OutputBuffer(t, "the node array");
   double* w_data = OutputBuffer(w, "the weight array");
   const std::uint64_t count =
       CheckedCount(py::reinterpret_borrow<py::array>(t), py::reinterpret_borrow<py::array>(w));
   const py::gil_scoped_release unlocked;
-  gauss_legendre_slice(n.value, first.value, count, a, b, t_data, w_data);
+  if (!correctly_rounded) {
+    gauss_legendre_slice(n.value, first.value, count, a, b, t_data, w_data);
+    return;
+  }
+  // Refused as gauss_legendre_slice refuses, in its order (the order and
+  // the range, then the bounds), before anything is written: a slice out of
+  // range throws from the library without writing.
+  const bool in_range = n.value <= kMaxOrder && first.value <= n.value && count <= n.value - first.value;
+  if (!in_range) legendre_end_angles_correctly_rounded_slice(n.value, first.value, count, t_data, w_data);
+  if (!std::isfinite(a) || !std::isfinite(b)) {
+    throw std::invalid_argument("gauss_legendre_slice: the bounds of the interval must be finite");
+  }
+  legendre_end_angles_correctly_rounded_slice(n.value, first.value, count, t_data, w_data);
+  const std::uint64_t middle = n.value / 2;
+  const std::uint64_t split = first.value >= middle ? 0 : std::min(middle - first.value, count);
+  map_end_angles(count, split, t_data, w_data, a, b, t_data, w_data);
 }
 
 constexpr const char* kGaussLegendreIntoDoc =
     "Write elements [first, first + len(t)) of the n-point Gauss\u2013Legendre rule on [a, b] into t "
-    "(nodes, formed from their angles to the nearer end) and w (weights scaled by (b - a)/2).";
+    "(nodes, formed from their angles to the nearer end) and w (weights scaled by (b - a)/2), from the "
+    "correctly rounded angles and weights or, with correctly_rounded false, from the fast ones.";
 
 constexpr const char* kMapEndAnglesDoc =
     "Nodes and weights on [a, b] of a rule on [-1, 1] in end-angle form: elements before split are "
@@ -72,7 +93,7 @@ constexpr const char* kMapEndAnglesDoc =
 
 void bind_interval(py::module_& m) {
   m.def("gauss_legendre_into", &GaussLegendreInto, py::arg("n"), py::arg("first"), py::arg("a"), py::arg("b"),
-        py::arg("t"), py::arg("w"), kGaussLegendreIntoDoc);
+        py::arg("t"), py::arg("w"), py::arg("correctly_rounded") = false, kGaussLegendreIntoDoc);
   m.def("map_end_angles", &MapEndAngles, py::arg("phi"), py::arg("split"), py::arg("w"), py::arg("a"),
         py::arg("b"), kMapEndAnglesDoc);
 }

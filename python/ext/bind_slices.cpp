@@ -22,23 +22,25 @@ using python::IntegerArg;
 using SliceFunction = void (*)(std::uint64_t, std::uint64_t, std::uint64_t, double*, double*);
 
 // Elements [first, first + len(nodes)) of the n-point rule into the two
-// arrays. The library checks the range before it writes anything; the
-// interpreter lock is released while it computes, as no Python object is
-// touched then and the arrays are kept alive by this call.
-template <SliceFunction fill>
+// arrays, from the correctly rounded rule or the fast one. The library
+// checks the range before it writes anything; the interpreter lock is
+// released while it computes, as no Python object is touched then and the
+// arrays are kept alive by this call.
+template <SliceFunction fast, SliceFunction correctly_rounded>
 void FillInto(IntegerArg<std::uint64_t> n, IntegerArg<std::uint64_t> first, const py::object& nodes,
-              const py::object& w) {
+              const py::object& w, bool exact) {
   double* node_data = OutputBuffer(nodes, "the node array");
   double* weight_data = OutputBuffer(w, "the weight array");
   const std::uint64_t count =
       CheckedCount(py::reinterpret_borrow<py::array>(nodes), py::reinterpret_borrow<py::array>(w));
   const py::gil_scoped_release unlocked;
-  fill(n.value, first.value, count, node_data, weight_data);
+  (exact ? correctly_rounded : fast)(n.value, first.value, count, node_data, weight_data);
 }
 
 constexpr const char* kRootsLegendreIntoDoc =
     "Write elements [first, first + len(x)) of the n-point Gauss\u2013Legendre rule into x (nodes, "
-    "ascending) and w (weights), bit for bit those of _quorix.roots_legendre(n).";
+    "ascending) and w (weights): with correctly_rounded those of "
+    "roots_legendre_correctly_rounded(n), else bit for bit those of _quorix.roots_legendre(n).";
 constexpr const char* kLegendreAnglesIntoDoc =
     "As roots_legendre_into, with each node as its angle theta (x = cos(theta)).";
 constexpr const char* kLegendreEndAnglesIntoDoc =
@@ -48,12 +50,16 @@ constexpr const char* kLegendreEndAnglesIntoDoc =
 }  // namespace
 
 void bind_slices(py::module_& m) {
-  m.def("roots_legendre_into", &FillInto<roots_legendre_slice>, py::arg("n"), py::arg("first"), py::arg("x"),
-        py::arg("w"), kRootsLegendreIntoDoc);
-  m.def("legendre_angles_into", &FillInto<legendre_angles_slice>, py::arg("n"), py::arg("first"),
-        py::arg("theta"), py::arg("w"), kLegendreAnglesIntoDoc);
-  m.def("legendre_end_angles_into", &FillInto<legendre_end_angles_slice>, py::arg("n"), py::arg("first"),
-        py::arg("phi"), py::arg("w"), kLegendreEndAnglesIntoDoc);
+  m.def("roots_legendre_into", &FillInto<roots_legendre_slice, roots_legendre_correctly_rounded_slice>,
+        py::arg("n"), py::arg("first"), py::arg("x"), py::arg("w"), py::arg("correctly_rounded") = false,
+        kRootsLegendreIntoDoc);
+  m.def("legendre_angles_into", &FillInto<legendre_angles_slice, legendre_angles_correctly_rounded_slice>,
+        py::arg("n"), py::arg("first"), py::arg("theta"), py::arg("w"), py::arg("correctly_rounded") = false,
+        kLegendreAnglesIntoDoc);
+  m.def("legendre_end_angles_into",
+        &FillInto<legendre_end_angles_slice, legendre_end_angles_correctly_rounded_slice>, py::arg("n"),
+        py::arg("first"), py::arg("phi"), py::arg("w"), py::arg("correctly_rounded") = false,
+        kLegendreEndAnglesIntoDoc);
 }
 
 }  // namespace quorix::python_ext

@@ -9,11 +9,15 @@
 namespace quorix::python_ext {
 
 // roots_legendre_into, legendre_angles_into, legendre_end_angles_into:
-// rules and their slices written into arrays of the caller's.
+// rules and their slices, fast or correctly rounded, written into arrays of
+// the caller's.
 void bind_slices(pybind11::module_& m);
 
 // gauss_legendre_into, map_end_angles: rules on [a, b].
 void bind_interval(pybind11::module_& m);
+
+// GLPair: a Gauss–Legendre single node.
+void bind_gl_pair(pybind11::module_& m);
 
 // gl_pair: the NumPy ufunc of GLPair.
 void bind_gl_pair_ufunc(pybind11::module_& m);

@@ -17,6 +17,7 @@ PYBIND11_MODULE(_ext, m, py::mod_gil_used(), py::multiple_interpreters::not_supp
   m.attr("MAX_ORDER") = quorix::kMaxOrder;
   quorix::python_ext::bind_slices(m);
   quorix::python_ext::bind_interval(m);
+  quorix::python_ext::bind_gl_pair(m);
   quorix::python_ext::bind_gl_pair_ufunc(m);
   quorix::python_ext::bind_lobatto(m);
   quorix::python_ext::bind_radau(m);

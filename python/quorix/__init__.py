@@ -9,13 +9,21 @@ low-level interface it has always been.
 from ._ext import gl_pair
 from ._fixed_quad import fixed_quad
 from ._integrate import integrate
-from ._legendre import barycentric_weights, gauss_legendre, legendre_angles, roots_legendre, roots_sh_legendre
+from ._legendre import (
+    GLPair,
+    barycentric_weights,
+    gauss_legendre,
+    legendre_angles,
+    roots_legendre,
+    roots_sh_legendre,
+)
 from ._lobatto import LobattoPair, gauss_lobatto
 from ._radau import RadauPair, gauss_radau
 from ._slices import rule_slice
 from ._version import __version__
 
 __all__ = [
+    "GLPair",
     "LobattoPair",
     "RadauPair",
     "__version__",

@@ -16,8 +16,8 @@ from ._legendre import end_angle_rule, scipy_order
 CACHED_RULES = 16
 
 
-def read_only_end_angle_rule(n: Any) -> tuple[FloatArray, FloatArray]:
-    phi, w = end_angle_rule(scipy_order(n))
+def read_only_end_angle_rule(n: Any, correctly_rounded: bool) -> tuple[FloatArray, FloatArray]:
+    phi, w = end_angle_rule(scipy_order(n), correctly_rounded)
     phi.flags.writeable = False
     w.flags.writeable = False
     return phi, w
@@ -34,6 +34,8 @@ def fixed_quad(
     b: float,
     args: tuple[Any, ...] = (),
     n: SupportsIndex = 5,
+    *,
+    correctly_rounded: bool = True,
 ) -> tuple[Any, None]:
     """The integral of func from a to b by the n-point Gauss–Legendre rule:
     scipy.integrate.fixed_quad's interface.
@@ -52,6 +54,9 @@ def fixed_quad(
     n : int, optional
         The order of the rule, 5 by default, read as scipy.special.roots_legendre
         reads it.
+    correctly_rounded : bool, optional, keyword only
+        True (the default): the rule mapped from the correctly rounded
+        angles and weights; False: from those of the fast rule.
 
     Returns
     -------
@@ -71,7 +76,7 @@ def fixed_quad(
     the complex plane).
     """
     lower, upper = check_bounds(a, b)
-    phi, w = cached_end_angle_rule(cast(Hashable, n))
+    phi, w = cached_end_angle_rule(cast(Hashable, n), bool(correctly_rounded))
     x, weights = _ext.map_end_angles(phi, len(phi) // 2, w, lower, upper)
     # C order puts the last axis, the nodes, contiguous in memory: NumPy
     # sums a contiguous axis pairwise, while along a strided one it would

@@ -51,6 +51,7 @@ def integrate(
     *,
     chunk: SupportsIndex | None = None,
     progress: bool = False,
+    correctly_rounded: bool = True,
 ) -> float:
     """The n-point Gauss–Legendre approximation of the integral of func over [a, b].
 
@@ -64,7 +65,9 @@ def integrate(
     The chunks' sums are added exactly and rounded once, so the result does
     not lose digits however many chunks there are. ``progress=True`` shows
     a progress bar (needs tqdm, the ``progress`` extra). Ctrl-C stops the
-    integration within one chunk, with KeyboardInterrupt.
+    integration within one chunk, with KeyboardInterrupt. The rule is
+    mapped from the correctly rounded angles and weights, or with
+    ``correctly_rounded=False`` from those of the fast rule.
     """
     a, b = check_bounds(a, b)
     n = slice_order(n, least=1)
@@ -87,12 +90,18 @@ def integrate(
                 non_finite += value
 
     with progress_bar(progress, n) as bar:
-        total = math.fsum(finite(chunk_sums(func, a, b, n, size, bar)))
+        total = math.fsum(finite(chunk_sums(func, a, b, n, size, bar, bool(correctly_rounded))))
     return total if non_finite == 0.0 else total + non_finite
 
 
 def chunk_sums(
-    func: Callable[[FloatArray], npt.ArrayLike], a: float, b: float, n: int, size: int, bar: ProgressBar
+    func: Callable[[FloatArray], npt.ArrayLike],
+    a: float,
+    b: float,
+    n: int,
+    size: int,
+    bar: ProgressBar,
+    correctly_rounded: bool,
 ) -> Iterator[float]:
     """The weighted sums of func over the chunks of size nodes, in order.
 
@@ -103,7 +112,7 @@ def chunk_sums(
     for first in range(0, n, size):
         count = min(size, n - first)
         chunk_t, chunk_w = t[:count], w[:count]
-        _ext.gauss_legendre_into(n, first, a, b, chunk_t, chunk_w)
+        _ext.gauss_legendre_into(n, first, a, b, chunk_t, chunk_w, correctly_rounded)
         yield float(np.sum(chunk_w * values_of(func, chunk_t)))
         bar.update(count)
 

@@ -3,7 +3,9 @@
 Every node of a rule stands alone, so elements [start, stop) cost what
 their number costs, whatever n is: a rule far larger than memory can be
 handed out, used and dropped piece by piece. The pieces are bit for bit the
-same elements of the whole rule, _quorix.roots_legendre(n).
+same elements of the whole rule, quorix.roots_legendre(n) (correctly
+rounded, or the fast rule _quorix.roots_legendre(n) with
+correctly_rounded=False).
 """
 
 from typing import SupportsIndex
@@ -29,13 +31,17 @@ def rule_slice(
     start: SupportsIndex | None,
     stop: SupportsIndex | None,
     out: tuple[FloatArray, FloatArray] | None = None,
+    *,
+    correctly_rounded: bool = True,
 ) -> tuple[FloatArray, FloatArray]:
     """Elements [start, stop) of the n-point Gauss–Legendre rule.
 
     Returns (x, w): the nodes, ascending, and their weights, bit for bit
-    elements start .. stop - 1 of ``_quorix.roots_legendre(n)``, which is
+    elements start .. stop - 1 of ``quorix.roots_legendre(n)``, which is
     never built: the cost is that of the elements asked for, for any n up to
-    2**53 - 1. The bounds follow NumPy's slices: ``rule_slice(n, -10, None)``
+    2**53 - 1. Correctly rounded by default; with
+    ``correctly_rounded=False`` the elements of the fast rule
+    ``_quorix.roots_legendre(n)``. The bounds follow NumPy's slices: ``rule_slice(n, -10, None)``
     is the last ten elements, bounds beyond the rule are clipped, and
     ``start >= stop`` gives two empty arrays.
 
@@ -50,7 +56,7 @@ def rule_slice(
         x, w = np.empty(count), np.empty(count)
     else:
         x, w = checked_out(out, count, f"elements [{first}, {first + count}) of the {n}-point rule")
-    _ext.roots_legendre_into(n, first, x, w)
+    _ext.roots_legendre_into(n, first, x, w, correctly_rounded)
     return x, w
 
 

@@ -46,17 +46,21 @@ from ._slices import rule_slice  # noqa: E402
 __all__ = ["roots_legendre"]
 
 
-def roots_legendre(n: typing.SupportsIndex, chunks: typing.Any = "auto") -> tuple[Array, Array]:
+def roots_legendre(
+    n: typing.SupportsIndex, chunks: typing.Any = "auto", *, correctly_rounded: bool = True
+) -> tuple[Array, Array]:
     """The n-point Gauss–Legendre rule as two Dask arrays (x, w).
 
-    Block by block bit for bit the same as ``_quorix.roots_legendre(n)``,
-    nodes ascending. ``chunks`` is any of Dask's forms for one dimension: a
+    Block by block bit for bit the same as ``quorix.roots_legendre(n)``,
+    nodes ascending: correctly rounded, or with ``correctly_rounded=False``
+    the fast rule ``_quorix.roots_legendre(n)``. ``chunks`` is any of Dask's forms for one dimension: a
     block length, a tuple of lengths, "auto" (Dask's configured block size)
     or a size such as "64MiB". Each block of x and its block of w are made
     together, by one task that computes rule_slice(n, start, stop) where the
     task runs, for n up to 2**53 - 1.
     """
     n = slice_order(n)
+    exact = bool(correctly_rounded)
     try:
         (lengths,) = normalize_chunks(chunks, shape=(n,), dtype=np.float64)  # type: ignore[no-untyped-call]
     except ZeroDivisionError:
@@ -67,18 +71,21 @@ def roots_legendre(n: typing.SupportsIndex, chunks: typing.Any = "auto") -> tupl
     rule: Array = map_blocks(  # type: ignore[no-untyped-call]
         rule_block,
         n,
+        exact,
         chunks=((2,), lengths),
         dtype=np.float64,
         meta=np.empty((0, 0)),
-        name=f"quorix-roots-legendre-{n}-{tokenize(lengths)}",
+        name=f"quorix-roots-legendre-{n}-{'cr' if exact else 'fast'}-{tokenize(lengths)}",
     )
     return rule[0], rule[1]
 
 
-def rule_block(n: int, block_info: dict[typing.Any, typing.Any] | None = None) -> FloatArray:
+def rule_block(
+    n: int, correctly_rounded: bool, block_info: dict[typing.Any, typing.Any] | None = None
+) -> FloatArray:
     """The block of the rule that Dask asks for, as rows x and w."""
     assert block_info is not None
     start, stop = block_info[None]["array-location"][1]
     block = np.empty((2, stop - start))
-    rule_slice(n, start, stop, out=(block[0], block[1]))
+    rule_slice(n, start, stop, out=(block[0], block[1]), correctly_rounded=correctly_rounded)
     return block

@@ -133,10 +133,94 @@ TEST(GaussLegendreSlice, SlicesAgreeWithTheWholeRule) {
   }
 }
 
-// The centre node of an odd rule, at the double nearest pi/2, is the
-// midpoint of the interval.
-TEST(GaussLegendreSlice, CentreOfAnOddRuleIsTheMidpoint) {
-  for (const std::uint64_t n : {3u, 99u}) EXPECT_EQ(OnInterval(n, n / 2, 1, 0.0, 1.0).t[0], 0.5);
+// The symmetric rules on [a, b] in each form that maps end angles: the fast
+// Gauss rule, the correctly rounded one, and Lobatto.
+enum class SymmetricRule { kGauss, kGaussCorrectlyRounded, kLobatto };
+
+Rule Mapped(SymmetricRule rule, std::uint64_t n, double a, double b) {
+  if (rule == SymmetricRule::kGauss) return OnInterval(n, 0, n, a, b);
+  Rule r{std::vector<double>(n), std::vector<double>(n)};
+  if (rule == SymmetricRule::kGaussCorrectlyRounded) {
+    quorix::legendre_end_angles_correctly_rounded_slice(n, 0, n, r.t.data(), r.w.data());
+  } else {
+    quorix::lobatto_end_angles(n, r.t.data(), r.w.data());
+  }
+  quorix::map_end_angles(n, n / 2, r.t.data(), r.w.data(), a, b, r.t.data(), r.w.data());
+  return r;
+}
+
+struct MidpointCase {
+  double a;
+  double b;
+  double midpoint;  // (a + b)/2 rounded once
+};
+
+// Bounds of either sign and order, huge (a + b overflows), tiny (a/2 and b/2
+// round on their own: 2^-1074 and 2^-1073 have the midpoint 1.5 * 2^-1074,
+// a tie that rounds to 2^-1073, where a/2 + b/2 gives 2^-1074) and of very
+// different sizes.
+const MidpointCase kMidpoints[] = {
+    {-1.0, 1.0, 0.0},
+    {0.0, 1.0, 0.5},
+    {3.0, -2.0, 0.5},
+    {-2.0, 3.0, 0.5},
+    {-0x1p1000, 0x1.8p1001, 0x1p1000},
+    {-0x1.fffffffffffffp1023, 0x1.fffffffffffffp1023, 0.0},
+    {0x1p1023, 0x1.8p1023, 0x1.4p1023},
+    {-0x1p1023, -0x1.8p1023, -0x1.4p1023},
+    {0x1p-1074, 0x1p-1073, 0x1p-1073},
+    {0x1p-1022, 0x1p-1074, 0x1p-1023},
+    {-0x1.8p-996, 0x1p-997, -0x1p-997},
+    {1.0 + 0x1p-52, 0.0, 0.5 + 0x1p-53},
+    {1.0, 0x1p-60, 0.5},
+    {1e6, 1e6 + 3.0, 1e6 + 1.5},
+};
+
+// The centre node of an odd symmetric rule, stored at the double nearest
+// pi/2, is the correctly rounded midpoint of the interval in every form: 1 -
+// cos of that double is not 1, and b - h (1 - cos) misses it. (At order 103
+// the fast formula's centre angle is an ulp above that double.)
+TEST(MapEndAngles, CentreOfAnOddRuleIsTheMidpoint) {
+  const std::pair<SymmetricRule, std::uint64_t> rules[] = {{SymmetricRule::kGauss, 1},
+                                                           {SymmetricRule::kGauss, 3},
+                                                           {SymmetricRule::kGauss, 101},
+                                                           {SymmetricRule::kGauss, 103},
+                                                           {SymmetricRule::kGauss, 45917},
+                                                           {SymmetricRule::kGaussCorrectlyRounded, 1},
+                                                           {SymmetricRule::kGaussCorrectlyRounded, 99},
+                                                           {SymmetricRule::kGaussCorrectlyRounded, 101},
+                                                           {SymmetricRule::kGaussCorrectlyRounded, 45917},
+                                                           {SymmetricRule::kLobatto, 3},
+                                                           {SymmetricRule::kLobatto, 99},
+                                                           {SymmetricRule::kLobatto, 101},
+                                                           {SymmetricRule::kLobatto, 1499}};
+  for (const auto& [rule, n] : rules) {
+    for (const MidpointCase& c : kMidpoints) {
+      const Rule r = Mapped(rule, n, c.a, c.b);
+      EXPECT_EQ(Bits(r.t[n / 2]), Bits(c.midpoint)) << "rule " << static_cast<int>(rule) << ", n = " << n
+                                                    << " on [" << c.a << ", " << c.b << "]: " << r.t[n / 2];
+    }
+  }
+}
+
+// On [-c, c] every symmetric rule is exactly antisymmetric: node i is the
+// negative of node n - 1 - i (the centre 0 equals its negative, -0), and the
+// weights are equal bit for bit.
+TEST(MapEndAngles, SymmetricIntervalsGiveAntisymmetricRules) {
+  for (const SymmetricRule rule :
+       {SymmetricRule::kGauss, SymmetricRule::kGaussCorrectlyRounded, SymmetricRule::kLobatto}) {
+    for (const std::uint64_t n : {2u, 5u, 100u, 101u, 1000u, 1001u}) {
+      for (const double c : {1.0, 3.0, 1e-300, 0x1.fffffffffffffp1023}) {
+        const Rule r = Mapped(rule, n, -c, c);
+        for (std::uint64_t i = 0; i < n; ++i) {
+          ASSERT_EQ(r.t[i], -r.t[n - 1 - i])
+              << "rule " << static_cast<int>(rule) << ", n = " << n << ", c = " << c << ", element " << i;
+          ASSERT_EQ(Bits(r.w[i]), Bits(r.w[n - 1 - i]))
+              << "rule " << static_cast<int>(rule) << ", n = " << n << ", c = " << c << ", element " << i;
+        }
+      }
+    }
+  }
 }
 
 TEST(GaussLegendreSlice, RefusesBadArgumentsBeforeWriting) {

@@ -7,89 +7,44 @@
 //
 // Each order prints its worst errors, in ulps of the correctly rounded
 // exact value, and where they occur (lines "lobatto order ..." and "radau
-// order ..."); the bounds asserted are those measured, with a small margin.
+// order ..."). The bounds asserted are those of the range the order lies in,
+// measured over every order to 2000 and samples to 10^9 by
+// lobatto_radau_sweep (lobatto_radau_bounds.hpp); the orders listed here
+// include those where the sweep found the worst errors.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "end_rule_errors.hpp"
+#include "lobatto_radau_bounds.hpp"
 #include "quorix/quorix.hpp"
 #include "reference.hpp"
 
 namespace {
 
+using quorix::end_rule_errors::AngleError;
+using quorix::end_rule_errors::EndAngle;
+using quorix::end_rule_errors::Errors;
+using quorix::end_rule_errors::FromMinusOne;
+using quorix::end_rule_errors::Name;
+using quorix::end_rule_errors::Pair;
+using quorix::end_rule_errors::SampledNodes;
+using quorix::end_rule_errors::WorstError;
 using quorix::reference::EndRule;
 using quorix::reference::EndRuleNode;
-using quorix::reference::ErrorInUlps;
 using quorix::reference::ExactEndRuleNode;
 
-struct WorstError {
-  double ulps = 0.0;
-  std::uint64_t k = 0;
-
-  void Add(std::uint64_t node, double error) {
-    if (k == 0 || std::fabs(error) > std::fabs(ulps)) {
-      ulps = error;
-      k = node;
-    }
-  }
-};
-
-struct OrderErrors {
-  std::size_t nodes = 0;
-  WorstError theta;
-  WorstError phi;
-  WorstError weight;
-};
-
-const char* Name(EndRule rule) { return rule == EndRule::kLobatto ? "lobatto" : "radau"; }
-
-quorix::QuadPair Pair(EndRule rule, std::uint64_t n, std::uint64_t k) {
-  return rule == EndRule::kLobatto ? quorix::LobattoPair(n, k) : quorix::RadauPair(n, k);
-}
-
-// The angle from the end node k is measured from, as the end-angle rules
-// store it: from -1 for the Lobatto nodes 2k - 1 > n and the Radau nodes
-// 2k > n.
-bool FromMinusOne(EndRule rule, std::uint64_t n, std::uint64_t k) {
-  return rule == EndRule::kLobatto ? 2 * k - 1 > n : 2 * k > n;
-}
-
-// The end angle of node k, element n - k of the end-angle rule.
-double EndAngle(EndRule rule, std::uint64_t n, std::uint64_t k) {
-  double phi = 0.0;
-  double w = 0.0;
-  if (rule == EndRule::kLobatto) {
-    quorix::lobatto_end_angles_slice(n, n - k, 1, &phi, &w);
-  } else {
-    quorix::radau_end_angles_slice(n, n - k, 1, &phi, &w);
-  }
-  return phi;
-}
-
-// An angle that is exactly 0 (an end) must come out exactly 0.
-double AngleError(double computed, const quorix::reference::RoundedReal& exact) {
-  if (exact.nearest == 0.0 && exact.remainder_ulps == 0.0) return computed == 0.0 ? 0.0 : INFINITY;
-  return ErrorInUlps(computed, exact);
-}
-
-OrderErrors MeasureOrder(EndRule rule, std::uint64_t n, const std::vector<std::uint64_t>& indices) {
-  OrderErrors errors;
+Errors MeasureOrder(EndRule rule, std::uint64_t n, const std::vector<std::uint64_t>& indices) {
+  Errors errors;
   for (const std::uint64_t k : indices) {
-    const EndRuleNode exact = ExactEndRuleNode(rule, n, k);
-    const quorix::QuadPair computed = Pair(rule, n, k);
-    errors.theta.Add(k, AngleError(computed.theta, exact.theta));
-    const double phi = EndAngle(rule, n, k);
-    errors.phi.Add(k, AngleError(phi, exact.phi));
-    errors.weight.Add(k, ErrorInUlps(computed.weight, exact.weight));
-    // The pair and the end-angle rule hold the same node.
-    const double theta = FromMinusOne(rule, n, k) ? 3.141592653589793 - phi : phi;
-    EXPECT_EQ(computed.theta, theta) << Name(rule) << " n = " << n << ", k = " << k;
-    ++errors.nodes;
+    const auto e = quorix::end_rule_errors::MeasureNode(rule, n, k);
+    errors.Add(n, k, e);
+    EXPECT_TRUE(e.forms_agree) << "the pair and the end-angle rule hold different nodes: " << Name(rule)
+                               << " n = " << n << ", k = " << k;
   }
   return errors;
 }
@@ -100,75 +55,62 @@ std::vector<std::uint64_t> EveryNode(std::uint64_t n) {
   return indices;
 }
 
-// The first end_nodes nodes from either end; the middle, where the two
-// sides meet; and a fixed random sample over the whole rule.
-std::vector<std::uint64_t> SampledNodes(std::uint64_t n, std::uint64_t end_nodes) {
-  constexpr std::uint64_t kMiddleHalfWidth = 3;
-  constexpr int kRandomNodes = 256;
-  std::vector<std::uint64_t> indices;
-  for (std::uint64_t k = 1; k <= end_nodes; ++k) {
-    indices.push_back(k);
-    indices.push_back(n + 1 - k);
-  }
-  const std::uint64_t middle = (n + 1) / 2;
-  for (std::uint64_t k = middle - kMiddleHalfWidth; k <= middle + kMiddleHalfWidth; ++k) indices.push_back(k);
-  std::mt19937_64 random(n);
-  for (int i = 0; i < kRandomNodes; ++i) indices.push_back(1 + random() % n);
-  return indices;
-}
-
 struct OrderCase {
   EndRule rule;
   std::uint64_t n;
   std::uint64_t end_nodes;  // 0: every node, else SampledNodes(n, end_nodes)
-  double max_theta_ulps;
-  double max_phi_ulps;
-  double max_weight_ulps;
 };
+
+// The bound of the range the order lies in: the worst error of every order
+// to 2000, or of the samples above, as lobatto_radau_sweep measured them
+// (lobatto_radau_bounds.hpp).
+quorix::lobatto_radau_bounds::Bounds RangeBounds(EndRule rule, std::uint64_t n) {
+  constexpr std::uint64_t kLastEveryOrder = 2000;
+  return n <= kLastEveryOrder ? quorix::lobatto_radau_bounds::EveryOrder(rule)
+                              : quorix::lobatto_radau_bounds::Sampled(rule);
+}
 
 class EndRuleAccuracy : public ::testing::TestWithParam<OrderCase> {};
 
 TEST_P(EndRuleAccuracy, WithinMeasuredBounds) {
   const OrderCase& c = GetParam();
-  const OrderErrors errors =
+  const Errors errors =
       MeasureOrder(c.rule, c.n, c.end_nodes == 0 ? EveryNode(c.n) : SampledNodes(c.n, c.end_nodes));
   std::printf(
-      "%s order %llu, %zu nodes: worst theta error %+.3f ulp at k = %llu, worst end-angle error %+.3f ulp at "
+      "%s order %llu, %llu nodes: worst theta error %+.3f ulp at k = %llu, worst end-angle error %+.3f ulp "
+      "at "
       "k = %llu, worst weight error %+.3f ulp at k = %llu\n",
-      Name(c.rule), static_cast<unsigned long long>(c.n), errors.nodes, errors.theta.ulps,
-      static_cast<unsigned long long>(errors.theta.k), errors.phi.ulps,
+      Name(c.rule), static_cast<unsigned long long>(c.n), static_cast<unsigned long long>(errors.nodes),
+      errors.theta.ulps, static_cast<unsigned long long>(errors.theta.k), errors.phi.ulps,
       static_cast<unsigned long long>(errors.phi.k), errors.weight.ulps,
       static_cast<unsigned long long>(errors.weight.k));
-  EXPECT_LE(std::fabs(errors.theta.ulps), c.max_theta_ulps) << "at k = " << errors.theta.k;
-  EXPECT_LE(std::fabs(errors.phi.ulps), c.max_phi_ulps) << "at k = " << errors.phi.k;
-  EXPECT_LE(std::fabs(errors.weight.ulps), c.max_weight_ulps) << "at k = " << errors.weight.k;
+  const auto bound = RangeBounds(c.rule, c.n);
+  EXPECT_LE(std::fabs(errors.theta.ulps), bound.theta) << "at k = " << errors.theta.k;
+  EXPECT_LE(std::fabs(errors.phi.ulps), bound.phi) << "at k = " << errors.phi.k;
+  EXPECT_LE(std::fabs(errors.weight.ulps), bound.weight) << "at k = " << errors.weight.k;
 }
 
 constexpr EndRule kL = EndRule::kLobatto;
 constexpr EndRule kR = EndRule::kRadau;
 
-// Bounds: the worst error over the nodes checked here, plus 0.1 ulp and
-// rounded up to a tenth. Every node up to order 1000; beyond, both ends past the switch from the
-// tabulated Bessel zeros to their series (k = 100, 101); at 10^9, where the
-// reference is slow from k ~ 64 to some thousands, the first 64 from
-// either end, and beyond the first 8.
+// Every node of the orders up to 2000 listed, among them the worst of the
+// every-order sweep; beyond, both ends past the switch from the tabulated
+// Bessel zeros to their series (k = 100, 101); at 10^9, where the reference
+// is slow from k ~ 64 to some thousands, the first 64 from either end, and
+// beyond the first 8. The sweep (lobatto_radau_sweep) covers every order.
 INSTANTIATE_TEST_SUITE_P(
     Orders, EndRuleAccuracy,
     ::testing::Values(
-        OrderCase{kL, 101, 0, 1.4, 1.4, 2.1}, OrderCase{kL, 102, 0, 1.7, 1.7, 2.4},
-        OrderCase{kL, 103, 0, 1.7, 1.4, 1.9}, OrderCase{kL, 137, 0, 1.6, 1.3, 2.9},
-        OrderCase{kL, 250, 0, 2.1, 1.5, 2.3}, OrderCase{kL, 500, 0, 1.8, 1.8, 2.5},
-        OrderCase{kL, 999, 0, 2.0, 1.8, 4.1}, OrderCase{kL, 1000, 0, 2.4, 1.9, 3.0},
-        OrderCase{kL, 10000, 104, 2.0, 2.0, 3.0}, OrderCase{kL, 100000, 104, 1.7, 1.8, 3.6},
-        OrderCase{kL, 1000000, 104, 2.0, 1.8, 3.4}, OrderCase{kL, 1000000000000, 8, 1.4, 1.4, 3.0},
-        OrderCase{kL, quorix::kMaxOrder, 8, 1.3, 1.3, 2.0}, OrderCase{kL, 1000000000, 64, 1.3, 1.4, 2.6},
-        OrderCase{kR, 101, 0, 2.2, 1.7, 2.4}, OrderCase{kR, 102, 0, 1.6, 1.4, 2.2},
-        OrderCase{kR, 103, 0, 2.0, 1.4, 2.9}, OrderCase{kR, 137, 0, 1.5, 1.3, 2.4},
-        OrderCase{kR, 250, 0, 1.9, 1.5, 2.9}, OrderCase{kR, 500, 0, 2.1, 1.7, 2.3},
-        OrderCase{kR, 999, 0, 2.0, 2.0, 3.1}, OrderCase{kR, 1000, 0, 2.2, 1.9, 3.5},
-        OrderCase{kR, 10000, 104, 2.3, 2.3, 2.8}, OrderCase{kR, 100000, 104, 1.8, 1.8, 3.4},
-        OrderCase{kR, 1000000, 104, 2.1, 1.8, 3.7}, OrderCase{kR, 1000000000000, 8, 1.4, 1.5, 2.7},
-        OrderCase{kR, quorix::kMaxOrder, 8, 1.3, 1.5, 2.4}, OrderCase{kR, 1000000000, 64, 1.3, 1.4, 3.1}),
+        OrderCase{kL, 101, 0}, OrderCase{kL, 102, 0}, OrderCase{kL, 103, 0}, OrderCase{kL, 137, 0},
+        OrderCase{kL, 250, 0}, OrderCase{kL, 354, 0}, OrderCase{kL, 500, 0}, OrderCase{kL, 988, 0},
+        OrderCase{kL, 1071, 0}, OrderCase{kL, 999, 0}, OrderCase{kL, 1000, 0}, OrderCase{kL, 10000, 104},
+        OrderCase{kL, 100000, 104}, OrderCase{kL, 1000000, 104}, OrderCase{kL, 1000000000000, 8},
+        OrderCase{kL, quorix::kMaxOrder, 8}, OrderCase{kL, 1000000000, 64}, OrderCase{kR, 101, 0},
+        OrderCase{kR, 102, 0}, OrderCase{kR, 103, 0}, OrderCase{kR, 137, 0}, OrderCase{kR, 250, 0},
+        OrderCase{kR, 374, 0}, OrderCase{kR, 500, 0}, OrderCase{kR, 999, 0}, OrderCase{kR, 1000, 0},
+        OrderCase{kR, 550, 0}, OrderCase{kR, 1102, 0}, OrderCase{kR, 1790, 0}, OrderCase{kR, 10000, 104},
+        OrderCase{kR, 100000, 104}, OrderCase{kR, 1000000, 104}, OrderCase{kR, 1000000000000, 8},
+        OrderCase{kR, quorix::kMaxOrder, 8}, OrderCase{kR, 1000000000, 64}),
     [](const ::testing::TestParamInfo<OrderCase>& info) {
       return std::string(Name(info.param.rule)) + "_n" + std::to_string(info.param.n);
     });
@@ -186,7 +128,7 @@ class TableAccuracy : public ::testing::TestWithParam<EndRule> {};
 TEST_P(TableAccuracy, StoredValuesCorrectlyRounded) {
   const EndRule rule = GetParam();
   constexpr std::uint64_t kMaxTabulatedOrder = 100;
-  constexpr double kMaxMirroredThetaUlps = 1.1;
+  const double max_mirrored_theta_ulps = quorix::lobatto_radau_bounds::Tables(rule).theta;
   const std::uint64_t min_order = rule == EndRule::kLobatto ? 2 : 1;
   std::size_t values = 0;
   WorstError mirrored_theta;
@@ -197,7 +139,7 @@ TEST_P(TableAccuracy, StoredValuesCorrectlyRounded) {
       EXPECT_EQ(EndAngle(rule, n, k), exact.phi.nearest) << Name(rule) << " n = " << n << ", k = " << k;
       EXPECT_EQ(computed.weight, exact.weight.nearest) << Name(rule) << " n = " << n << ", k = " << k;
       if (FromMinusOne(rule, n, k)) {
-        mirrored_theta.Add(k, AngleError(computed.theta, exact.theta));
+        mirrored_theta.Add(n, k, AngleError(computed.theta, exact.theta));
       } else {
         EXPECT_EQ(computed.theta, exact.theta.nearest) << Name(rule) << " n = " << n << ", k = " << k;
       }
@@ -206,11 +148,11 @@ TEST_P(TableAccuracy, StoredValuesCorrectlyRounded) {
   }
   std::printf(
       "%s tables, orders %llu..%llu: %zu angles and weights checked against the correctly rounded ones; "
-      "worst theta error pi - phi %+.3f ulp (k = %llu)\n",
+      "worst theta error pi - phi %+.3f ulp (n = %llu, k = %llu)\n",
       Name(rule), static_cast<unsigned long long>(min_order),
       static_cast<unsigned long long>(kMaxTabulatedOrder), values, mirrored_theta.ulps,
-      static_cast<unsigned long long>(mirrored_theta.k));
-  EXPECT_LE(std::fabs(mirrored_theta.ulps), kMaxMirroredThetaUlps);
+      static_cast<unsigned long long>(mirrored_theta.n), static_cast<unsigned long long>(mirrored_theta.k));
+  EXPECT_LE(std::fabs(mirrored_theta.ulps), max_mirrored_theta_ulps);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, TableAccuracy, ::testing::Values(EndRule::kLobatto, EndRule::kRadau),

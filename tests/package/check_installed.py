@@ -36,24 +36,26 @@ def main():
     package = Path(quorix.__file__).resolve().parent
     assert package == site / "quorix", f"quorix imported from {quorix.__file__}"
     assert quorix.__version__ == version("quorix"), (quorix.__version__, version("quorix"))
-    # Each function of the package computes from the installed compiled parts.
-    assert quorix.roots_legendre(1000)[0].tobytes() == x.tobytes()
+    # Each function of the package computes from the installed compiled parts
+    # (the fast rule, correctly_rounded=False, is _quorix's).
+    assert quorix.roots_legendre(1000, correctly_rounded=False)[0].tobytes() == x.tobytes()
     t, v = quorix.gauss_legendre(50, 0.0, 2.0)
     assert abs(v.sum() - 2) < 1e-14 and 0 < t[0] < 1e-2
-    assert quorix.legendre_angles(101)[0][-1] == pair.theta
+    assert quorix.legendre_angles(101, correctly_rounded=False)[0][-1] == pair.theta
     theta, weight = quorix.gl_pair(101, [1, 2])
     assert (theta[0], weight[0]) == (pair.theta, pair.weight)
     assert abs(quorix.fixed_quad(np.exp, 0.0, 1.0, n=10)[0] - np.expm1(1.0)) < 1e-15
     assert abs(quorix.roots_sh_legendre(5, mu=True)[1].sum() - 1) < 1e-15
     assert np.max(np.abs(quorix.barycentric_weights(7))) == 1.0
-    assert quorix.rule_slice(1000, 998, None)[1].tobytes() == w[998:].tobytes()
+    assert quorix.rule_slice(1000, 998, None, correctly_rounded=False)[1].tobytes() == w[998:].tobytes()
     assert abs(quorix.integrate(np.exp, 0.0, 1.0, 3000, chunk=1000) - np.expm1(1.0)) < 1e-15
     try:
         dask_rules = importlib.import_module("quorix.dask")
     except ImportError:
         pass  # the dask extra is optional
     else:
-        assert dask_rules.roots_legendre(1000, chunks=300)[1].compute().tobytes() == w.tobytes()
+        fast = dask_rules.roots_legendre(1000, chunks=300, correctly_rounded=False)
+        assert fast[1].compute().tobytes() == w.tobytes()
     print(f"quorix {version('quorix')}: {where}")
 
 

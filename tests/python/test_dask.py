@@ -14,6 +14,7 @@ import pytest
 import _quorix
 import quorix
 from bits import bits
+from quorix import _ext
 
 dask = pytest.importorskip("dask")
 da = pytest.importorskip("dask.array")
@@ -37,9 +38,11 @@ TIMEOUT = 120
         (10**5, "64KiB"),
     ],
 )
-def test_blocks_are_slices_of_the_whole_rule(n, chunks):
-    x, w = quorix.dask.roots_legendre(n, chunks=chunks)
-    expected_x, expected_w = _quorix.roots_legendre(n)
+@pytest.mark.parametrize("correctly_rounded", [True, False])
+def test_blocks_are_slices_of_the_whole_rule(n, chunks, correctly_rounded):
+    x, w = quorix.dask.roots_legendre(n, chunks=chunks, correctly_rounded=correctly_rounded)
+    whole_rule = _ext.roots_legendre_correctly_rounded if correctly_rounded else _quorix.roots_legendre
+    expected_x, expected_w = whole_rule(n)
     assert (x.shape, w.shape, x.dtype, w.dtype) == ((n,), (n,), np.float64, np.float64)
     assert x.chunks == w.chunks
     with dask.config.set(scheduler="threads"):

@@ -15,10 +15,10 @@ import quorix
 from quorix import _ext
 
 
-def whole_rule_on(a, b, n):
+def whole_rule_on(a, b, n, correctly_rounded=True):
     """Nodes and weights of the whole rule on [a, b], made at once."""
     phi, w = np.empty(n), np.empty(n)
-    _ext.legendre_end_angles_into(n, 0, phi, w)
+    _ext.legendre_end_angles_into(n, 0, phi, w, correctly_rounded)
     return _ext.map_end_angles(phi, n // 2, w, a, b)
 
 
@@ -44,13 +44,15 @@ def runge(t):
         (20000, 2**12, 0.0, 1.0),
     ],
 )
-def test_chunks_are_slices_of_the_whole_rule(n, chunk, a, b):
+@pytest.mark.parametrize("correctly_rounded", [True, False])
+def test_chunks_are_slices_of_the_whole_rule(n, chunk, a, b, correctly_rounded):
     """Each chunk's sum is the pairwise sum over those elements of the whole
     rule on [a, b], and the chunks' sums are added correctly rounded."""
-    t, w = whole_rule_on(a, b, n)
+    t, w = whole_rule_on(a, b, n, correctly_rounded)
     size = n if chunk is None else chunk
     sums = [float(np.sum(w[i : i + size] * runge(t[i : i + size]))) for i in range(0, n, size)]
-    assert quorix.integrate(runge, a, b, n, chunk=chunk) == math.fsum(sums)
+    value = quorix.integrate(runge, a, b, n, chunk=chunk, correctly_rounded=correctly_rounded)
+    assert value == math.fsum(sums)
 
 
 def test_many_chunks_lose_nothing():

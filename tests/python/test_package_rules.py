@@ -17,6 +17,7 @@ import _quorix
 import quorix
 from arb_reference import exact_rule_element, ulps
 from integer_like import Index
+from quorix import _ext
 
 SCIPY_PEERS = [
     (quorix.roots_legendre, scipy.special.roots_legendre),
@@ -30,9 +31,14 @@ PEER_IDS = ["roots_legendre", "roots_sh_legendre", "fixed_quad"]
 
 
 @pytest.mark.parametrize("n", [1, 2, 5, 100, 101, 1000])
-def test_roots_legendre_is_the_module_rule(n):
-    x, w = quorix.roots_legendre(n)
-    module_x, module_w = _quorix.roots_legendre(n)
+@pytest.mark.parametrize(
+    "correctly_rounded, module_rule",
+    [(True, _ext.roots_legendre_correctly_rounded), (False, _quorix.roots_legendre)],
+    ids=["correctly-rounded", "fast"],
+)
+def test_roots_legendre_is_the_module_rule(n, correctly_rounded, module_rule):
+    x, w = quorix.roots_legendre(n, correctly_rounded=correctly_rounded)
+    module_x, module_w = module_rule(n)
     assert x.tobytes() == module_x.tobytes() and w.tobytes() == module_w.tobytes()
 
 
@@ -141,11 +147,15 @@ def test_shifted_rule_keeps_the_nearest_node_to_zero():
 
 @pytest.mark.parametrize("n", [1, 2, 5, 100, 101, 1000, 12_345])
 def test_angles_give_the_nodes_bit_for_bit(n):
-    theta, w = quorix.legendre_angles(n)
+    theta, w = quorix.legendre_angles(n, correctly_rounded=False)
     x, module_w = _quorix.roots_legendre(n)
     assert [math.cos(t) for t in theta] == x.tolist()
     assert w.tobytes() == module_w.tobytes()
     assert np.all(np.diff(theta) < 0) and 0 < theta[-1] and theta[0] < math.pi
+    # The correctly rounded default: the angles of that rule, its weights.
+    theta, w = quorix.legendre_angles(n)
+    assert theta.tobytes() == _ext.legendre_angles_correctly_rounded(n)[0].tobytes()
+    assert w.tobytes() == quorix.roots_legendre(n)[1].tobytes()
 
 
 def exact_barycentric_weights(n):

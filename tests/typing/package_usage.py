@@ -13,6 +13,7 @@ import numpy.typing as npt
 
 import quorix
 from quorix import (
+    GLPair,
     barycentric_weights,
     fixed_quad,
     gauss_legendre,
@@ -31,6 +32,7 @@ def misuses() -> None:
     gauss_legendre(5, a="0")  # type: ignore[arg-type]
     legendre_angles(None)  # type: ignore[arg-type]
     fixed_quad(np.cos, 0.0, 1.0, n=5, extra=1)  # type: ignore[call-arg]
+    gauss_legendre(5, 0.0, 1.0, True)  # type: ignore[call-arg]
     x, w, mu = roots_sh_legendre(5)  # type: ignore[misc]
     wrong: tuple[FloatArray, FloatArray] = roots_legendre(5, mu=True)  # type: ignore[assignment]
     del wrong, x, w, mu
@@ -57,7 +59,13 @@ def main() -> None:
     assert mu_c == 2.0 and np.array_equal(xc, -xc[::-1]) and np.array_equal(wc, weights_c)
     assert float(np.max(np.abs(np.cos(theta_c) - xc))) < 1e-15
 
-    wi: FloatArray = barycentric_weights(10)
+    fast_x, fast_w = roots_legendre(10, correctly_rounded=False)
+    t_fast, _ = gauss_legendre(10, 0.0, 1.0, correctly_rounded=False)
+    assert float(np.max(np.abs(fast_x - x))) < 1e-15 and t_fast.shape == fast_w.shape
+    pair = GLPair(10, 1)
+    assert pair.theta == legendre_angles(10, correctly_rounded=False)[0][-1]
+
+    wi: FloatArray = barycentric_weights(10, correctly_rounded=True)
     assert float(np.max(np.abs(wi))) == 1.0
 
     value, none = fixed_quad(np.exp, 0.0, 1.0, n=10)

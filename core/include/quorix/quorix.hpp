@@ -132,7 +132,8 @@ QUORIX_API void legendre_end_angles_slice(std::uint64_t n, std::uint64_t first, 
 // node's distance from the nearer end of [a, b] keeps the relative accuracy
 // of its angle, and weights scaled by (b - a)/2 (see map_end_angles). For
 // a > b the nodes descend and the weights are negative, as the linear map
-// gives them. Throws as roots_legendre_slice, and std::invalid_argument for
+// gives them. The centre of an odd order is the midpoint (a + b)/2 rounded
+// once. Throws as roots_legendre_slice, and std::invalid_argument for
 // a bound that is not finite, before writing anything.
 QUORIX_API void gauss_legendre_slice(std::uint64_t n, std::uint64_t first, std::uint64_t count, double a,
                                      double b, double* t, double* w);
@@ -143,8 +144,9 @@ QUORIX_API void gauss_legendre_slice(std::uint64_t n, std::uint64_t first, std::
 // overflow) and r = 1 - cos(phi[i]), the node is a + h r before split and
 // b - h r from there on, and the weight w[i] h. r is formed as
 // 2 sin^2(phi/2) for phi < pi/3, where the subtraction would cancel, and as
-// 1 - cos(phi) above, where it is accurate and the centre node of an odd
-// rule (phi the double nearest pi/2) lands on the midpoint. One parallel
+// 1 - cos(phi) above, where it is accurate. A node at phi = the double
+// nearest pi/2, the centre of an odd symmetric rule, is the midpoint
+// (a + b)/2 correctly rounded (0 on [-c, c]). One parallel
 // loop; t and tw may be phi and w themselves (each element is read before it
 // is written), but must not overlap them otherwise. Throws
 // std::invalid_argument for split > count, a bound that is not finite, or a

@@ -21,8 +21,7 @@ namespace quorix {
 namespace {
 
 // Below pi/3 the cosine exceeds 1/2 and 1 - cos(phi) would cancel; there
-// the half-angle form is used. Above it the subtraction loses nothing, and
-// for the double nearest pi/2 it gives exactly 1.
+// the half-angle form is used. Above it the subtraction loses nothing.
 constexpr double kCancellationAngle = kPi / 3.0;
 
 inline double OneMinusCos(double phi) {
@@ -31,6 +30,17 @@ inline double OneMinusCos(double phi) {
     return 2.0 * (s * s);
   }
   return 1.0 - std::cos(phi);
+}
+
+// The midpoint (a + b)/2 rounded once. The sum a + b rounds once and the
+// halving is then exact: for |a + b| >= 2^-1021 because scaling by 1/2
+// commutes with rounding in the normal range, and below it because the sum
+// of two doubles that small is exact (both are multiples of 2^-1074), so
+// that only the halving rounds. Where the sum overflows, both bounds are
+// large and their halves exact, and a/2 + b/2 rounds once.
+inline double Midpoint(double a, double b) {
+  const double sum = a + b;
+  return std::isfinite(sum) ? 0.5 * sum : 0.5 * a + 0.5 * b;
 }
 
 }  // namespace
@@ -48,11 +58,18 @@ void map_end_angles(std::uint64_t count, std::uint64_t split, const double* phi,
     throw std::invalid_argument("map_end_angles: the buffers must not be null");
   }
   const double half = 0.5 * b - 0.5 * a;
+  // The centre node of an odd symmetric rule has the angle pi/2 from either
+  // end, stored as the double nearest to it; the exact node is the
+  // midpoint. 1 - cos of that double is 1 - 6.1e-17, which rounds to
+  // 1 - 2^-53, and b - h (1 - 2^-53) misses the midpoint by an ulp of h, so
+  // that node is the midpoint itself: 0 on [-c, c], and the rule on a
+  // symmetric interval exactly antisymmetric.
+  const double middle = Midpoint(a, b);
 #pragma omp parallel for schedule(static) num_threads(detail::TeamSize(count, detail::kMappedNodesPerThread))
   for (std::uint64_t i = 0; i < count; ++i) {
     const double r = OneMinusCos(phi[i]);
     const double weight = w[i];
-    t[i] = i < split ? a + half * r : b - half * r;
+    t[i] = phi[i] == kHalfPi ? middle : i < split ? a + half * r : b - half * r;
     tw[i] = weight * half;
   }
 }

@@ -15,6 +15,7 @@
 #include "rules/argument_checks.hpp"
 #include "rules/fill_rule.hpp"
 #include "rules/rule_buffers.hpp"
+#include "special/constants.hpp"
 
 namespace quorix {
 namespace {
@@ -64,6 +65,10 @@ void gauss_legendre_slice(std::uint64_t n, std::uint64_t first, std::uint64_t co
   // Elements before n / 2 are measured from -1; the slice holds the first
   // n / 2 - first of them, if any.
   const std::uint64_t middle = n / 2;
+  // The centre of an odd order lies at pi/2 exactly, where the formula's
+  // angle can be an ulp off; at the double nearest pi/2 the map makes it the
+  // midpoint of [a, b].
+  if (n % 2 == 1 && first <= middle && middle - first < count) t[middle - first] = kHalfPi;
   const std::uint64_t split = first >= middle ? 0 : std::min(middle - first, count);
   map_end_angles(count, split, t, w, a, b, t, w);
 }
