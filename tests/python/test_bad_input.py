@@ -75,6 +75,7 @@ CALLS = {
     "integrate a": lambda v: quorix.integrate(np.exp, v, 2.0, 7),
     "integrate b": lambda v: quorix.integrate(np.exp, 0.0, v, 7),
     "integrate n": lambda v: quorix.integrate(np.exp, 0.0, 2.0, v),
+    "integrate args": lambda v: quorix.integrate(np.power, 0.0, 2.0, 7, args=v),
     "integrate chunk": lambda v: quorix.integrate(np.exp, 0.0, 2.0, 7, chunk=v),
     "integrate progress": lambda v: quorix.integrate(np.exp, 0.0, 2.0, 7, progress=v),
     "integrate **kwargs": lambda v: quorix.integrate(np.exp, 0.0, 2.0, 7, **v),
@@ -356,7 +357,9 @@ ROWS = [
     ("quorix.fixed_quad a", None, NOT_AN_INT),
     ("quorix.fixed_quad b", float("nan"), Raises(ValueError, "finite")),
     ("quorix.fixed_quad b", float("-inf"), Raises(ValueError, "finite")),
-    ("quorix.fixed_quad b", 1j, NOT_AN_INT),
+    ("quorix.fixed_quad b", 1j, Same(np.complex128(1j))),
+    ("quorix.fixed_quad b", np.complex64(1 + 5j), Same(1 + 5j)),
+    ("quorix.fixed_quad b", complex(1, np.inf), Raises(ValueError, "finite")),
     ("quorix.fixed_quad args", (2.0,), Same((2,))),
     ("quorix.fixed_quad args", (), Raises(TypeError)),  # np.power needs its exponent
     ("quorix.fixed_quad args", 2.0, NOT_AN_INT),
@@ -466,7 +469,8 @@ ROWS = [
     ("rule_slice out", (misaligned(3), np.zeros(3)), Raises(ValueError, "aligned")),
     ("rule_slice *args", (1000, 2), NOT_AN_INT),
     ("rule_slice *args", (1000, 2, 5, None, None), NOT_AN_INT),
-    # integrate func: called with the nodes, returns one real value each.
+    # integrate func: called with the nodes, returns numbers, one for all
+    # nodes or one per node along the last axis, real or complex.
     ("integrate func", lambda t: np.full(len(t), 1.5), Same(lambda t: 1.5)),
     ("integrate func", lambda t: [1.5] * len(t), Same(lambda t: 1.5)),
     ("integrate func", lambda t: np.full(len(t), 3, np.int8), Same(lambda t: 3.0)),
@@ -474,11 +478,14 @@ ROWS = [
     ("integrate func", lambda t: np.float32(2.5), Same(lambda t: 2.5)),
     ("integrate func", None, Raises(TypeError, "callable")),
     ("integrate func", np.exp(1.0), Raises(TypeError, "callable")),
-    ("integrate func", lambda t: np.exp(1j * t), Raises(TypeError, "complex")),
-    ("integrate func", lambda t: t.astype(str), Raises(TypeError, "real numbers")),
-    ("integrate func", lambda t: None, Raises(TypeError, "real numbers")),
-    ("integrate func", lambda t: t[:-1], Raises(ValueError, "shape")),
-    ("integrate func", lambda t: np.stack([t, t]), Raises(ValueError, "shape")),
+    ("integrate func", lambda t: t + 0j, Same(lambda t: t.astype(np.complex128))),
+    ("integrate func", lambda t: [t, 2 * t], Same(lambda t: np.stack([t, 2 * t]))),
+    ("integrate func", lambda t: t.astype(str), Raises(TypeError, "numbers")),
+    ("integrate func", lambda t: None, Raises(TypeError, "numbers")),
+    ("integrate func", lambda t: t[:-1], Raises(ValueError, r"shape \(\.\.\., 3\)")),
+    ("integrate func", lambda t: np.stack([t, t], axis=1), Raises(ValueError, r"shape \(\.\.\., 3\)")),
+    # Values whose shape changes with the chunk: (3, 3) for 3 nodes, (1, 1) for the last.
+    ("integrate func", lambda t: np.outer(t, t), Raises(ValueError, "must not depend on the nodes")),
     ("integrate func", lambda: 1.0, Raises(TypeError)),
     # integrate a and b: real numbers, finite; b < a and b == a are fine.
     ("integrate a", 0, Same(0.0)),
@@ -494,10 +501,18 @@ ROWS = [
     ("integrate a", 2**1024, Raises(OverflowError)),
     ("integrate a", "0", Raises(TypeError, "numbers")),
     ("integrate a", None, Raises(TypeError)),
-    ("integrate a", 1j, Raises(TypeError)),
+    # A complex bound is taken as it is, never cut to its real part.
+    ("integrate a", np.complex64(1j), Same(1j)),
     ("integrate b", -np.inf, Raises(ValueError, "finite")),
     ("integrate b", b"2", Raises(TypeError, "numbers")),
     ("integrate b", np.int64(2), Same(2.0)),
+    ("integrate b", np.complex128(2), Same(2 + 0j)),
+    ("integrate b", complex(np.nan, 1), Raises(ValueError, "finite")),
+    ("integrate b", np.array(np.inf + 2j), Raises(ValueError, "finite")),
+    # integrate args: extra arguments of func, as fixed_quad takes them.
+    ("integrate args", (2.0,), Same((2,))),
+    ("integrate args", [2], Same((2,))),
+    ("integrate args", 2.0, NOT_AN_INT),
     # integrate n: as for rule_slice, and at least one node.
     ("integrate n", 7.0, NOT_AN_INT),
     ("integrate n", 1e10, NOT_AN_INT),
