@@ -77,12 +77,8 @@ def integrate(
     integration within one chunk, with KeyboardInterrupt.
     """
     problem = Problem.read(func, a, b, n, args, chunk)
-    total = ExactSum()
     with progress_bar(progress, problem.n) as bar:
-        for count, value in problem.chunk_sums(0, problem.n):
-            total.add(value)
-            bar.update(count)
-    return total.value()
+        return problem.exact_sum(0, problem.n, bar).value()
 
 
 @dataclasses.dataclass(frozen=True)
@@ -115,6 +111,16 @@ class Problem:
         if not callable(func):
             raise TypeError(f"func must be callable, not {type(func).__name__}")
         return cls(func, args, lower, upper, order, size)
+
+    def exact_sum(self, first: int, stop: int, bar: ProgressBar | None = None) -> ExactSum:
+        """The sum over elements [first, stop) of the rule, exact: each
+        chunk's sum added without rounding (bar counts the nodes done)."""
+        total = ExactSum()
+        for count, value in self.chunk_sums(first, stop):
+            total.add(value)
+            if bar is not None:
+                bar.update(count)
+        return total
 
     def chunk_sums(self, first: int, stop: int) -> Iterator[tuple[int, npt.NDArray[Any]]]:
         """For each chunk of elements [first, stop) of the rule, in order:

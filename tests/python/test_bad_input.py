@@ -81,6 +81,10 @@ CALLS = {
     "integrate **kwargs": lambda v: quorix.integrate(np.exp, 0.0, 2.0, 7, **v),
     "dask roots_legendre n": lambda v: dask_rule(v, 2),
     "dask roots_legendre chunks": lambda v: dask_rule(7, v),
+    "dask integrate n": lambda v: dask_integral(n=v),
+    "dask integrate b": lambda v: dask_integral(b=v),
+    "dask integrate tasks": lambda v: dask_integral(tasks=v),
+    "dask integrate chunk": lambda v: dask_integral(chunk=v),
     # Gauss–Lobatto and Gauss–Radau.
     "quorix.gauss_lobatto n": lambda v: quorix.gauss_lobatto(v),
     "quorix.gauss_lobatto a": lambda v: quorix.gauss_lobatto(5, v, 1.0),
@@ -118,6 +122,16 @@ def dask_rule(n, chunks):
 
     with dask.config.set(scheduler="sync"):
         return tuple(dask.compute(*quorix.dask.roots_legendre(n, chunks)))
+
+
+def dask_integral(n=7, b=2.0, tasks=None, chunk=3):
+    """quorix.dask.integrate of exp over [0, b], computed."""
+    import dask
+
+    import quorix.dask
+
+    with dask.config.set(scheduler="sync"):
+        return quorix.dask.integrate(np.exp, 0.0, b, n, tasks=tasks, chunk=chunk).compute()
 
 
 class Same:
@@ -536,14 +550,18 @@ ROWS = [
     ("integrate progress", 0, Same(None)),
     ("integrate **kwargs", {"chunks": 3}, NOT_AN_INT),
     ("integrate **kwargs", {"n": 7}, NOT_AN_INT),
-    # quorix.dask.roots_legendre: the order as for rule_slice, the blocks
-    # in any of Dask's forms, refused as Dask refuses them.
-    ("dask roots_legendre n", 7.0, NOT_AN_INT),
+    # quorix.dask.roots_legendre: the order as quorix.roots_legendre reads
+    # it (SciPy's reading), up to 2**53 - 1 as for rule_slice; the blocks in
+    # any of Dask's forms, refused as Dask refuses them, and at most
+    # quorix.dask.MAX_BLOCKS of them.
+    ("dask roots_legendre n", 7.0, Same(7)),
+    ("dask roots_legendre n", 2.5, Raises(ValueError, "^n must be a positive integer.$")),
     ("dask roots_legendre n", "7", NOT_AN_INT),
-    ("dask roots_legendre n", -1, Raises(ValueError, r"2\*\*53 - 1")),
-    ("dask roots_legendre n", 2**53, Raises(ValueError, r"2\*\*53 - 1")),
+    ("dask roots_legendre n", None, NOT_AN_INT),
+    ("dask roots_legendre n", 0, Raises(ValueError, "^n must be a positive integer.$")),
+    ("dask roots_legendre n", -1, Raises(ValueError, "^n must be a positive integer.$")),
+    ("dask roots_legendre n", 2**53, Raises(ValueError, r"2\*\*53 - 1\], got 9007199254740992")),
     ("dask roots_legendre n", np.int64(7), Same(7)),
-    ("dask roots_legendre n", 0, Same(0)),
     ("dask roots_legendre chunks", "auto", Same(7)),
     ("dask roots_legendre chunks", (3, 4), Same(((3, 4),))),
     ("dask roots_legendre chunks", -1, Same(7)),
@@ -551,6 +569,24 @@ ROWS = [
     ("dask roots_legendre chunks", (3, 3), Raises(ValueError, "add up")),
     ("dask roots_legendre chunks", 2.5, Raises(ValueError, "integers")),
     ("dask roots_legendre chunks", None, Raises(ValueError, "chunks")),
+    ("dask roots_legendre chunks", ((1,) * 7,), Same(1)),
+    # quorix.dask.integrate: the arguments of quorix.integrate, and the
+    # number of tasks, a positive integer (more tasks than chunks are fewer).
+    ("dask integrate n", 0, Raises(ValueError, r"\[1, 2\*\*53 - 1\], got 0")),
+    ("dask integrate n", 7.0, NOT_AN_INT),
+    ("dask integrate n", 2**53, Raises(ValueError, r"\[1, 2\*\*53 - 1\], got 9007199254740992")),
+    ("dask integrate b", np.nan, Raises(ValueError, "finite")),
+    ("dask integrate b", "2", Raises(TypeError, "numbers")),
+    ("dask integrate b", np.complex64(2), Same(2 + 0j)),
+    ("dask integrate tasks", 1, Same(None)),
+    ("dask integrate tasks", 10**5, Same(None)),
+    ("dask integrate tasks", 10**5 + 1, Raises(ValueError, r"tasks must lie in \[1, 100000\], got 100001")),
+    ("dask integrate tasks", np.int8(2), Same(2)),
+    ("dask integrate tasks", 0, Raises(ValueError, r"tasks must lie in \[1, 100000\], got 0")),
+    ("dask integrate tasks", -3, Raises(ValueError, "tasks must lie in")),
+    ("dask integrate tasks", 2.0, NOT_AN_INT),
+    ("dask integrate chunk", 0, Raises(ValueError, "chunk must be positive")),
+    ("dask integrate chunk", 3.0, NOT_AN_INT),
     # Gauss–Lobatto (n >= 2) and Gauss–Radau (n >= 1): orders are integers,
     # and a rule too large for memory is a MemoryError, as for
     # quorix.gauss_legendre; the single nodes take what GLPair takes.
