@@ -30,6 +30,7 @@ import numpy as np
 import numpy.typing as npt
 
 from . import _ext
+from ._errors import not_callable, not_positive
 from ._exact_sum import ExactSum
 from ._interval import FloatArray
 from ._orders import integer, slice_order
@@ -107,9 +108,9 @@ class Problem:
         order = slice_order(n, least=1)
         size = DEFAULT_CHUNK if chunk is None else integer(chunk, "chunk")
         if size < 1:
-            raise ValueError(f"chunk must be positive, got {size}")
+            raise not_positive("chunk", size)
         if not callable(func):
-            raise TypeError(f"func must be callable, not {type(func).__name__}")
+            raise not_callable(func)
         return cls(func, args, lower, upper, order, size)
 
     def exact_sum(self, first: int, stop: int, bar: ProgressBar | None = None) -> ExactSum:

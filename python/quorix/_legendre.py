@@ -8,6 +8,7 @@ import numpy as np
 import _quorix
 
 from . import _ext
+from ._errors import nodes_in_memory
 from ._interval import FloatArray, check_bounds
 from ._orders import check_fits, rule_order
 
@@ -31,7 +32,8 @@ def empty_rule(n: int) -> tuple[FloatArray, FloatArray]:
     """Two uninitialised float64 arrays of length n for a rule's nodes and
     weights; MemoryError if they cannot be had."""
     check_fits(n)
-    return np.empty(n), np.empty(n)
+    with nodes_in_memory(n):
+        return np.empty(n), np.empty(n)
 
 
 def end_angle_rule(n: int) -> tuple[FloatArray, FloatArray]:
@@ -92,7 +94,8 @@ def roots_legendre(
     """
     m = scipy_order(n)
     check_fits(m)
-    x, w = _ext.roots_legendre_correctly_rounded(m) if correctly_rounded else _quorix.roots_legendre(m)
+    with nodes_in_memory(m):
+        x, w = _ext.roots_legendre_correctly_rounded(m) if correctly_rounded else _quorix.roots_legendre(m)
     return (x, w, 2.0) if mu else (x, w)
 
 
@@ -174,7 +177,8 @@ def legendre_angles(n: SupportsIndex, *, correctly_rounded: bool = False) -> tup
     cosines of the exact angles, not cos(theta[i])."""
     m = rule_order(n)
     if correctly_rounded:
-        return _ext.legendre_angles_correctly_rounded(m)
+        with nodes_in_memory(m):
+            return _ext.legendre_angles_correctly_rounded(m)
     theta, w = empty_rule(m)
     _ext.legendre_angles_into(m, 0, theta, w)
     return theta, w

@@ -22,6 +22,7 @@ import numpy as np
 import numpy.typing as npt
 
 from . import _ext
+from ._errors import bound_not_a_number, bounds_not_finite
 from ._interval import FloatArray, check_bounds
 
 ComplexArray = npt.NDArray[np.complex128]
@@ -41,10 +42,10 @@ def read_bounds(a: object, b: object) -> tuple[float, float] | tuple[complex, co
         return check_bounds(a, b)  # type: ignore[arg-type]
     for bound in (a, b):
         if not isinstance(bound, numbers.Number | np.ndarray):
-            raise TypeError(f"the bounds of the interval must be numbers, not {type(bound).__name__}")
+            raise bound_not_a_number(bound)
     lower, upper = complex(typing.cast(complex, a)), complex(typing.cast(complex, b))
     if not (cmath.isfinite(lower) and cmath.isfinite(upper)):
-        raise ValueError(f"the bounds of the interval must be finite, got a = {lower!r}, b = {upper!r}")
+        raise bounds_not_finite(lower, upper)
     return lower, upper
 
 

@@ -71,6 +71,7 @@ CALLS = {
     "rule_slice stop": lambda v: quorix.rule_slice(1000, 2, v),
     "rule_slice out": lambda v: quorix.rule_slice(1000, 2, 5, out=v),
     "rule_slice *args": lambda v: quorix.rule_slice(*v),
+    "rule_slice whole rule n": lambda v: quorix.rule_slice(v, None, None),
     "integrate func": lambda v: quorix.integrate(v, 0.0, 2.0, 7, chunk=3),
     "integrate a": lambda v: quorix.integrate(np.exp, v, 2.0, 7),
     "integrate b": lambda v: quorix.integrate(np.exp, 0.0, v, 7),
@@ -172,6 +173,10 @@ BIG = 2**26
 NOT_AN_INT = Raises(TypeError)
 VECTOR = Raises(ValueError, "^vector$")
 NO_PICKLING = Raises(TypeError, r"^cannot pickle '_quorix\.QuadPair' object$")
+# The package's one MemoryError, for every rule or part of one too large.
+NO_MEMORY = Raises(
+    MemoryError, r"^\d+ nodes and their weights do not fit in memory \(\S+ bytes as float64 arrays\)$"
+)
 
 ROWS = [
     # GLPair n: unsigned 64 bits. Converted values reach the library, which
@@ -311,19 +316,19 @@ ROWS = [
     ("quorix.roots_legendre n", None, NOT_AN_INT),
     ("quorix.roots_legendre n", float("nan"), Raises(ValueError)),
     ("quorix.roots_legendre n", float("inf"), Raises(OverflowError)),
-    ("quorix.roots_legendre n", 2**53, Raises(MemoryError)),
-    ("quorix.roots_legendre n", 2**62, Raises(MemoryError)),
-    ("quorix.roots_legendre n", 2**64, Raises(MemoryError)),
-    ("quorix.roots_legendre n", 10**30, Raises(MemoryError)),
-    pytest.param("quorix.roots_legendre n", 2**50, Raises(MemoryError), marks=uninstrumented_only),
+    ("quorix.roots_legendre n", 2**53, NO_MEMORY),
+    ("quorix.roots_legendre n", 2**62, NO_MEMORY),
+    ("quorix.roots_legendre n", 2**64, NO_MEMORY),
+    ("quorix.roots_legendre n", 10**30, NO_MEMORY),
+    pytest.param("quorix.roots_legendre n", 2**50, NO_MEMORY, marks=uninstrumented_only),
     ("quorix.roots_legendre mu", 1, Same(True)),
     ("quorix.roots_legendre mu", 0, Same(False)),
     ("quorix.roots_sh_legendre n", 5.0, Same(5)),
     ("quorix.roots_sh_legendre n", 0, Raises(ValueError, "positive integer")),
     ("quorix.roots_sh_legendre n", "5", NOT_AN_INT),
-    ("quorix.roots_sh_legendre n", 2**53, Raises(MemoryError)),
-    ("quorix.roots_sh_legendre n", 2**64, Raises(MemoryError)),
-    pytest.param("quorix.roots_sh_legendre n", 2**50, Raises(MemoryError), marks=uninstrumented_only),
+    ("quorix.roots_sh_legendre n", 2**53, NO_MEMORY),
+    ("quorix.roots_sh_legendre n", 2**64, NO_MEMORY),
+    pytest.param("quorix.roots_sh_legendre n", 2**50, NO_MEMORY, marks=uninstrumented_only),
     ("quorix.gauss_legendre n", float(BIG), NOT_AN_INT),
     ("quorix.gauss_legendre n", np.float64(BIG), NOT_AN_INT),
     ("quorix.gauss_legendre n", Decimal(BIG), NOT_AN_INT),
@@ -334,10 +339,10 @@ ROWS = [
     ("quorix.gauss_legendre n", True, Same(1)),
     ("quorix.gauss_legendre n", np.uint8(5), Same(5)),
     ("quorix.gauss_legendre n", Index(5), Same(5)),
-    ("quorix.gauss_legendre n", 2**53 - 1, Raises(MemoryError)),
-    ("quorix.gauss_legendre n", 2**53, Raises(MemoryError)),
-    ("quorix.gauss_legendre n", 2**64, Raises(MemoryError)),
-    pytest.param("quorix.gauss_legendre n", 2**50, Raises(MemoryError), marks=uninstrumented_only),
+    ("quorix.gauss_legendre n", 2**53 - 1, NO_MEMORY),
+    ("quorix.gauss_legendre n", 2**53, NO_MEMORY),
+    ("quorix.gauss_legendre n", 2**64, NO_MEMORY),
+    pytest.param("quorix.gauss_legendre n", 2**50, NO_MEMORY, marks=uninstrumented_only),
     ("quorix.gauss_legendre a", float("nan"), Raises(ValueError, "finite")),
     ("quorix.gauss_legendre a", float("-inf"), Raises(ValueError, "finite")),
     ("quorix.gauss_legendre a", 2**1024, Raises(OverflowError)),
@@ -354,14 +359,14 @@ ROWS = [
     ("quorix.legendre_angles n", 0, Raises(ValueError, "at least 1")),
     ("quorix.legendre_angles n", -1, Raises(ValueError, "at least 1")),
     ("quorix.legendre_angles n", np.int16(5), Same(5)),
-    ("quorix.legendre_angles n", 2**53, Raises(MemoryError)),
-    ("quorix.legendre_angles n", 2**64, Raises(MemoryError)),
-    pytest.param("quorix.legendre_angles n", 2**50, Raises(MemoryError), marks=uninstrumented_only),
+    ("quorix.legendre_angles n", 2**53, NO_MEMORY),
+    ("quorix.legendre_angles n", 2**64, NO_MEMORY),
+    pytest.param("quorix.legendre_angles n", 2**50, NO_MEMORY, marks=uninstrumented_only),
     ("quorix.barycentric_weights n", float(BIG), NOT_AN_INT),
     ("quorix.barycentric_weights n", 0, Raises(ValueError, "at least 1")),
     ("quorix.barycentric_weights n", Index(3), Same(3)),
-    ("quorix.barycentric_weights n", 2**53, Raises(MemoryError)),
-    pytest.param("quorix.barycentric_weights n", 2**50, Raises(MemoryError), marks=uninstrumented_only),
+    ("quorix.barycentric_weights n", 2**53, NO_MEMORY),
+    pytest.param("quorix.barycentric_weights n", 2**50, NO_MEMORY, marks=uninstrumented_only),
     ("quorix.fixed_quad func", None, Raises(TypeError)),
     ("quorix.fixed_quad func", lambda x: x[:3], Raises(ValueError)),  # three values for five nodes
     ("quorix.fixed_quad func", lambda x: "text", NOT_AN_INT),
@@ -381,8 +386,8 @@ ROWS = [
     ("quorix.fixed_quad n", 0, Raises(ValueError, "positive integer")),
     ("quorix.fixed_quad n", 2.5, Raises(ValueError, "positive integer")),
     ("quorix.fixed_quad n", [5], NOT_AN_INT),  # SciPy's cache takes it as a key
-    ("quorix.fixed_quad n", 2**53, Raises(MemoryError)),
-    ("quorix.fixed_quad n", 2**64, Raises(MemoryError)),
+    ("quorix.fixed_quad n", 2**53, NO_MEMORY),
+    ("quorix.fixed_quad n", 2**64, NO_MEMORY),
     # gl_pair: integer dtypes only, element by element in the domain.
     ("quorix.gl_pair n", 7.0, NOT_AN_INT),
     ("quorix.gl_pair n", np.float32(7), NOT_AN_INT),
@@ -438,6 +443,7 @@ ROWS = [
     ("rule_slice n", True, Same(1)),
     ("rule_slice n", np.uint64(1000), Same(1000)),
     ("rule_slice n", Index(1000), Same(1000)),
+    pytest.param("rule_slice whole rule n", 2**50, NO_MEMORY, marks=uninstrumented_only),
     # Bounds as NumPy reads a slice: None for an end, negative from the
     # end, clipped to the rule, empty where start >= stop.
     ("rule_slice start", None, Same(0)),
@@ -600,9 +606,9 @@ ROWS = [
     ("quorix.gauss_lobatto n", None, NOT_AN_INT),
     ("quorix.gauss_lobatto n", np.int64(5), Same(5)),
     ("quorix.gauss_lobatto n", Index(5), Same(5)),
-    ("quorix.gauss_lobatto n", 2**53, Raises(MemoryError)),
-    ("quorix.gauss_lobatto n", 2**64, Raises(MemoryError)),
-    pytest.param("quorix.gauss_lobatto n", 2**53 - 1, Raises(MemoryError), marks=uninstrumented_only),
+    ("quorix.gauss_lobatto n", 2**53, NO_MEMORY),
+    ("quorix.gauss_lobatto n", 2**64, NO_MEMORY),
+    pytest.param("quorix.gauss_lobatto n", 2**53 - 1, NO_MEMORY, marks=uninstrumented_only),
     ("quorix.gauss_lobatto a", float("nan"), Raises(ValueError, "finite")),
     ("quorix.gauss_lobatto a", float("-inf"), Raises(ValueError, "finite")),
     ("quorix.gauss_lobatto a", np.float32(-1.0), Same(-1.0)),
@@ -611,7 +617,7 @@ ROWS = [
     ("quorix.gauss_radau n", 2.0, NOT_AN_INT),
     ("quorix.gauss_radau n", fractions.Fraction(4, 2), NOT_AN_INT),
     ("quorix.gauss_radau n", np.uint64(5), Same(5)),
-    ("quorix.gauss_radau n", 2**53, Raises(MemoryError)),
+    ("quorix.gauss_radau n", 2**53, NO_MEMORY),
     ("quorix.gauss_radau b", float("inf"), Raises(ValueError, "finite")),
     ("quorix.gauss_radau fixed", "right", Same("right")),
     ("quorix.gauss_radau fixed", "middle", Raises(ValueError, "left.*right")),
@@ -680,12 +686,12 @@ ROWS = [
     ("quorix.roots_legendre(correctly_rounded=True) n", 5.0, Same(5)),
     ("quorix.roots_legendre(correctly_rounded=True) n", 0, Raises(ValueError, "positive integer")),
     ("quorix.roots_legendre(correctly_rounded=True) n", "5", NOT_AN_INT),
-    ("quorix.roots_legendre(correctly_rounded=True) n", 2**53, Raises(MemoryError)),
-    ("quorix.roots_legendre(correctly_rounded=True) n", 2**64, Raises(MemoryError)),
+    ("quorix.roots_legendre(correctly_rounded=True) n", 2**53, NO_MEMORY),
+    ("quorix.roots_legendre(correctly_rounded=True) n", 2**64, NO_MEMORY),
     ("quorix.legendre_angles(correctly_rounded=True) n", 0, Raises(ValueError, "at least 1")),
     ("quorix.legendre_angles(correctly_rounded=True) n", 5.0, NOT_AN_INT),
     ("quorix.legendre_angles(correctly_rounded=True) n", np.int16(5), Same(5)),
-    ("quorix.legendre_angles(correctly_rounded=True) n", 2**53, Raises(MemoryError)),
+    ("quorix.legendre_angles(correctly_rounded=True) n", 2**53, NO_MEMORY),
     # The keyword is read for its truth, and only as a keyword.
     ("quorix.roots_legendre correctly_rounded", 1, Same(True)),
     ("quorix.roots_legendre correctly_rounded", 0, Same(False)),
@@ -748,3 +754,69 @@ def test_argument(argument, given, expected):
     if expected.exception in (TypeError, MemoryError) and argument.startswith("quorix."):
         # Nor here: no part of a rule was built before the refusal.
         assert peak_resident_bytes() - peak_before < 256 * 2**20
+
+
+# One fault, given to every function that can meet it: one exception, of one
+# type and one text, from all of them.
+ONE_FAULT = {
+    "order 0 under SciPy's names": [
+        lambda: quorix.roots_legendre(0),
+        lambda: quorix.roots_sh_legendre(0),
+        lambda: quorix.fixed_quad(np.cos, 0.0, 1.0, n=0),
+        lambda: dask_rule(0, "auto"),
+    ],
+    "order 0 of a whole rule": [
+        lambda: quorix.gauss_legendre(0),
+        lambda: quorix.legendre_angles(0),
+        lambda: quorix.barycentric_weights(0),
+        lambda: quorix.gauss_radau(0),
+    ],
+    "a rule too large for memory": [
+        lambda: quorix.roots_legendre(2**53),
+        lambda: quorix.roots_legendre(2**53, correctly_rounded=True),
+        lambda: quorix.roots_sh_legendre(2**53),
+        lambda: quorix.gauss_legendre(2**53),
+        lambda: quorix.legendre_angles(2**53),
+        lambda: quorix.barycentric_weights(2**53),
+        lambda: quorix.gauss_lobatto(2**53),
+        lambda: quorix.gauss_radau(2**53),
+        lambda: quorix.fixed_quad(np.cos, 0.0, 1.0, n=2**53),
+    ],
+    "order beyond 2**53 - 1 of a rule in pieces": [
+        lambda: quorix.integrate(np.cos, 0.0, 1.0, 2**53),
+        lambda: dask_integral(n=2**53),
+        lambda: dask_rule(2**53, "auto"),
+    ],
+    "an order that is a float": [
+        lambda: quorix.gauss_legendre(5.0),
+        lambda: quorix.gauss_lobatto(5.0),
+        lambda: quorix.rule_slice(5.0, 0, 1),
+        lambda: quorix.integrate(np.cos, 0.0, 1.0, 5.0),
+        lambda: dask_integral(n=5.0),
+    ],
+    "a bound that is not finite": [
+        lambda: quorix.gauss_legendre(5, 0.0, np.nan),
+        lambda: quorix.gauss_lobatto(5, 0.0, np.nan),
+        lambda: quorix.gauss_radau(5, 0.0, np.nan),
+        lambda: quorix.fixed_quad(np.cos, 0.0, np.nan),
+        lambda: quorix.integrate(np.cos, 0.0, np.nan, 7),
+        lambda: dask_integral(b=np.nan),
+    ],
+    "a bound that is text": [
+        lambda: quorix.gauss_legendre(5, 0.0, "1"),
+        lambda: quorix.fixed_quad(np.cos, 0.0, "1"),
+        lambda: quorix.integrate(np.cos, 0.0, "1", 7),
+        lambda: quorix.integrate(np.cos, 1j, "1", 7),
+        lambda: dask_integral(b="1"),
+    ],
+}
+
+
+@pytest.mark.parametrize("fault", ONE_FAULT)
+def test_one_fault_one_refusal(fault):
+    refusals = set()
+    for call in ONE_FAULT[fault]:
+        with pytest.raises(Exception) as raised:  # noqa: PT011 (compared below)
+            call()
+        refusals.add((type(raised.value), str(raised.value)))
+    assert len(refusals) == 1, refusals
