@@ -62,12 +62,12 @@ from ._slices import rule_slice  # noqa: E402
 __all__ = ["MAX_BLOCKS", "DEFAULT_TASKS", "integrate", "roots_legendre"]
 
 # The most blocks of a rule as Dask arrays. A block costs a few tasks in
-# every computation on the arrays and some 5 KiB of graph while it is built:
-# 10**5 blocks take seconds to build (2.3 s for (w * x).sum(), 533,337
-# tasks, on the 15-core development machine) and as many again for the
-# scheduler to take in; 10**13 nodes at the default blocks (596,047 of
-# them) took 15 s and 1.9 GiB before any work, and the largest order runs
-# out of memory. At the default 128 MiB blocks (2**24 nodes) the limit
+# every computation on the arrays and kilobytes while its graph is built:
+# 10**5 blocks take seconds to build ((w * x).sum() over them, 533,337
+# tasks, took 2.3 s on the 15-core development machine while it was shared)
+# and more for a scheduler to take in; 10**13 nodes at the default blocks
+# (596,047 of them) took 15 s and 1.9 GiB before any work, and the largest
+# order ran out of memory. At the default 128 MiB blocks (2**24 nodes) the limit
 # admits rules of up to 1.6 * 10**12 nodes; beyond, larger blocks or
 # integrate.
 MAX_BLOCKS = 100_000
@@ -177,14 +177,14 @@ def integrate(
 
     The rule's n nodes are cut into ``tasks`` runs (DEFAULT_TASKS at most
     by default, fewer where there are fewer chunks; at most MAX_BLOCKS),
-    each a whole number of chunks; each task integrates its run a chunk at a time where it runs,
-    in the memory of a few chunks, and returns its sum exactly (an integer
-    count of 2**-1074 per part, quorix._exact_sum), and one last task adds
-    them and rounds once. So the graph has tasks + 1 tasks whatever n is,
-    for any n up to 2**53 - 1, and the result does not depend on how the
-    runs were shared among workers, nor on a task computed again after a
-    worker was lost. func, args and the values travel to the workers by
-    pickle (Dask's cloudpickle takes lambdas and closures).
+    each a whole number of chunks. Each task integrates its run a chunk at a
+    time where it runs, in the memory of a few chunks, and returns its sum
+    exactly (an integer count of 2**-1074 per part, quorix._exact_sum); one
+    last task adds them and rounds once. So the graph has tasks + 1 tasks
+    whatever n is, for any n up to 2**53 - 1, and the result does not
+    depend on how the runs were shared among workers, nor on a task computed
+    again after its worker was lost. func, args and the values travel to
+    the workers by pickle (Dask's cloudpickle takes lambdas and closures).
     """
     problem = Problem.read(func, a, b, n, args, chunk)
     chunks = -(-problem.n // problem.size)
