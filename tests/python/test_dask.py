@@ -237,21 +237,22 @@ def docs_example(name):
 
 
 @pytest.mark.timeout(600)
-def test_the_distributed_example_runs_as_written():
-    """The dask.distributed example of the docs, in a fresh interpreter,
-    with Client() as written: a LocalCluster of this machine's defaults.
-    It must finish (at 10**8 nodes a block, it ended in KilledWorker) with
-    the integral."""
-    code = docs_example("from dask.distributed import Client")
+def test_the_distributed_example_runs_as_written(tmp_path):
+    """The dask.distributed example of the docs, as a script in a fresh
+    interpreter, with Client() as written: a LocalCluster of this machine's
+    defaults. It must finish (at 10**8 nodes a block, it ended in
+    KilledWorker) and print the integral twice."""
+    script = tmp_path / "example.py"
+    script.write_text(docs_example("from dask.distributed import Client"))
     done = subprocess.run(
-        [sys.executable, "-c", code + "\nprint(repr(value), repr(integral))\n"],
+        [sys.executable, str(script)],
         capture_output=True,
         text=True,
         timeout=570,
         env=os.environ | {"PYTHONWARNINGS": "ignore"},
     )
     assert done.returncode == 0, done.stderr[-3000:]
-    value, integral = (float(v.removeprefix("np.float64(").removesuffix(")")) for v in done.stdout.split())
+    value, integral = map(float, done.stdout.split())
     exact = 2 * math.sin(1.0)
     assert abs(value - exact) <= 16 * math.ulp(exact)
     assert abs(integral - exact) <= 16 * math.ulp(exact)
