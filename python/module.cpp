@@ -12,8 +12,10 @@ namespace py = pybind11;
 
 // Both options are pybind11's defaults today; they are written out because
 // they are promises this module makes, not choices to inherit from whichever
-// pybind11 release builds it: it is not made for sub-interpreters (the
-// interpreter refuses to import it into one), and it runs with the GIL held
+// pybind11 release builds it: it is not made for sub-interpreters (an
+// interpreter that checks its extensions, as every one with a GIL of its own
+// does, refuses to import it; a legacy sub-interpreter imports it, see
+// docs/hardening.md), and it runs with the GIL held
 // throughout, so it declares no Py_mod_gil slot. (pybind11 3.1 accepts them
 // only in this order: after a multiple_interpreters option, no other option
 // compiles.)

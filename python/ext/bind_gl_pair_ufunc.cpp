@@ -24,11 +24,20 @@
 #include "bindings.hpp"
 #include "families/legendre/gl_pairs.hpp"
 #include "quorix/quorix.hpp"
+#include "rules/argument_checks.hpp"
 
 namespace py = pybind11;
 
 namespace quorix::python_ext {
 namespace {
+
+// The signature NumPy would write for the ufunc, with its inputs named.
+// NumPy names a ufunc's inputs x1, x2 in the first line of its generated
+// __doc__; the ufunc's own __doc__ (NumPy 2.1 gave ufuncs a __dict__)
+// takes its place in help() and in every other reader of __doc__.
+constexpr const char* kGLPairSignature =
+    "gl_pair(n, k, /, [out1, out2], / [, out=(None, None)], *, where=True, casting='same_kind', "
+    "order='K', dtype=None, subok=True[, signature])\n\n";
 
 constexpr const char* kGLPairUfuncDoc =
     "Node k of the n-point Gauss\u2013Legendre rule, element by element: the angle theta (the node "
@@ -40,17 +49,22 @@ constexpr const char* kGLPairUfuncDoc =
     "element must satisfy 1 <= k <= n <= 2**53 - 1; the first element found outside raises "
     "ValueError naming its n and k, and the outputs are then only partly written.";
 
-// Why (n, k) has no node, in the words the library uses; empty if it has one.
+// v as the library's unsigned argument; a negative v as 0, which the
+// library refuses for the same reason (an order or index below 1).
+template <class T>
+std::uint64_t AsArgument(T v) {
+  if constexpr (std::is_signed_v<T>) {
+    if (v < 0) return 0;
+  }
+  return static_cast<std::uint64_t>(v);
+}
+
+// Why (n, k) has no node, in the library's own words (the end of the
+// message of GLPair's std::domain_error, after "GLPair(n = ..., k = ...): ").
 template <class N, class K>
 std::string OutOfDomainReason(N n, K k) {
-  if (n < 1) return "the order n must be at least 1";
-  if (static_cast<std::uint64_t>(n) > kMaxOrder) {
-    return "the order n must be at most 2^53 - 1 = " + std::to_string(kMaxOrder);
-  }
-  if (k < 1 || static_cast<std::uint64_t>(k) > static_cast<std::uint64_t>(n)) {
-    return "the index k must lie in 1..n";
-  }
-  return {};
+  const std::string message = detail::NodeDomainMessage("", AsArgument(n), AsArgument(k), 1);
+  return message.substr(message.find("): ") + 3);
 }
 
 template <class N, class K>
@@ -171,6 +185,35 @@ void AddAllLoops(PyObject* ufunc, TypeList<N...>) {
   (AddLoopsWithOrder<N>(ufunc, IntegerTypes{}), ...);
 }
 
+// NumPy's one-letter code of the dtype of T ('b' for npy_byte, ...).
+template <class T>
+char TypeCode() {
+  return DTypeOf<T>()->singleton->type;
+}
+
+// "NK->dd" for each loop, the form of ufunc.types, one line per type of n.
+// The ufunc's types attribute lists legacy loops only, so it is empty for
+// this ufunc, whose loops are ArrayMethods: its __doc__ lists them instead.
+template <class N, class... K>
+std::string LoopsWithOrder(TypeList<K...>) {
+  std::string line = "   ";
+  ((line += std::string(" ") + TypeCode<N>() + TypeCode<K>() + "->dd"), ...);
+  return line + "\n";
+}
+
+template <class... N>
+std::string LoopTypes(TypeList<N...>) {
+  return (LoopsWithOrder<N>(IntegerTypes{}) + ...);
+}
+
+std::string GLPairDoc() {
+  return std::string(kGLPairSignature) + kGLPairUfuncDoc +
+         "\n\nLoops, (n, k) -> (theta, weight) in the type codes of numpy.dtype.char: one for each "
+         "ordered pair of NumPy's integer types, so that no argument is cast (the ufunc's types "
+         "attribute, which lists legacy loops only, is empty):\n" +
+         LoopTypes(IntegerTypes{});
+}
+
 // A Python int has no dtype of its own. For gl_pair it becomes the default
 // integer (int64) whatever the other argument is: n and k are two separate
 // quantities, not operands of one arithmetic operation, so NumPy's rule for
@@ -207,6 +250,7 @@ void bind_gl_pair_ufunc(py::module_& m) {
   if (!ufunc) throw py::error_already_set();
   AddAllLoops(ufunc.ptr(), IntegerTypes{});
   AddPythonIntPromoter(ufunc.ptr());
+  ufunc.attr("__doc__") = GLPairDoc();
   m.attr("gl_pair") = ufunc;
 }
 

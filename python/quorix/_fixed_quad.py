@@ -8,8 +8,9 @@ import numpy as np
 import numpy.typing as npt
 
 from . import _ext
-from ._interval import FloatArray, check_bounds
+from ._interval import FloatArray
 from ._legendre import end_angle_rule, scipy_order
+from ._segment import read_bounds, segment_rule
 
 # Rules in end-angle form, for the calls that integrate many functions with
 # one order; the least recently used goes first.
@@ -30,8 +31,8 @@ cached_end_angle_rule = functools.lru_cache(maxsize=CACHED_RULES)(read_only_end_
 
 def fixed_quad(
     func: Callable[..., npt.ArrayLike],
-    a: float,
-    b: float,
+    a: float | complex,
+    b: float | complex,
     args: tuple[Any, ...] = (),
     n: SupportsIndex = 5,
     *,
@@ -46,9 +47,11 @@ def fixed_quad(
         Called once as func(x, *args) with the nodes x, a 1-D float64 array
         of length n; returns the values there, an array of shape (n,) or,
         for a vector-valued integrand, (..., n).
-    a, b : float
+    a, b : float or complex
         The ends of the interval, finite. For a > b the result is the
-        integral from a to b, minus that from b to a.
+        integral from a to b, minus that from b to a. Where either is
+        complex, the integral is taken along the segment from a to b, as
+        SciPy takes it.
     args : tuple, optional
         Further arguments of func.
     n : int, optional
@@ -72,12 +75,16 @@ def fixed_quad(
     contiguous axis), with an error that grows like log(n) and not like n as
     in a dot product. The rules of the last few orders used are cached, as
     in SciPy. Non-finite bounds raise ValueError (SciPy returns NaN for NaN
-    bounds); the bounds are real (SciPy also integrates along a segment of
-    the complex plane).
+    bounds).
     """
-    lower, upper = check_bounds(a, b)
+    lower, upper = read_bounds(a, b)
     phi, w = cached_end_angle_rule(cast(Hashable, n), bool(correctly_rounded))
-    x, weights = _ext.map_end_angles(phi, len(phi) // 2, w, lower, upper)
+    x: npt.NDArray[Any]
+    weights: npt.NDArray[Any]
+    if isinstance(lower, float) and isinstance(upper, float):
+        x, weights = _ext.map_end_angles(phi, len(phi) // 2, w, lower, upper)
+    else:
+        x, weights = segment_rule(phi, len(phi) // 2, w, complex(lower), complex(upper))
     # C order puts the last axis, the nodes, contiguous in memory: NumPy
     # sums a contiguous axis pairwise, while along a strided one it would
     # add the terms one by one.

@@ -15,6 +15,8 @@ import math
 import numpy as np
 import numpy.typing as npt
 
+from ._errors import bound_not_a_number, bounds_not_finite
+
 FloatArray = npt.NDArray[np.float64]
 
 
@@ -23,8 +25,8 @@ def check_bounds(a: float, b: float) -> tuple[float, float]:
     Text is refused (TypeError), though float() would read it."""
     for bound in (a, b):
         if isinstance(bound, str | bytes):
-            raise TypeError(f"the bounds of the interval must be numbers, not {type(bound).__name__}")
+            raise bound_not_a_number(bound)
     a, b = float(a), float(b)
     if not (math.isfinite(a) and math.isfinite(b)):
-        raise ValueError(f"the bounds of the interval must be finite, got a = {a!r}, b = {b!r}")
+        raise bounds_not_finite(a, b)
     return a, b

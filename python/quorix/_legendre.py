@@ -9,6 +9,7 @@ import numpy as np
 import _quorix
 
 from . import _ext
+from ._errors import nodes_in_memory
 from ._interval import FloatArray, check_bounds
 from ._orders import check_fits, rule_order
 
@@ -32,7 +33,8 @@ def empty_rule(n: int) -> tuple[FloatArray, FloatArray]:
     """Two uninitialised float64 arrays of length n for a rule's nodes and
     weights; MemoryError if they cannot be had."""
     check_fits(n)
-    return np.empty(n), np.empty(n)
+    with nodes_in_memory(n):
+        return np.empty(n), np.empty(n)
 
 
 def end_angle_rule(n: int, correctly_rounded: bool) -> tuple[FloatArray, FloatArray]:
@@ -106,7 +108,8 @@ def roots_legendre(
     """
     m = scipy_order(n)
     check_fits(m)
-    x, w = _ext.roots_legendre_correctly_rounded(m) if correctly_rounded else _quorix.roots_legendre(m)
+    with nodes_in_memory(m):
+        x, w = _ext.roots_legendre_correctly_rounded(m) if correctly_rounded else _quorix.roots_legendre(m)
     return (x, w, 2.0) if mu else (x, w)
 
 

@@ -5,6 +5,7 @@ from typing import SupportsIndex
 import _quorix
 
 from . import _ext
+from ._errors import nodes_in_memory
 from ._interval import FloatArray, check_bounds
 from ._orders import rule_order
 
@@ -36,8 +37,9 @@ def gauss_lobatto(n: SupportsIndex, a: float = -1.0, b: float = 1.0) -> tuple[Fl
     """
     m = rule_order(n, 2)
     a, b = check_bounds(a, b)
-    phi, w = _ext.lobatto_end_angles(m)
-    return _ext.map_end_angles(phi, m // 2, w, a, b)
+    with nodes_in_memory(m):
+        phi, w = _ext.lobatto_end_angles(m)
+        return _ext.map_end_angles(phi, m // 2, w, a, b)
 
 
 def LobattoPair(n: SupportsIndex, k: SupportsIndex) -> _quorix.QuadPair:  # noqa: N802 (named like GLPair)

@@ -13,6 +13,7 @@ import operator
 from typing import SupportsIndex
 
 from . import _ext
+from ._errors import not_an_integer, not_in_memory, order_below, order_outside
 
 
 def integer(value: SupportsIndex, name: str) -> int:
@@ -20,7 +21,7 @@ def integer(value: SupportsIndex, name: str) -> int:
     try:
         return operator.index(value)
     except TypeError:
-        raise TypeError(f"{name} must be an integer, not {type(value).__name__} {value!r}") from None
+        raise not_an_integer(name, value) from None
 
 
 def check_fits(n: int) -> None:
@@ -28,7 +29,7 @@ def check_fits(n: int) -> None:
     would fill more than any address space holds. (NumPy and the library
     would call some of them a ValueError, an impossible size.)"""
     if n > _ext.MAX_ORDER:
-        raise MemoryError(f"a rule of order {n} does not fit in memory: orders up to 2**53 - 1 are served")
+        raise not_in_memory(n)
 
 
 def rule_order(n: SupportsIndex, minimum: int = 1) -> int:
@@ -36,7 +37,7 @@ def rule_order(n: SupportsIndex, minimum: int = 1) -> int:
     ValueError) whose rule fits in memory (else MemoryError)."""
     m = integer(n, "the order n")
     if m < minimum:
-        raise ValueError(f"the order n must be at least {minimum}, got {m}")
+        raise order_below(minimum, m)
     check_fits(m)
     return m
 
@@ -46,5 +47,5 @@ def slice_order(n: SupportsIndex, least: int = 0) -> int:
     in [least, 2**53 - 1] (else ValueError)."""
     m = integer(n, "the order n")
     if not least <= m <= _ext.MAX_ORDER:
-        raise ValueError(f"the order n must lie in [{least}, 2**53 - 1], got {m}")
+        raise order_outside(least, m)
     return m

@@ -8,6 +8,7 @@ import numpy as np
 import _quorix
 
 from . import _ext
+from ._errors import nodes_in_memory
 from ._interval import FloatArray, check_bounds
 from ._orders import rule_order
 
@@ -48,7 +49,8 @@ def gauss_radau(
     # The library's rule has the fixed node at -1, and its first (m + 1) // 2
     # elements are measured from -1. The rule with +1 fixed is its mirror
     # image: the elements reversed, each measured from the other end.
-    phi, w = _ext.radau_end_angles(m)
+    with nodes_in_memory(m):
+        phi, w = _ext.radau_end_angles(m)
     split = (m + 1) // 2
     if fixed == "right":
         phi, w, split = np.ascontiguousarray(phi[::-1]), np.ascontiguousarray(w[::-1]), m - split

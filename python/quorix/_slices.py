@@ -13,6 +13,7 @@ from typing import SupportsIndex
 import numpy as np
 
 from . import _ext
+from ._errors import nodes_in_memory
 from ._interval import FloatArray
 from ._orders import slice_order
 
@@ -53,7 +54,8 @@ def rule_slice(
     n = slice_order(n)
     first, count = element_range(n, start, stop)
     if out is None:
-        x, w = np.empty(count), np.empty(count)
+        with nodes_in_memory(count):
+            x, w = np.empty(count), np.empty(count)
     else:
         x, w = checked_out(out, count, f"elements [{first}, {first + count}) of the {n}-point rule")
     _ext.roots_legendre_into(n, first, x, w, correctly_rounded)

@@ -71,15 +71,21 @@ CALLS = {
     "rule_slice stop": lambda v: quorix.rule_slice(1000, 2, v),
     "rule_slice out": lambda v: quorix.rule_slice(1000, 2, 5, out=v),
     "rule_slice *args": lambda v: quorix.rule_slice(*v),
+    "rule_slice whole rule n": lambda v: quorix.rule_slice(v, None, None),
     "integrate func": lambda v: quorix.integrate(v, 0.0, 2.0, 7, chunk=3),
     "integrate a": lambda v: quorix.integrate(np.exp, v, 2.0, 7),
     "integrate b": lambda v: quorix.integrate(np.exp, 0.0, v, 7),
     "integrate n": lambda v: quorix.integrate(np.exp, 0.0, 2.0, v),
+    "integrate args": lambda v: quorix.integrate(np.power, 0.0, 2.0, 7, args=v),
     "integrate chunk": lambda v: quorix.integrate(np.exp, 0.0, 2.0, 7, chunk=v),
     "integrate progress": lambda v: quorix.integrate(np.exp, 0.0, 2.0, 7, progress=v),
     "integrate **kwargs": lambda v: quorix.integrate(np.exp, 0.0, 2.0, 7, **v),
     "dask roots_legendre n": lambda v: dask_rule(v, 2),
     "dask roots_legendre chunks": lambda v: dask_rule(7, v),
+    "dask integrate n": lambda v: dask_integral(n=v),
+    "dask integrate b": lambda v: dask_integral(b=v),
+    "dask integrate tasks": lambda v: dask_integral(tasks=v),
+    "dask integrate chunk": lambda v: dask_integral(chunk=v),
     # Gauss–Lobatto and Gauss–Radau.
     "quorix.gauss_lobatto n": lambda v: quorix.gauss_lobatto(v),
     "quorix.gauss_lobatto a": lambda v: quorix.gauss_lobatto(5, v, 1.0),
@@ -117,6 +123,16 @@ def dask_rule(n, chunks):
 
     with dask.config.set(scheduler="sync"):
         return tuple(dask.compute(*quorix.dask.roots_legendre(n, chunks)))
+
+
+def dask_integral(n=7, b=2.0, tasks=None, chunk=3):
+    """quorix.dask.integrate of exp over [0, b], computed."""
+    import dask
+
+    import quorix.dask
+
+    with dask.config.set(scheduler="sync"):
+        return quorix.dask.integrate(np.exp, 0.0, b, n, tasks=tasks, chunk=chunk).compute()
 
 
 class Same:
@@ -157,6 +173,10 @@ BIG = 2**26
 NOT_AN_INT = Raises(TypeError)
 VECTOR = Raises(ValueError, "^vector$")
 NO_PICKLING = Raises(TypeError, r"^cannot pickle '_quorix\.QuadPair' object$")
+# The package's one MemoryError, for every rule or part of one too large.
+NO_MEMORY = Raises(
+    MemoryError, r"^\d+ nodes and their weights do not fit in memory \(\S+ bytes as float64 arrays\)$"
+)
 
 ROWS = [
     # GLPair n: unsigned 64 bits. Converted values reach the library, which
@@ -296,19 +316,19 @@ ROWS = [
     ("quorix.roots_legendre n", None, NOT_AN_INT),
     ("quorix.roots_legendre n", float("nan"), Raises(ValueError)),
     ("quorix.roots_legendre n", float("inf"), Raises(OverflowError)),
-    ("quorix.roots_legendre n", 2**53, Raises(MemoryError)),
-    ("quorix.roots_legendre n", 2**62, Raises(MemoryError)),
-    ("quorix.roots_legendre n", 2**64, Raises(MemoryError)),
-    ("quorix.roots_legendre n", 10**30, Raises(MemoryError)),
-    pytest.param("quorix.roots_legendre n", 2**50, Raises(MemoryError), marks=uninstrumented_only),
+    ("quorix.roots_legendre n", 2**53, NO_MEMORY),
+    ("quorix.roots_legendre n", 2**62, NO_MEMORY),
+    ("quorix.roots_legendre n", 2**64, NO_MEMORY),
+    ("quorix.roots_legendre n", 10**30, NO_MEMORY),
+    pytest.param("quorix.roots_legendre n", 2**50, NO_MEMORY, marks=uninstrumented_only),
     ("quorix.roots_legendre mu", 1, Same(True)),
     ("quorix.roots_legendre mu", 0, Same(False)),
     ("quorix.roots_sh_legendre n", 5.0, Same(5)),
     ("quorix.roots_sh_legendre n", 0, Raises(ValueError, "positive integer")),
     ("quorix.roots_sh_legendre n", "5", NOT_AN_INT),
-    ("quorix.roots_sh_legendre n", 2**53, Raises(MemoryError)),
-    ("quorix.roots_sh_legendre n", 2**64, Raises(MemoryError)),
-    pytest.param("quorix.roots_sh_legendre n", 2**50, Raises(MemoryError), marks=uninstrumented_only),
+    ("quorix.roots_sh_legendre n", 2**53, NO_MEMORY),
+    ("quorix.roots_sh_legendre n", 2**64, NO_MEMORY),
+    pytest.param("quorix.roots_sh_legendre n", 2**50, NO_MEMORY, marks=uninstrumented_only),
     ("quorix.gauss_legendre n", float(BIG), NOT_AN_INT),
     ("quorix.gauss_legendre n", np.float64(BIG), NOT_AN_INT),
     ("quorix.gauss_legendre n", Decimal(BIG), NOT_AN_INT),
@@ -319,10 +339,10 @@ ROWS = [
     ("quorix.gauss_legendre n", True, Same(1)),
     ("quorix.gauss_legendre n", np.uint8(5), Same(5)),
     ("quorix.gauss_legendre n", Index(5), Same(5)),
-    ("quorix.gauss_legendre n", 2**53 - 1, Raises(MemoryError)),
-    ("quorix.gauss_legendre n", 2**53, Raises(MemoryError)),
-    ("quorix.gauss_legendre n", 2**64, Raises(MemoryError)),
-    pytest.param("quorix.gauss_legendre n", 2**50, Raises(MemoryError), marks=uninstrumented_only),
+    ("quorix.gauss_legendre n", 2**53 - 1, NO_MEMORY),
+    ("quorix.gauss_legendre n", 2**53, NO_MEMORY),
+    ("quorix.gauss_legendre n", 2**64, NO_MEMORY),
+    pytest.param("quorix.gauss_legendre n", 2**50, NO_MEMORY, marks=uninstrumented_only),
     ("quorix.gauss_legendre a", float("nan"), Raises(ValueError, "finite")),
     ("quorix.gauss_legendre a", float("-inf"), Raises(ValueError, "finite")),
     ("quorix.gauss_legendre a", 2**1024, Raises(OverflowError)),
@@ -339,14 +359,14 @@ ROWS = [
     ("quorix.legendre_angles n", 0, Raises(ValueError, "at least 1")),
     ("quorix.legendre_angles n", -1, Raises(ValueError, "at least 1")),
     ("quorix.legendre_angles n", np.int16(5), Same(5)),
-    ("quorix.legendre_angles n", 2**53, Raises(MemoryError)),
-    ("quorix.legendre_angles n", 2**64, Raises(MemoryError)),
-    pytest.param("quorix.legendre_angles n", 2**50, Raises(MemoryError), marks=uninstrumented_only),
+    ("quorix.legendre_angles n", 2**53, NO_MEMORY),
+    ("quorix.legendre_angles n", 2**64, NO_MEMORY),
+    pytest.param("quorix.legendre_angles n", 2**50, NO_MEMORY, marks=uninstrumented_only),
     ("quorix.barycentric_weights n", float(BIG), NOT_AN_INT),
     ("quorix.barycentric_weights n", 0, Raises(ValueError, "at least 1")),
     ("quorix.barycentric_weights n", Index(3), Same(3)),
-    ("quorix.barycentric_weights n", 2**53, Raises(MemoryError)),
-    pytest.param("quorix.barycentric_weights n", 2**50, Raises(MemoryError), marks=uninstrumented_only),
+    ("quorix.barycentric_weights n", 2**53, NO_MEMORY),
+    pytest.param("quorix.barycentric_weights n", 2**50, NO_MEMORY, marks=uninstrumented_only),
     ("quorix.fixed_quad func", None, Raises(TypeError)),
     ("quorix.fixed_quad func", lambda x: x[:3], Raises(ValueError)),  # three values for five nodes
     ("quorix.fixed_quad func", lambda x: "text", NOT_AN_INT),
@@ -356,7 +376,9 @@ ROWS = [
     ("quorix.fixed_quad a", None, NOT_AN_INT),
     ("quorix.fixed_quad b", float("nan"), Raises(ValueError, "finite")),
     ("quorix.fixed_quad b", float("-inf"), Raises(ValueError, "finite")),
-    ("quorix.fixed_quad b", 1j, NOT_AN_INT),
+    ("quorix.fixed_quad b", 1j, Same(np.complex128(1j))),
+    ("quorix.fixed_quad b", np.complex64(1 + 5j), Same(1 + 5j)),
+    ("quorix.fixed_quad b", complex(1, np.inf), Raises(ValueError, "finite")),
     ("quorix.fixed_quad args", (2.0,), Same((2,))),
     ("quorix.fixed_quad args", (), Raises(TypeError)),  # np.power needs its exponent
     ("quorix.fixed_quad args", 2.0, NOT_AN_INT),
@@ -364,8 +386,8 @@ ROWS = [
     ("quorix.fixed_quad n", 0, Raises(ValueError, "positive integer")),
     ("quorix.fixed_quad n", 2.5, Raises(ValueError, "positive integer")),
     ("quorix.fixed_quad n", [5], NOT_AN_INT),  # SciPy's cache takes it as a key
-    ("quorix.fixed_quad n", 2**53, Raises(MemoryError)),
-    ("quorix.fixed_quad n", 2**64, Raises(MemoryError)),
+    ("quorix.fixed_quad n", 2**53, NO_MEMORY),
+    ("quorix.fixed_quad n", 2**64, NO_MEMORY),
     # gl_pair: integer dtypes only, element by element in the domain.
     ("quorix.gl_pair n", 7.0, NOT_AN_INT),
     ("quorix.gl_pair n", np.float32(7), NOT_AN_INT),
@@ -421,6 +443,7 @@ ROWS = [
     ("rule_slice n", True, Same(1)),
     ("rule_slice n", np.uint64(1000), Same(1000)),
     ("rule_slice n", Index(1000), Same(1000)),
+    pytest.param("rule_slice whole rule n", 2**50, NO_MEMORY, marks=uninstrumented_only),
     # Bounds as NumPy reads a slice: None for an end, negative from the
     # end, clipped to the rule, empty where start >= stop.
     ("rule_slice start", None, Same(0)),
@@ -466,7 +489,8 @@ ROWS = [
     ("rule_slice out", (misaligned(3), np.zeros(3)), Raises(ValueError, "aligned")),
     ("rule_slice *args", (1000, 2), NOT_AN_INT),
     ("rule_slice *args", (1000, 2, 5, None, None), NOT_AN_INT),
-    # integrate func: called with the nodes, returns one real value each.
+    # integrate func: called with the nodes, returns numbers, one for all
+    # nodes or one per node along the last axis, real or complex.
     ("integrate func", lambda t: np.full(len(t), 1.5), Same(lambda t: 1.5)),
     ("integrate func", lambda t: [1.5] * len(t), Same(lambda t: 1.5)),
     ("integrate func", lambda t: np.full(len(t), 3, np.int8), Same(lambda t: 3.0)),
@@ -474,11 +498,14 @@ ROWS = [
     ("integrate func", lambda t: np.float32(2.5), Same(lambda t: 2.5)),
     ("integrate func", None, Raises(TypeError, "callable")),
     ("integrate func", np.exp(1.0), Raises(TypeError, "callable")),
-    ("integrate func", lambda t: np.exp(1j * t), Raises(TypeError, "complex")),
-    ("integrate func", lambda t: t.astype(str), Raises(TypeError, "real numbers")),
-    ("integrate func", lambda t: None, Raises(TypeError, "real numbers")),
-    ("integrate func", lambda t: t[:-1], Raises(ValueError, "shape")),
-    ("integrate func", lambda t: np.stack([t, t]), Raises(ValueError, "shape")),
+    ("integrate func", lambda t: t + 0j, Same(lambda t: t.astype(np.complex128))),
+    ("integrate func", lambda t: [t, 2 * t], Same(lambda t: np.stack([t, 2 * t]))),
+    ("integrate func", lambda t: t.astype(str), Raises(TypeError, "numbers")),
+    ("integrate func", lambda t: None, Raises(TypeError, "numbers")),
+    ("integrate func", lambda t: t[:-1], Raises(ValueError, r"shape \(\.\.\., 3\)")),
+    ("integrate func", lambda t: np.stack([t, t], axis=1), Raises(ValueError, r"shape \(\.\.\., 3\)")),
+    # Values whose shape changes with the chunk: (3, 3) for 3 nodes, (1, 1) for the last.
+    ("integrate func", lambda t: np.outer(t, t), Raises(ValueError, "must not depend on the nodes")),
     ("integrate func", lambda: 1.0, Raises(TypeError)),
     # integrate a and b: real numbers, finite; b < a and b == a are fine.
     ("integrate a", 0, Same(0.0)),
@@ -494,10 +521,18 @@ ROWS = [
     ("integrate a", 2**1024, Raises(OverflowError)),
     ("integrate a", "0", Raises(TypeError, "numbers")),
     ("integrate a", None, Raises(TypeError)),
-    ("integrate a", 1j, Raises(TypeError)),
+    # A complex bound is taken as it is, never cut to its real part.
+    ("integrate a", np.complex64(1j), Same(1j)),
     ("integrate b", -np.inf, Raises(ValueError, "finite")),
     ("integrate b", b"2", Raises(TypeError, "numbers")),
     ("integrate b", np.int64(2), Same(2.0)),
+    ("integrate b", np.complex128(2), Same(2 + 0j)),
+    ("integrate b", complex(np.nan, 1), Raises(ValueError, "finite")),
+    ("integrate b", np.array(np.inf + 2j), Raises(ValueError, "finite")),
+    # integrate args: extra arguments of func, as fixed_quad takes them.
+    ("integrate args", (2.0,), Same((2,))),
+    ("integrate args", [2], Same((2,))),
+    ("integrate args", 2.0, NOT_AN_INT),
     # integrate n: as for rule_slice, and at least one node.
     ("integrate n", 7.0, NOT_AN_INT),
     ("integrate n", 1e10, NOT_AN_INT),
@@ -521,14 +556,18 @@ ROWS = [
     ("integrate progress", 0, Same(None)),
     ("integrate **kwargs", {"chunks": 3}, NOT_AN_INT),
     ("integrate **kwargs", {"n": 7}, NOT_AN_INT),
-    # quorix.dask.roots_legendre: the order as for rule_slice, the blocks
-    # in any of Dask's forms, refused as Dask refuses them.
-    ("dask roots_legendre n", 7.0, NOT_AN_INT),
+    # quorix.dask.roots_legendre: the order as quorix.roots_legendre reads
+    # it (SciPy's reading), up to 2**53 - 1 as for rule_slice; the blocks in
+    # any of Dask's forms, refused as Dask refuses them, and at most
+    # quorix.dask.MAX_BLOCKS of them.
+    ("dask roots_legendre n", 7.0, Same(7)),
+    ("dask roots_legendre n", 2.5, Raises(ValueError, "^n must be a positive integer.$")),
     ("dask roots_legendre n", "7", NOT_AN_INT),
-    ("dask roots_legendre n", -1, Raises(ValueError, r"2\*\*53 - 1")),
-    ("dask roots_legendre n", 2**53, Raises(ValueError, r"2\*\*53 - 1")),
+    ("dask roots_legendre n", None, NOT_AN_INT),
+    ("dask roots_legendre n", 0, Raises(ValueError, "^n must be a positive integer.$")),
+    ("dask roots_legendre n", -1, Raises(ValueError, "^n must be a positive integer.$")),
+    ("dask roots_legendre n", 2**53, Raises(ValueError, r"2\*\*53 - 1\], got 9007199254740992")),
     ("dask roots_legendre n", np.int64(7), Same(7)),
-    ("dask roots_legendre n", 0, Same(0)),
     ("dask roots_legendre chunks", "auto", Same(7)),
     ("dask roots_legendre chunks", (3, 4), Same(((3, 4),))),
     ("dask roots_legendre chunks", -1, Same(7)),
@@ -536,6 +575,24 @@ ROWS = [
     ("dask roots_legendre chunks", (3, 3), Raises(ValueError, "add up")),
     ("dask roots_legendre chunks", 2.5, Raises(ValueError, "integers")),
     ("dask roots_legendre chunks", None, Raises(ValueError, "chunks")),
+    ("dask roots_legendre chunks", ((1,) * 7,), Same(1)),
+    # quorix.dask.integrate: the arguments of quorix.integrate, and the
+    # number of tasks, a positive integer (more tasks than chunks are fewer).
+    ("dask integrate n", 0, Raises(ValueError, r"\[1, 2\*\*53 - 1\], got 0")),
+    ("dask integrate n", 7.0, NOT_AN_INT),
+    ("dask integrate n", 2**53, Raises(ValueError, r"\[1, 2\*\*53 - 1\], got 9007199254740992")),
+    ("dask integrate b", np.nan, Raises(ValueError, "finite")),
+    ("dask integrate b", "2", Raises(TypeError, "numbers")),
+    ("dask integrate b", np.complex64(2), Same(2 + 0j)),
+    ("dask integrate tasks", 1, Same(None)),
+    ("dask integrate tasks", 10**5, Same(None)),
+    ("dask integrate tasks", 10**5 + 1, Raises(ValueError, r"tasks must lie in \[1, 100000\], got 100001")),
+    ("dask integrate tasks", np.int8(2), Same(2)),
+    ("dask integrate tasks", 0, Raises(ValueError, r"tasks must lie in \[1, 100000\], got 0")),
+    ("dask integrate tasks", -3, Raises(ValueError, "tasks must lie in")),
+    ("dask integrate tasks", 2.0, NOT_AN_INT),
+    ("dask integrate chunk", 0, Raises(ValueError, "chunk must be positive")),
+    ("dask integrate chunk", 3.0, NOT_AN_INT),
     # Gauss–Lobatto (n >= 2) and Gauss–Radau (n >= 1): orders are integers,
     # and a rule too large for memory is a MemoryError, as for
     # quorix.gauss_legendre; the single nodes take what GLPair takes.
@@ -549,9 +606,9 @@ ROWS = [
     ("quorix.gauss_lobatto n", None, NOT_AN_INT),
     ("quorix.gauss_lobatto n", np.int64(5), Same(5)),
     ("quorix.gauss_lobatto n", Index(5), Same(5)),
-    ("quorix.gauss_lobatto n", 2**53, Raises(MemoryError)),
-    ("quorix.gauss_lobatto n", 2**64, Raises(MemoryError)),
-    pytest.param("quorix.gauss_lobatto n", 2**53 - 1, Raises(MemoryError), marks=uninstrumented_only),
+    ("quorix.gauss_lobatto n", 2**53, NO_MEMORY),
+    ("quorix.gauss_lobatto n", 2**64, NO_MEMORY),
+    pytest.param("quorix.gauss_lobatto n", 2**53 - 1, NO_MEMORY, marks=uninstrumented_only),
     ("quorix.gauss_lobatto a", float("nan"), Raises(ValueError, "finite")),
     ("quorix.gauss_lobatto a", float("-inf"), Raises(ValueError, "finite")),
     ("quorix.gauss_lobatto a", np.float32(-1.0), Same(-1.0)),
@@ -560,7 +617,7 @@ ROWS = [
     ("quorix.gauss_radau n", 2.0, NOT_AN_INT),
     ("quorix.gauss_radau n", fractions.Fraction(4, 2), NOT_AN_INT),
     ("quorix.gauss_radau n", np.uint64(5), Same(5)),
-    ("quorix.gauss_radau n", 2**53, Raises(MemoryError)),
+    ("quorix.gauss_radau n", 2**53, NO_MEMORY),
     ("quorix.gauss_radau b", float("inf"), Raises(ValueError, "finite")),
     ("quorix.gauss_radau fixed", "right", Same("right")),
     ("quorix.gauss_radau fixed", "middle", Raises(ValueError, "left.*right")),
@@ -629,12 +686,12 @@ ROWS = [
     ("quorix.roots_legendre(correctly_rounded=True) n", 5.0, Same(5)),
     ("quorix.roots_legendre(correctly_rounded=True) n", 0, Raises(ValueError, "positive integer")),
     ("quorix.roots_legendre(correctly_rounded=True) n", "5", NOT_AN_INT),
-    ("quorix.roots_legendre(correctly_rounded=True) n", 2**53, Raises(MemoryError)),
-    ("quorix.roots_legendre(correctly_rounded=True) n", 2**64, Raises(MemoryError)),
+    ("quorix.roots_legendre(correctly_rounded=True) n", 2**53, NO_MEMORY),
+    ("quorix.roots_legendre(correctly_rounded=True) n", 2**64, NO_MEMORY),
     ("quorix.legendre_angles(correctly_rounded=True) n", 0, Raises(ValueError, "at least 1")),
     ("quorix.legendre_angles(correctly_rounded=True) n", 5.0, NOT_AN_INT),
     ("quorix.legendre_angles(correctly_rounded=True) n", np.int16(5), Same(5)),
-    ("quorix.legendre_angles(correctly_rounded=True) n", 2**53, Raises(MemoryError)),
+    ("quorix.legendre_angles(correctly_rounded=True) n", 2**53, NO_MEMORY),
     # The keyword is read for its truth, and only as a keyword.
     ("quorix.roots_legendre correctly_rounded", 1, Same(True)),
     ("quorix.roots_legendre correctly_rounded", 0, Same(False)),
@@ -697,3 +754,69 @@ def test_argument(argument, given, expected):
     if expected.exception in (TypeError, MemoryError) and argument.startswith("quorix."):
         # Nor here: no part of a rule was built before the refusal.
         assert peak_resident_bytes() - peak_before < 256 * 2**20
+
+
+# One fault, given to every function that can meet it: one exception, of one
+# type and one text, from all of them.
+ONE_FAULT = {
+    "order 0 under SciPy's names": [
+        lambda: quorix.roots_legendre(0),
+        lambda: quorix.roots_sh_legendre(0),
+        lambda: quorix.fixed_quad(np.cos, 0.0, 1.0, n=0),
+        lambda: dask_rule(0, "auto"),
+    ],
+    "order 0 of a whole rule": [
+        lambda: quorix.gauss_legendre(0),
+        lambda: quorix.legendre_angles(0),
+        lambda: quorix.barycentric_weights(0),
+        lambda: quorix.gauss_radau(0),
+    ],
+    "a rule too large for memory": [
+        lambda: quorix.roots_legendre(2**53),
+        lambda: quorix.roots_legendre(2**53, correctly_rounded=True),
+        lambda: quorix.roots_sh_legendre(2**53),
+        lambda: quorix.gauss_legendre(2**53),
+        lambda: quorix.legendre_angles(2**53),
+        lambda: quorix.barycentric_weights(2**53),
+        lambda: quorix.gauss_lobatto(2**53),
+        lambda: quorix.gauss_radau(2**53),
+        lambda: quorix.fixed_quad(np.cos, 0.0, 1.0, n=2**53),
+    ],
+    "order beyond 2**53 - 1 of a rule in pieces": [
+        lambda: quorix.integrate(np.cos, 0.0, 1.0, 2**53),
+        lambda: dask_integral(n=2**53),
+        lambda: dask_rule(2**53, "auto"),
+    ],
+    "an order that is a float": [
+        lambda: quorix.gauss_legendre(5.0),
+        lambda: quorix.gauss_lobatto(5.0),
+        lambda: quorix.rule_slice(5.0, 0, 1),
+        lambda: quorix.integrate(np.cos, 0.0, 1.0, 5.0),
+        lambda: dask_integral(n=5.0),
+    ],
+    "a bound that is not finite": [
+        lambda: quorix.gauss_legendre(5, 0.0, np.nan),
+        lambda: quorix.gauss_lobatto(5, 0.0, np.nan),
+        lambda: quorix.gauss_radau(5, 0.0, np.nan),
+        lambda: quorix.fixed_quad(np.cos, 0.0, np.nan),
+        lambda: quorix.integrate(np.cos, 0.0, np.nan, 7),
+        lambda: dask_integral(b=np.nan),
+    ],
+    "a bound that is text": [
+        lambda: quorix.gauss_legendre(5, 0.0, "1"),
+        lambda: quorix.fixed_quad(np.cos, 0.0, "1"),
+        lambda: quorix.integrate(np.cos, 0.0, "1", 7),
+        lambda: quorix.integrate(np.cos, 1j, "1", 7),
+        lambda: dask_integral(b="1"),
+    ],
+}
+
+
+@pytest.mark.parametrize("fault", ONE_FAULT)
+def test_one_fault_one_refusal(fault):
+    refusals = set()
+    for call in ONE_FAULT[fault]:
+        with pytest.raises(Exception) as raised:  # noqa: PT011 (compared below)
+            call()
+        refusals.add((type(raised.value), str(raised.value)))
+    assert len(refusals) == 1, refusals

@@ -6,31 +6,9 @@ from fractions import Fraction
 import numpy as np
 import pytest
 import scipy.integrate
+from integrands import CASES
 
 import quorix
-
-
-def vector_valued(x):
-    return np.array([np.cos(x), x**2, np.exp(-x)])
-
-
-def matrix_valued(x, scale):
-    return scale * np.array([[np.cos(x), np.sin(x)], [x, np.ones_like(x)]])
-
-
-# (func, a, b, args, n): scalar, vector- and matrix-valued along the last
-# axis, complex values, a constant that ignores x, extra arguments, and a
-# reversed interval.
-CASES = [
-    (np.cos, 0.0, 1.0, (), 5),
-    (np.exp, -2.0, 3.0, (), 20),
-    (vector_valued, 0.0, 2.0, (), 12),
-    (matrix_valued, -1.0, 0.5, (3.0,), 9),
-    (lambda x: np.exp(1j * x), 0.0, math.pi, (), 30),
-    (lambda x: 2.5, 1.0, 4.0, (), 3),
-    (np.sin, 3.0, -1.0, (), 15),
-    (lambda x, p: x**p, 0, 2, (4,), 3),
-]
 
 
 @pytest.mark.parametrize("func, a, b, args, n", CASES)

@@ -1,5 +1,8 @@
 """quorix.gl_pair: the ufunc of GLPair, element by element."""
 
+import pydoc
+import re
+
 import numpy as np
 import pytest
 
@@ -103,3 +106,26 @@ def test_elements_before_the_first_bad_pair_are_written_and_no_later_one():
         expected(10**6, j) for j in k[:300]
     ]
     assert np.isnan(theta[300:]).all() and np.isnan(weight[300:]).all()
+
+
+def test_its_docs_name_the_inputs_n_and_k():
+    # NumPy's generated first line says gl_pair(x1, x2, ...).
+    assert quorix.gl_pair.__doc__.startswith("gl_pair(n, k, /, [out1, out2], /")
+    assert "gl_pair(n, k, /" in pydoc.render_doc(quorix.gl_pair)
+
+
+def test_its_docs_list_exactly_the_loops_it_has():
+    """ufunc.types is empty (it shows legacy loops only): the docs list a
+    loop for every ordered pair of NumPy's integer types, and each listed
+    loop takes its types uncast; a float has none."""
+    listed = re.findall(r"\b(\w)(\w)->dd\b", quorix.gl_pair.__doc__)
+    codes = {np.dtype(c).char for c in np.typecodes["AllInteger"]}  # intp and the like are aliases
+    assert sorted(listed) == sorted((a, b) for a in codes for b in codes)
+    for n_code, k_code in listed:
+        n, k = np.array([100], n_code), np.array([3], k_code)
+        resolved = quorix.gl_pair.resolve_dtypes((n.dtype, k.dtype, None, None))
+        assert resolved == (n.dtype, k.dtype, np.dtype("d"), np.dtype("d"))
+        theta, weight = quorix.gl_pair(n, k)
+        assert (theta.tolist(), weight.tolist()) == tuple([value] for value in expected(100, 3))
+    with pytest.raises(TypeError, match="did not contain a loop"):
+        quorix.gl_pair.resolve_dtypes((np.dtype("d"), np.dtype("q"), None, None))

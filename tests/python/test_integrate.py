@@ -1,5 +1,6 @@
 """quorix.integrate: the n-point Gauss–Legendre sum, chunk by chunk."""
 
+import cmath
 import functools
 import math
 import operator
@@ -10,6 +11,8 @@ import threading
 
 import numpy as np
 import pytest
+import scipy.integrate
+from integrands import CASES, vector_valued
 
 import quorix
 from quorix import _ext
@@ -57,13 +60,47 @@ def test_chunks_are_slices_of_the_whole_rule(n, chunk, a, b, correctly_rounded):
 
 def test_many_chunks_lose_nothing():
     """With one node a chunk the result is the correctly rounded sum of all
-    the weighted values, where a running sum is several ulp off."""
+    the weighted values, where a running sum is several ulp off: for one
+    value a node, element by element for vector values, and part by part
+    for complex ones."""
     n = 200
     t, w = whole_rule_on(0.0, 1.0, n)
     terms = (w * np.exp(t)).tolist()
-    exact = math.fsum(terms)
-    assert functools.reduce(operator.add, terms) != exact  # the case has teeth
-    assert quorix.integrate(np.exp, 0.0, 1.0, n, chunk=1) == exact
+    assert functools.reduce(operator.add, terms) != math.fsum(terms)  # the case has teeth
+    assert quorix.integrate(np.exp, 0.0, 1.0, n, chunk=1) == math.fsum(terms)
+    exact = [math.fsum(row) for row in (w * vector_valued(t)).tolist()]
+    assert quorix.integrate(vector_valued, 0.0, 1.0, n, chunk=1).tolist() == exact
+    spiral = quorix.integrate(lambda x: np.cos(x) + 1j * x**2, 0.0, 1.0, n, chunk=1)
+    assert (spiral.real, spiral.imag) == (exact[0], exact[1])
+
+
+@pytest.mark.parametrize("func, a, b, args, n", CASES)
+@pytest.mark.parametrize("chunk", [None, 4])
+def test_fixed_quads_conventions(func, a, b, args, n, chunk):
+    """Values of any shape along the last axis, complex values, extra
+    arguments and complex bounds, as scipy.integrate.fixed_quad takes them,
+    in one chunk and across chunks (some cut through the middle of the
+    rule, where the end angles change sides)."""
+    value = quorix.integrate(func, a, b, n, args=args, chunk=chunk)
+    scipys, _ = scipy.integrate.fixed_quad(func, a, b, args=args, n=n)
+    assert np.shape(value) == np.shape(scipys)
+    assert np.iscomplexobj(value) == np.iscomplexobj(scipys)
+    np.testing.assert_allclose(value, scipys, rtol=1e-14, atol=1e-15)
+
+
+def test_func_may_keep_its_nodes():
+    """Each chunk's nodes are an array of their own: the arrays func kept
+    still hold their chunk's nodes after the later chunks (one buffer used
+    again would hold the last chunk's)."""
+    kept = []
+
+    def keep(x):
+        kept.append(x)
+        return np.cos(x)
+
+    quorix.integrate(keep, 0.0, 1.0, 10, chunk=3)
+    t, _ = whole_rule_on(0.0, 1.0, 10)
+    assert [x.tolist() for x in kept] == [t[i : i + 3].tolist() for i in range(0, 10, 3)]
 
 
 # The rules have converged for these integrands: what is left is rounding,
@@ -79,25 +116,40 @@ def test_many_chunks_lose_nothing():
         # Degree 2n - 1 = 9 with n = 5: exact but for rounding.
         (lambda t: t**9 - 3 * t**4, 0.0, 2.0, 5, None, 2.0**10 / 10 - 3 * 2.0**5 / 5),
         (np.exp, 0.5, 0.5, 10, None, 0.0),
+        # Along segments of the complex plane.
+        (np.exp, 1j, -2 - 1j, 30, 7, cmath.exp(-2 - 1j) - cmath.exp(1j)),
+        (np.sin, 0.0, np.complex128(1 + 5j), 60, 16, 1 - cmath.cos(1 + 5j)),
     ],
-    ids=["exp-tabulated", "runge", "reversed", "cos-1e6", "exp-decay", "degree-9", "empty-interval"],
+    ids=[
+        "exp-tabulated",
+        "runge",
+        "reversed",
+        "cos-1e6",
+        "exp-decay",
+        "degree-9",
+        "empty-interval",
+        "exp-segment",
+        "sin-segment",
+    ],
 )
 def test_closed_forms(func, a, b, n, chunk, exact):
     value = quorix.integrate(func, a, b, n, chunk=chunk)
-    assert abs(value - exact) <= 4 * math.ulp(exact)
+    assert abs(value - exact) <= 4 * math.ulp(abs(exact))
 
 
 @pytest.mark.parametrize(
-    "func, expected",
+    "func, b, expected",
     [
-        (lambda t: np.where(t < 0.5, -np.inf, np.inf), "nan"),  # -inf and inf in the two chunks
-        (lambda t: np.where(t < 0.2, np.inf, 1.0), "inf"),
-        (lambda t: np.where(t > 0.9, np.nan, 1.0), "nan"),
+        (lambda t: np.where(t < 0.5, -np.inf, np.inf), 1.0, "nan"),  # -inf and inf in the two chunks
+        (lambda t: np.where(t < 0.2, np.inf, 1.0), 1.0, "inf"),
+        (lambda t: np.where(t > 0.9, np.nan, 1.0), 1.0, "nan"),
+        # Two finite chunk sums of 1.5e308 whose sum is beyond the doubles.
+        (lambda t: np.full_like(t, 1e308), 3.0, "inf"),
     ],
-    ids=["inf-minus-inf", "inf", "nan"],
+    ids=["inf-minus-inf", "inf", "nan", "overflow"],
 )
-def test_non_finite_values_give_the_ieee_result(func, expected):
-    assert str(quorix.integrate(func, 0.0, 1.0, 10, chunk=5)) == expected
+def test_non_finite_values_give_the_ieee_result(func, b, expected):
+    assert str(quorix.integrate(func, 0.0, b, 10, chunk=5)) == expected
 
 
 def test_progress_bar_counts_the_nodes(capsys):

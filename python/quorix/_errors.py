@@ -1,0 +1,61 @@
+"""The package's refusals: every message, and the exception type of each,
+written once for every function that refuses the same thing.
+
+The functions under SciPy's names read their order as SciPy does and
+refuse it in SciPy's words (quorix._legendre.scipy_order); the library's
+own refusals (a single node outside its rule, an order beyond 2**53 - 1 in
+quorix._ext) come in the library's words, "LobattoPair(n = 1, k = 1): the
+order n must be at least 2". Everything else is here.
+"""
+
+import contextlib
+from collections.abc import Iterator
+
+
+def not_an_integer(name: str, value: object) -> TypeError:
+    return TypeError(f"{name} must be an integer, not {type(value).__name__} {value!r}")
+
+
+def order_below(minimum: int, n: int) -> ValueError:
+    return ValueError(f"the order n must be at least {minimum}, got {n}")
+
+
+def order_outside(least: int, n: int) -> ValueError:
+    """An order of a rule handed out in pieces, outside [least, 2**53 - 1]."""
+    return ValueError(f"the order n must lie in [{least}, 2**53 - 1], got {n}")
+
+
+def not_positive(name: str, value: int) -> ValueError:
+    return ValueError(f"{name} must be positive, got {value}")
+
+
+def not_in_memory(count: int) -> MemoryError:
+    """The one MemoryError of every rule, slice or part of one that cannot
+    be had: the library's orders stop at 2**53 - 1, whose rule no address
+    space holds, and below that the allocation itself may fail."""
+    return MemoryError(
+        f"{count} nodes and their weights do not fit in memory ({16 * count:.3g} bytes as float64 arrays)"
+    )
+
+
+@contextlib.contextmanager
+def nodes_in_memory(count: int) -> Iterator[None]:
+    """Raise not_in_memory(count) for any MemoryError of the allocations
+    within: NumPy's ("Unable to allocate ...") and the library's
+    (std::bad_alloc)."""
+    try:
+        yield
+    except MemoryError as error:
+        raise not_in_memory(count) from error
+
+
+def bound_not_a_number(bound: object) -> TypeError:
+    return TypeError(f"the bounds of the interval must be numbers, not {type(bound).__name__}")
+
+
+def bounds_not_finite(a: object, b: object) -> ValueError:
+    return ValueError(f"the bounds of the interval must be finite, got a = {a!r}, b = {b!r}")
+
+
+def not_callable(func: object) -> TypeError:
+    return TypeError(f"func must be callable, not {type(func).__name__}")
