@@ -20,8 +20,8 @@ from integrands import vector_valued
 import _quorix
 import quorix
 from bits import bits
-from quorix import _ext
 from instrumentation import peak_resident_bytes
+from quorix import _ext
 
 dask = pytest.importorskip("dask")
 da = pytest.importorskip("dask.array")

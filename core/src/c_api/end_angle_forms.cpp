@@ -54,6 +54,12 @@ void EndAnglesToAngles(const FamilyRow& family, std::uint64_t n, std::uint64_t f
 
 void EndAnglesToInterval(const FamilyRow& family, std::uint64_t n, std::uint64_t first, std::uint64_t count,
                          double a, double b, double* nodes, double* w) {
+  // The centre of an odd symmetric rule lies at pi/2 exactly, where the fast
+  // formula's angle can be an ulp off; at the double nearest pi/2 the map
+  // makes it the midpoint of [a, b], as gauss_legendre_slice does.
+  const std::uint64_t centre = n / 2;
+  if (family.symmetric && n % 2 == 1 && first <= centre && centre - first < count)
+    nodes[centre - first] = kHalfPi;
   map_end_angles(count, SplitOfSlice(family, n, first, count), nodes, w, a, b, nodes, w);
 }
 
