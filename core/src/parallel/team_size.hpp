@@ -66,9 +66,10 @@ static_assert(kFormulaNodesPerThread >= 1000, "rules of up to 1000 nodes run on 
 // The team for a loop of `items` iterations of about equal cost, `grain`
 // (>= 1) of which are worth one thread: ceil(items / grain) threads, but
 // never more than the OpenMP runtime's default for the calling thread
-// (OMP_NUM_THREADS, omp_set_num_threads, threadpoolctl) and never fewer
-// than one. In a process forked after the library was loaded, always one:
-// see team_size.cpp.
+// (OMP_NUM_THREADS, omp_set_num_threads, threadpoolctl), read at each call,
+// and never fewer than one. One inside an OpenMP region that allows no
+// nested one. The threads come from the library's own pool
+// (thread_pool.hpp); the runtime only supplies the user's limits.
 int TeamSize(std::uint64_t items, std::uint64_t grain);
 
 }  // namespace quorix::detail

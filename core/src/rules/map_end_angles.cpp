@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "parallel/parallel_for.hpp"
 #include "parallel/team_size.hpp"
 #include "quorix/quorix.hpp"
 #include "special/constants.hpp"
@@ -48,13 +49,15 @@ void map_end_angles(std::uint64_t count, std::uint64_t split, const double* phi,
     throw std::invalid_argument("map_end_angles: the buffers must not be null");
   }
   const double half = 0.5 * b - 0.5 * a;
-#pragma omp parallel for schedule(static) num_threads(detail::TeamSize(count, detail::kMappedNodesPerThread))
-  for (std::uint64_t i = 0; i < count; ++i) {
-    const double r = OneMinusCos(phi[i]);
-    const double weight = w[i];
-    t[i] = i < split ? a + half * r : b - half * r;
-    tw[i] = weight * half;
-  }
+  detail::ParallelFor(count, detail::TeamSize(count, detail::kMappedNodesPerThread),
+                      [&](std::uint64_t begin, std::uint64_t end) {
+                        for (std::uint64_t i = begin; i < end; ++i) {
+                          const double r = OneMinusCos(phi[i]);
+                          const double weight = w[i];
+                          t[i] = i < split ? a + half * r : b - half * r;
+                          tw[i] = weight * half;
+                        }
+                      });
 }
 
 }  // namespace quorix
