@@ -28,6 +28,7 @@ before = threads()
 print(json.dumps(threads() - before))
 """
 
+PACKAGE = "__import__('quorix').{}"
 LIMITED = "from threadpoolctl import threadpool_limits\nwith threadpool_limits(limits={}, user_api='openmp'):\n    {}"
 
 # (call, OMP_NUM_THREADS or None, threads the call may start besides the
@@ -42,6 +43,11 @@ CASES = [
     pytest.param("q.roots_legendre_brute(3000)", "3", 2, id="brute-OMP_NUM_THREADS=3"),
     pytest.param(LIMITED.format(2, "q.roots_legendre(10**6)"), None, 1, id="large-threadpoolctl-2"),
     pytest.param(LIMITED.format(1, "q.roots_legendre_brute(3000)"), None, 0, id="brute-threadpoolctl-1"),
+    # The package's extension quorix._ext has a copy of the core: the same limits hold there.
+    pytest.param(PACKAGE.format("gauss_lobatto(10**6)"), "3", 2, id="package-OMP_NUM_THREADS=3"),
+    pytest.param(
+        LIMITED.format(2, PACKAGE.format("gauss_radau(10**6)")), None, 1, id="package-threadpoolctl-2"
+    ),
 ]
 
 
