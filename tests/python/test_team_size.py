@@ -48,6 +48,13 @@ CASES = [
     pytest.param(
         LIMITED.format(2, PACKAGE.format("gauss_radau(10**6)")), None, 1, id="package-threadpoolctl-2"
     ),
+    # One pool per process: the second module's loops use the first one's threads.
+    pytest.param(
+        "q.roots_legendre(10**6); " + PACKAGE.format("gauss_lobatto(10**6)"),
+        None,
+        CPUS - 1,
+        id="both-modules",
+    ),
 ]
 
 

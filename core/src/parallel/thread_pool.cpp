@@ -249,9 +249,7 @@ Pool* PoolOfThisProcess() {
   return pool;
 }
 
-}  // namespace
-
-void RunChunks(std::uint64_t chunks, int team, ChunkFunction chunk, const void* context) {
+void RunChunksHere(std::uint64_t chunks, int team, ChunkFunction chunk, const void* context) {
   Pool* pool = team > 1 && chunks > 1 ? PoolOfThisProcess() : nullptr;
   if (pool == nullptr || !pool->TryTake()) {
     for (std::uint64_t c = 0; c < chunks; ++c) chunk(context, c);
@@ -261,9 +259,61 @@ void RunChunks(std::uint64_t chunks, int team, ChunkFunction chunk, const void* 
   pool->Give();
 }
 
-int PoolWorkers() {
+int WorkersHere() {
   const Pool* pool = g_pool.load(std::memory_order_acquire);
   return pool != nullptr && pool->Owner() == getpid() ? pool->Workers() : 0;
 }
+
+// One pool per process, whichever copies of the library the process holds.
+// Each Python extension module links its own copy of the core, and so would
+// have a pool of its own, twice the threads for a program that uses both.
+// So the copies meet at one object: the first copy to run a loop leaves its
+// entry points there, and every copy's loops go through them. The object
+// is a static of an inline function with default visibility, which GCC
+// and Clang emit as a GNU unique symbol: the dynamic linker binds every
+// copy to one definition even across modules loaded with RTLD_LOCAL, as
+// Python loads extensions (and keeps such a module loaded until the process
+// ends, which the workers running its code need). The entry is a plain
+// record of functions whose signatures do not change with the pool's
+// layout; `size` tells a copy with a different record apart, and such a
+// copy keeps to its own pool.
+struct PoolEntry {
+  std::size_t size;
+  void (*run_chunks)(std::uint64_t chunks, int team, ChunkFunction chunk, const void* context);
+  int (*workers)();
+};
+
+constexpr PoolEntry kThisCopy{sizeof(PoolEntry), RunChunksHere, WorkersHere};
+
+}  // namespace
+
+__attribute__((visibility("default"))) inline std::atomic<const void*>& QuorixProcessPoolEntryV1() {
+  static std::atomic<const void*> entry{nullptr};
+  return entry;
+}
+
+namespace {
+
+const PoolEntry& EntryOfThisProcess() {
+  std::atomic<const void*>& shared = QuorixProcessPoolEntryV1();
+  const void* entry = shared.load(std::memory_order_acquire);
+  if (entry == nullptr && shared.compare_exchange_strong(entry, &kThisCopy, std::memory_order_acq_rel)) {
+    return kThisCopy;
+  }
+  const auto* found = static_cast<const PoolEntry*>(entry);
+  return found->size == sizeof(PoolEntry) ? *found : kThisCopy;
+}
+
+}  // namespace
+
+void RunChunks(std::uint64_t chunks, int team, ChunkFunction chunk, const void* context) {
+  if (team <= 1 || chunks <= 1) {
+    for (std::uint64_t c = 0; c < chunks; ++c) chunk(context, c);
+    return;
+  }
+  EntryOfThisProcess().run_chunks(chunks, team, chunk, context);
+}
+
+int PoolWorkers() { return EntryOfThisProcess().workers(); }
 
 }  // namespace quorix::detail
