@@ -24,6 +24,18 @@
 
 namespace {
 
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kThreadSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+constexpr bool kThreadSanitizer = true;
+#else
+constexpr bool kThreadSanitizer = false;
+#endif
+#else
+constexpr bool kThreadSanitizer = false;
+#endif
+
 // Large enough that every loop asks for a full team.
 constexpr std::uint64_t kOrder = 1 << 17;
 constexpr std::int32_t kBruteOrder = 2001;
@@ -96,6 +108,8 @@ class Fork : public ::testing::TestWithParam<Before> {};
 
 TEST_P(Fork, ChildComputesTheSameRulesOnATeamOfItsOwn) {
   if (omp_get_max_threads() < 2) GTEST_SKIP() << "the runtime's default team is one thread";
+  if (kThreadSanitizer)
+    GTEST_SKIP() << "ThreadSanitizer ends a child of a threaded parent that starts a thread";
   const Rules expected = ComputeOnOneThread();
   std::atomic<bool> stop{false};
   std::thread busy;

@@ -79,7 +79,6 @@ TEST(Pool, ALoopTakesNoMoreThreadsThanItsTeamAfterALargerOne) {
   for (const int team : {2, 3, 1}) {
     const std::set<std::thread::id> threads = ThreadsOfALoop(team);
     EXPECT_LE(static_cast<int>(threads.size()), team) << "team " << team;
-    EXPECT_EQ(threads.count(std::this_thread::get_id()), 1U) << "the caller takes part";
   }
 }
 

@@ -1,8 +1,8 @@
 """How many threads a rule starts: one per grain of its work, so none for
 small rules, and never more than OMP_NUM_THREADS or a threadpoolctl limit
 allow. Counted as the threads of a fresh interpreter (the OpenMP runtime
-keeps the threads it started), before and after one call. And so small
-rules run where no thread can be started at all."""
+keeps the threads it started), before and after one call. And rules run
+where threads cannot be started."""
 
 import json
 import os
@@ -76,25 +76,34 @@ def test_threads_started(call, omp_num_threads, started):
 
 
 @pytest.mark.skipif(instrumented(), reason="ASan reserves terabytes of address space")
-def test_small_rules_run_where_no_thread_can_start():
-    """Under an address-space limit that leaves no room for a thread's
-    stack, the OpenMP runtime would end the process at the first team it
-    starts; small rules start none."""
+def test_rules_run_where_no_thread_can_start():
+    """Under an address-space limit that leaves no room for more than a
+    thread's stack or so, rules of every size run, on the threads that could
+    be started (small rules start none), with the bits of an unlimited run.
+    (The OpenMP runtimes end the process when they cannot start a thread.)"""
     script = """
-import resource
+import hashlib, resource
 import numpy
 import _quorix as q
+
+def rules():
+    digest = hashlib.sha256()
+    for rule, n in ((q.roots_legendre, 1000), (q.roots_legendre_brute, 50), (q.roots_legendre, 10**5),
+                    (q.roots_legendre_brute, 3000)):
+        for a in rule(n):
+            digest.update(a.data)
+    return digest.hexdigest()
 
 with open("/proc/self/status") as status:
     size = next(int(line.split()[1]) * 1024 for line in status if line.startswith("VmSize:"))
 resource.setrlimit(resource.RLIMIT_AS, (size + 2**22, resource.RLIM_INFINITY))
-q.roots_legendre(1000)
-q.roots_legendre_brute(50)
-print("ok")
+limited = rules()
+resource.setrlimit(resource.RLIMIT_AS, (resource.RLIM_INFINITY, resource.RLIM_INFINITY))
+print(limited == rules())
 """
     env = {**os.environ, "OPENBLAS_NUM_THREADS": "1"}
     env.pop("OMP_NUM_THREADS", None)
     result = subprocess.run(
         [sys.executable, "-c", script], capture_output=True, text=True, timeout=120, env=env
     )
-    assert (result.returncode, result.stdout) == (0, "ok\n"), result.stderr
+    assert (result.returncode, result.stdout) == (0, "True\n"), result.stderr
