@@ -28,13 +28,17 @@ percent from run to run; only the ratios of one run, measured side by side,
 are worth comparing. The header records the load average.
 
 Usage (from the checkout; the modules of --python, default build/python):
-  tools/dev python3 bench/oversubscribed.py [--quick] [--parts loaded,pool,shared,idle]
+  tools/dev python3 bench/oversubscribed.py [--quick] [--parts loaded,pool,shared,idle] [--out FILE]
+tools/bench runs it after measure.py; --out FILE keeps the Markdown it
+prints, which bench/report.py --shared FILE adds to the figures page.
 """
 
 from __future__ import annotations
 
 import argparse
 import concurrent.futures
+import contextlib
+import io
 import json
 import multiprocessing
 import os
@@ -43,6 +47,7 @@ import statistics
 import subprocess
 import sys
 import time
+import typing
 from collections.abc import Iterable, Sequence
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
@@ -246,7 +251,30 @@ def main(argv: Sequence[str] | None = None) -> None:
     parser.add_argument("--cores", default="0-3")
     parser.add_argument("--load-seconds", type=float, default=600.0)
     parser.add_argument("--idle-seconds", type=float, default=10.0)
+    parser.add_argument("--out", type=pathlib.Path, help="also write the report to this file")
     args = parser.parse_args(argv)
+    record = io.StringIO()
+    with contextlib.redirect_stdout(Tee(sys.stdout, record)):
+        run(args)
+    if args.out:
+        args.out.write_text(record.getvalue())
+
+
+class Tee(io.TextIOBase):
+    def __init__(self, *streams: io.TextIOBase | typing.TextIO):
+        self.streams = streams
+
+    def write(self, text: str) -> int:
+        for stream in self.streams:
+            stream.write(text)
+        return len(text)
+
+    def flush(self) -> None:
+        for stream in self.streams:
+            stream.flush()
+
+
+def run(args: argparse.Namespace) -> None:
     rounds, seconds = (1, 0.3) if args.quick else (5, 1.0)
     python = args.python.resolve()
     parts = args.parts.split(",")
