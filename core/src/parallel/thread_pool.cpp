@@ -2,15 +2,15 @@
 #include "parallel/thread_pool.hpp"
 
 #include <pthread.h>
-#include <sched.h>
+#include <strings.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
+#include <cstddef>
 #include <cstdlib>
-#include <cstring>
 #include <mutex>
 #include <new>
 
@@ -19,13 +19,15 @@ namespace {
 
 // How long a worker keeps polling for the next loop before it sleeps, and
 // the caller for the last chunks of its loop before it sleeps. Anchors: GCC's
-// OpenMP runtime spins some 300,000 pauses by default (about 20 ms on the
-// development machine), LLVM's 200 ms, OpenBLAS's threads about 0.1 s; all
-// of them keep cores busy between the calls of a program that computes
-// something else in between. 50 us covers the gap between back-to-back
-// calls and costs, with 14 workers, 0.7 ms of CPU per call: with 10 ms
-// pauses between calls that is 0.07 of a core. OMP_WAIT_POLICY=passive, the
-// runtime's word for "never spin", turns it off.
+// OpenMP runtime spins 300,000 rounds by default, longer than 10 ms (calls
+// with 10 ms pauses kept 8.9 of 15 CPUs busy), and so do the pools built on
+// it (PyTorch's intra-op threads, OpenBLAS's OpenMP build); LLVM's runtime
+// waits 200 ms (KMP_BLOCKTIME), OpenBLAS's own threads some 0.1 s. All of
+// them hold cores between the calls of a program that does something else
+// in between. 50 us covers the gap between back-to-back calls and costs,
+// with 14 workers, 0.7 ms of CPU per call: with 10 ms pauses between calls
+// that is 0.07 of a core. OMP_WAIT_POLICY=passive, the runtime's word for
+// "never spin", turns it off.
 constexpr std::int64_t kSpinNs = 50'000;
 
 // The stack of a worker. The chunks need a few kilobytes; the default of
@@ -216,7 +218,7 @@ class Pool {
   const pid_t owner_;
   // The pool of the parent, inherited through fork without its threads:
   // kept so that its memory is still reachable, and never used.
-  Pool* const previous_;
+  [[maybe_unused]] Pool* const previous_;
   const std::int64_t spin_ns_;
   std::atomic<bool> busy_{false};
   std::atomic<int> workers_{0};
