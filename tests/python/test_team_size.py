@@ -4,8 +4,10 @@ allow. Counted as the threads of a fresh interpreter (the OpenMP runtime
 keeps the threads it started), before and after one call. And rules run
 where threads cannot be started."""
 
+import importlib.util
 import json
 import os
+import shutil
 import subprocess
 import sys
 
@@ -14,6 +16,25 @@ import pytest
 from instrumentation import instrumented
 
 CPUS = len(os.sched_getaffinity(0))
+
+NOT_UNIQUE = (
+    "the module's pool object is not a GNU unique symbol (a Clang build): each module has its own pool"
+)
+
+
+def pool_object_is_unique() -> bool:
+    """Whether the object where the copies of the core find one pool is a
+    GNU unique symbol of _quorix, as GCC emits it (Clang emits a weak one,
+    which modules loaded with RTLD_LOCAL do not share)."""
+    readelf = shutil.which("readelf")
+    spec = importlib.util.find_spec("_quorix")
+    if readelf is None or spec is None or spec.origin is None:
+        return False
+    symbols = subprocess.run(
+        [readelf, "-W", "--dyn-syms", spec.origin], capture_output=True, text=True
+    ).stdout
+    return any("UNIQUE" in line and "QuorixProcessPoolEntry" in line for line in symbols.splitlines())
+
 
 SCRIPT = """
 import json, os, sys
@@ -54,6 +75,7 @@ CASES = [
         None,
         CPUS - 1,
         id="both-modules",
+        marks=pytest.mark.skipif(not pool_object_is_unique(), reason=NOT_UNIQUE),
     ),
 ]
 

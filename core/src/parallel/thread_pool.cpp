@@ -272,10 +272,12 @@ int WorkersHere() {
 // So the copies meet at one object: the first copy to run a loop leaves its
 // entry points there, and every copy's loops go through them. The object
 // is a static of an inline function with default visibility, which GCC
-// and Clang emit as a GNU unique symbol: the dynamic linker binds every
-// copy to one definition even across modules loaded with RTLD_LOCAL, as
-// Python loads extensions (and keeps such a module loaded until the process
-// ends, which the workers running its code need). The entry is a plain
+// emits as a GNU unique symbol: the dynamic linker binds every copy to one
+// definition even across modules loaded with RTLD_LOCAL, as Python loads
+// extensions (and keeps such a module loaded until the process ends, which
+// the workers running its code need). Clang emits a weak symbol instead,
+// which such modules do not share: there each copy keeps a pool of its
+// own, each as fork-safe as the one. The entry is a plain
 // record of functions whose signatures do not change with the pool's
 // layout; `size` tells a copy with a different record apart, and such a
 // copy keeps to its own pool.
