@@ -6,7 +6,9 @@ that both see the same load. For a change to the loops' threads, such as
 the library's own pool against OpenMP regions.
 
 Each figure is the best of --rounds per-call medians (back to back) or the
-median of 15 calls (after idle); the ratio is after / before.
+median of 15 calls (after idle); the ratio is after / before. With --huge N,
+also one rule of N nodes on the default team in a fresh process per build,
+--rounds times each, the best of them (16 N bytes of memory).
 
 Usage (from the checkout):
   tools/dev python3 bench/compare_builds.py --before OLD/python --after build-bench/python
@@ -22,6 +24,7 @@ import argparse
 import os
 import pathlib
 import statistics
+import subprocess
 import sys
 import time
 
@@ -84,6 +87,26 @@ def after_idle(before: pathlib.Path, after: pathlib.Path) -> None:
     table(["call after 100 ms idle", "before, us", "after, us", "after / before"], rows)
 
 
+HUGE = "import time, _quorix\nt = time.perf_counter()\n_quorix.roots_legendre({n})\nprint(time.perf_counter() - t)"
+
+
+def huge(before: pathlib.Path, after: pathlib.Path, n: int, rounds: int) -> None:
+    seconds: dict[str, list[float]] = {"before": [], "after": []}
+    for _ in range(rounds):
+        for label, path in (("before", before), ("after", after)):
+            env = {**os.environ, "PYTHONPATH": str(path), "OPENBLAS_NUM_THREADS": "1"}
+            env.pop("OMP_NUM_THREADS", None)
+            run = subprocess.run(
+                [sys.executable, "-c", HUGE.format(n=n)], env=env, capture_output=True, text=True, check=True
+            )
+            seconds[label].append(float(run.stdout))
+    b, a = min(seconds["before"]), min(seconds["after"])
+    table(
+        ["one rule, fresh process", "before, s", "after, s", "after / before"],
+        [[f"roots_legendre({n})", f"{b:.3f}", f"{a:.3f}", f"{a / b:.2f}x"]],
+    )
+
+
 def main() -> None:
     parser = argparse.ArgumentParser(
         description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter
@@ -95,17 +118,22 @@ def main() -> None:
         "--after", type=pathlib.Path, required=True, help="directory holding the newer _quorix"
     )
     parser.add_argument("--rounds", type=int, default=5)
+    parser.add_argument("--huge", type=int, help="also one rule of this many nodes in a fresh process")
+    parser.add_argument("--only-huge", action="store_true", help="only the --huge rule")
     args = parser.parse_args()
     before, after = args.before.resolve(), args.after.resolve()
     load = ", ".join(f"{x:.1f}" for x in os.getloadavg())
     print(
         f"{time.strftime('%Y-%m-%dT%H:%M:%S%z')}, {len(os.sched_getaffinity(0))} CPUs, load average {load}\n"
     )
-    print("Back to back, default team:\n")
-    back_to_back(before, after, None, BACK_TO_BACK, args.rounds, 0.5)
-    print("Back to back, OMP_NUM_THREADS=1:\n")
-    back_to_back(before, after, 1, ONE_THREAD, args.rounds, 0.5)
-    after_idle(before, after)
+    if not args.only_huge:
+        print("Back to back, default team:\n")
+        back_to_back(before, after, None, BACK_TO_BACK, args.rounds, 0.5)
+        print("Back to back, OMP_NUM_THREADS=1:\n")
+        back_to_back(before, after, 1, ONE_THREAD, args.rounds, 0.5)
+        after_idle(before, after)
+    if args.huge:
+        huge(before, after, args.huge, min(args.rounds, 3))
     print("load average at the end " + ", ".join(f"{x:.1f}" for x in os.getloadavg()))
 
 
