@@ -163,7 +163,7 @@ def run_in_own_group(script, timeout):
     except subprocess.TimeoutExpired:
         os.killpg(process.pid, signal.SIGKILL)
         process.communicate()
-        pytest.fail(f"no result within {timeout} s: a child waits for the parent's OpenMP threads")
+        pytest.fail(f"no result within {timeout} s: a child waits for threads that the fork did not copy")
     assert process.returncode == 0, err
     return json.loads(out.splitlines()[-1])
 
