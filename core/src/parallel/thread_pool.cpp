@@ -76,6 +76,10 @@ constexpr std::uint64_t kMaxSeats = 0xffff;
 // A generation no loop has: a fresh worker has joined none.
 constexpr std::uint64_t kNoGeneration = std::uint64_t{1} << 16;
 
+void RunOnThisThread(std::uint64_t chunks, ChunkFunction chunk, const void* context) {
+  for (std::uint64_t c = 0; c < chunks; ++c) chunk(context, c);
+}
+
 class Pool {
  public:
   Pool(pid_t owner, Pool* previous) : owner_(owner), previous_(previous), spin_ns_(SpinNsOfEnvironment()) {}
@@ -90,10 +94,7 @@ class Pool {
   void Run(std::uint64_t chunks, int team, ChunkFunction chunk, const void* context) {
     const int seats =
         StartWorkers(team - 1 < static_cast<int>(kMaxSeats) ? team - 1 : static_cast<int>(kMaxSeats));
-    if (seats == 0) {
-      for (std::uint64_t c = 0; c < chunks; ++c) chunk(context, c);
-      return;
-    }
+    if (seats == 0) return RunOnThisThread(chunks, chunk, context);
     chunks_.store(chunks, std::memory_order_relaxed);
     chunk_.store(chunk, std::memory_order_relaxed);
     context_.store(context, std::memory_order_relaxed);
@@ -251,12 +252,10 @@ Pool* PoolOfThisProcess() {
   return pool;
 }
 
+// A loop of more than one chunk on a team of more than one thread.
 void RunChunksHere(std::uint64_t chunks, int team, ChunkFunction chunk, const void* context) {
-  Pool* pool = team > 1 && chunks > 1 ? PoolOfThisProcess() : nullptr;
-  if (pool == nullptr || !pool->TryTake()) {
-    for (std::uint64_t c = 0; c < chunks; ++c) chunk(context, c);
-    return;
-  }
+  Pool* pool = PoolOfThisProcess();
+  if (pool == nullptr || !pool->TryTake()) return RunOnThisThread(chunks, chunk, context);
   pool->Run(chunks, team, chunk, context);
   pool->Give();
 }
@@ -277,10 +276,12 @@ int WorkersHere() {
 // extensions (and keeps such a module loaded until the process ends, which
 // the workers running its code need). Clang emits a weak symbol instead,
 // which such modules do not share: there each copy keeps a pool of its
-// own, each as fork-safe as the one. The entry is a plain
-// record of functions whose signatures do not change with the pool's
-// layout; `size` tells a copy with a different record apart, and such a
-// copy keeps to its own pool.
+// own, each as fork-safe as the one.
+//
+// The entry is a plain record of functions whose signatures do not change
+// with the pool's layout; `size` tells a copy with a different record
+// apart, and such a copy keeps to its own pool. The object's name carries
+// a version, for a change of its own type.
 struct PoolEntry {
   std::size_t size;
   void (*run_chunks)(std::uint64_t chunks, int team, ChunkFunction chunk, const void* context);
@@ -311,10 +312,7 @@ const PoolEntry& EntryOfThisProcess() {
 }  // namespace
 
 void RunChunks(std::uint64_t chunks, int team, ChunkFunction chunk, const void* context) {
-  if (team <= 1 || chunks <= 1) {
-    for (std::uint64_t c = 0; c < chunks; ++c) chunk(context, c);
-    return;
-  }
+  if (team <= 1 || chunks <= 1) return RunOnThisThread(chunks, chunk, context);
   EntryOfThisProcess().run_chunks(chunks, team, chunk, context);
 }
 
