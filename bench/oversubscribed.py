@@ -108,8 +108,8 @@ def loaded(python: pathlib.Path, rounds: int, seconds: float, load_seconds: floa
     workers = {"default": Worker("default", python, None), "one": Worker("one", python, 1)}
     load = start_load(2 * CPUS, load_seconds)
     try:
-        time.sleep(1.0)
-        print("load average " + ", ".join(f"{x:.2f}" for x in os.getloadavg()) + " once the load ran 1 s\n")
+        time.sleep(5.0)  # the kernel updates the load average every 5 s
+        print("load average " + ", ".join(f"{x:.2f}" for x in os.getloadavg()) + " once the load ran 5 s\n")
         rows = []
         for rule, n in LOADED_CASES:
             medians: dict[str, list[float]] = {"default": [], "one": []}
