@@ -408,12 +408,21 @@ def targets(cpp: dict[tuple[int, int], dict[str, float]], record: dict[str, Any]
     return ["### Targets", ""] + markdown_table(["target", "measured", ""], rows) + [""]
 
 
+def shared_report(text: str) -> list[str]:
+    """The figures of bench/oversubscribed.py, its sections one level down."""
+    lines = ["### Shared machines", "", "Command: `tools/dev python3 bench/oversubscribed.py`", ""]
+    return (
+        lines + [f"#### {line[3:]}" if line.startswith("## ") else line for line in text.splitlines()] + [""]
+    )
+
+
 def main() -> int:
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     ap.add_argument("--cpp", type=pathlib.Path, help="quorix_bench JSON output")
     ap.add_argument("--python", type=pathlib.Path, help="bench/measure.py record")
     ap.add_argument("--plot", type=pathlib.Path, help="write the plot here (PNG; needs --python)")
     ap.add_argument("--out", type=pathlib.Path, help="also write the report to this file")
+    ap.add_argument("--shared", type=pathlib.Path, help="the Markdown of bench/oversubscribed.py --out")
     ap.add_argument("--title", default="", help="a heading for the report")
     ap.add_argument("--command", default="", help="the command that measured, for the report's head")
     ap.add_argument(
@@ -445,6 +454,8 @@ def main() -> int:
     if args.plot and record:
         lines += [f"![time per node against n, log-log]({args.plot.name})", ""]
     lines += targets(cpp, record) + cpp_lines + (python_report(record) if record else [])
+    if args.shared:
+        lines += shared_report(args.shared.read_text())
     text = "\n".join(lines).rstrip() + "\n"
     sys.stdout.write(text)
     if args.out:

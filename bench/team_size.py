@@ -7,8 +7,9 @@ Configurations, each timed in worker processes of its own:
   quorix   the module as built: a team of one thread per grain of work
   team t   the very same loops on a fixed team of t threads, for t = 1, 2,
            4, 8 and all (a second build of _quorix whose loops always take
-           the runtime's default team, run with OMP_NUM_THREADS=t); "team
-           all" is how every call ran before teams followed the work
+           a team of the cap's size, run with OMP_NUM_THREADS=t); "team
+           all" is how every call ran before teams followed the work (then
+           on OpenMP regions, now on the library's pool)
 
 Parts (--parts, all by default):
 

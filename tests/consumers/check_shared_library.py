@@ -13,6 +13,9 @@
   library's templates (namespace std), which libstdc++ declares with default
   visibility, so that a build that does not inline them (-O1, say) exports
   them as weak symbols; they are the standard library's, not the project's.
+- Besides, one object: where the copies of the library in a process find
+  their one pool of threads (core/src/parallel/thread_pool.cpp), which must
+  be exported to be shared.
 
 Prints what differs and exits with 1 if anything does.
 """
@@ -26,6 +29,8 @@ from pathlib import Path
 # and in the namespace quorix.
 STANDARD_LIBRARY = ("_ZSt", "_ZNSt", "_ZNKSt")
 QUORIX = ("_ZN6quorix", "_ZNK6quorix")
+# The static of quorix::detail::QuorixProcessPoolEntryV1(), a GNU unique symbol.
+POOL_ENTRY = "_ZZN6quorix6detail24QuorixProcessPoolEntryV1EvE5entry"
 
 
 def public_functions(header):
@@ -61,6 +66,8 @@ def problems(library, cxx_header, c_header, expected_soname, nm, readelf):
     exported = set()
     exported_c = set()
     for mangled, symbol in exported_symbols(library, nm):
+        if mangled == POOL_ENTRY:
+            continue
         internal = "quorix::detail" in symbol or "(anonymous namespace)" in symbol
         if mangled.startswith(STANDARD_LIBRARY) and not internal:
             print(f"{library}: exports {symbol}, an instantiation of a standard-library template")

@@ -1,27 +1,42 @@
-// A process forked after its parent ran the library's loops on a team of
-// threads: the child has only the forking thread, and a loop that asked the
-// OpenMP runtime for a team there would wait forever for threads that the
-// fork did not copy. The child must compute the same rules, on one thread.
+// A process forked after its parent ran threads: the child has only the
+// forking thread, and a loop that waited for the parent's workers (the
+// library's, or the OpenMP runtime's pool that another library started)
+// would wait forever. Whatever the parent ran before the fork, the child
+// must compute the same rules, on a team of its own.
 #include <gtest/gtest.h>
 #include <omp.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <iterator>
+#include <ostream>
 #include <thread>
 #include <vector>
 
+#include "default_team.hpp"
+#include "parallel/thread_pool.hpp"
 #include "quorix/quorix.hpp"
 
 namespace {
 
-// Large enough that every loop in the parent asks for a full team.
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kThreadSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+constexpr bool kThreadSanitizer = true;
+#else
+constexpr bool kThreadSanitizer = false;
+#endif
+#else
+constexpr bool kThreadSanitizer = false;
+#endif
+
+// Large enough that every loop asks for a full team.
 constexpr std::uint64_t kOrder = 1 << 17;
 constexpr std::int32_t kBruteOrder = 2001;
 
@@ -37,6 +52,12 @@ Rules Compute() {
   return r;
 }
 
+// The rules on the calling thread alone, which starts no worker.
+Rules ComputeOnOneThread() {
+  const quorix::testing::DefaultTeam one(1);
+  return Compute();
+}
+
 template <class A, class B>
 bool SameBits(const A& a, const B& b) {
   return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
@@ -45,11 +66,6 @@ bool SameBits(const A& a, const B& b) {
 bool SameBits(const Rules& a, const Rules& b) {
   return SameBits(a.fast.first, b.fast.first) && SameBits(a.fast.second, b.fast.second) &&
          SameBits(a.brute_x, b.brute_x) && SameBits(a.brute_w, b.brute_w);
-}
-
-std::ptrdiff_t ThreadsOfThisProcess() {
-  const std::filesystem::directory_iterator tasks("/proc/self/task");
-  return std::distance(begin(tasks), end(tasks));
 }
 
 // The child's exit status, or -1 if it did not end within the time limit
@@ -68,20 +84,70 @@ int WaitWithDeadline(pid_t child, std::chrono::seconds limit) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-TEST(Fork, ChildComputesTheSameRulesAsTheParent) {
+// What the parent runs before it forks.
+enum class Before {
+  kNothing,         // no thread at all
+  kLibraryTeam,     // the library's loops on a full team
+  kOtherOpenMP,     // an OpenMP region of its own: the runtime's pool, stale in the child
+  kLibraryMidLoop,  // another thread inside a loop of the library at the moment of the fork
+};
+
+void PrintTo(Before before, std::ostream* out) {
+  constexpr const char* kNames[] = {"nothing", "library team", "other OpenMP", "library mid-loop"};
+  *out << kNames[static_cast<int>(before)];
+}
+
+void RunOtherOpenMP() {
+  std::atomic<int> threads{0};
+#pragma omp parallel
+  threads.fetch_add(1);
+  ASSERT_GT(threads.load(), 1);
+}
+
+class Fork : public ::testing::TestWithParam<Before> {};
+
+TEST_P(Fork, ChildComputesTheSameRulesOnATeamOfItsOwn) {
   if (omp_get_max_threads() < 2) GTEST_SKIP() << "the runtime's default team is one thread";
-  const Rules parent = Compute();
-  ASSERT_GT(ThreadsOfThisProcess(), 1) << "the parent's loops ran without a team";
+  if (kThreadSanitizer)
+    GTEST_SKIP() << "ThreadSanitizer ends a child of a threaded parent that starts a thread";
+  const Rules expected = ComputeOnOneThread();
+  std::atomic<bool> stop{false};
+  std::thread busy;
+  switch (GetParam()) {
+    case Before::kNothing:
+      ASSERT_EQ(quorix::detail::PoolWorkers(), 0);
+      break;
+    case Before::kLibraryTeam:
+      ASSERT_TRUE(SameBits(Compute(), expected));
+      ASSERT_GT(quorix::detail::PoolWorkers(), 0) << "the parent's loops ran without a team";
+      break;
+    case Before::kOtherOpenMP:
+      RunOtherOpenMP();
+      break;
+    case Before::kLibraryMidLoop:
+      busy = std::thread([&] {
+        while (!stop.load()) Compute();
+      });
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      break;
+  }
 
   const pid_t child = fork();
   ASSERT_NE(child, -1);
   if (child == 0) {
     // No gtest assertion here: the child only reports through its status.
-    _exit(SameBits(Compute(), parent) && ThreadsOfThisProcess() == 1 ? 0 : 1);
+    const bool same = SameBits(Compute(), expected);
+    _exit(same && quorix::detail::PoolWorkers() > 0 ? 0 : 1);
   }
   const int status = WaitWithDeadline(child, std::chrono::seconds(120));
-  EXPECT_NE(status, -1) << "the child did not finish: it waits for the parent's OpenMP threads";
-  EXPECT_EQ(status, 0) << "the child's rules differ, or it started threads";
+  stop.store(true);
+  if (busy.joinable()) busy.join();
+  EXPECT_NE(status, -1) << "the child did not finish: it waits for threads that the fork did not copy";
+  EXPECT_EQ(status, 0) << "the child's rules differ, or it ran them without a team";
 }
+
+INSTANTIATE_TEST_SUITE_P(Orders, Fork,
+                         ::testing::Values(Before::kNothing, Before::kLibraryTeam, Before::kOtherOpenMP,
+                                           Before::kLibraryMidLoop));
 
 }  // namespace

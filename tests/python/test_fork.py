@@ -1,9 +1,10 @@
-"""Rules in child processes made by every way Python makes them, after the
-parent (or, for forkserver, the server) computed rules on a team of OpenMP
-threads. A forked child has only the thread that forked, and a parallel
-region that asked the OpenMP runtime for the parent's team would wait for
-the missing threads forever; the library runs its loops on one thread there.
-Every child must return the parent's rules bit for bit.
+"""Rules in child processes made by every way Python makes them, whatever
+the parent (or, for forkserver, the server) ran before: rules of either
+extension module on a team of threads, another OpenMP library, or nothing.
+A forked child has only the thread that forked; a loop that waited for the
+parent's threads (the library's workers, or the OpenMP runtime's pool that
+another library started) would wait forever. Every child must return the
+parent's rules bit for bit.
 
 Each case runs as a script in a process group of its own, killed whole
 when it outlives TIMEOUT, so that a regression fails instead of hanging.
@@ -22,13 +23,28 @@ TIMEOUT = 120
 
 # Orders at which every loop in the parent asks for a full team.
 PRELUDE = """
-import hashlib, json, os, sys
-import _quorix as q
+import ctypes, ctypes.util, hashlib, json, os, sys
+
+def digest(arrays):
+    return hashlib.sha256(b"".join(a.tobytes() for a in arrays)).hexdigest()
 
 def rules():
-    x, w = q.roots_legendre(1 << 17)
-    xb, wb = q.roots_legendre_brute(2001)
-    return hashlib.sha256(b"".join(a.tobytes() for a in (x, w, xb, wb))).hexdigest()
+    import _quorix as q
+    return digest(q.roots_legendre(1 << 17) + q.roots_legendre_brute(2001))
+
+# The same loops in the package's own extension, quorix._ext, which holds a
+# copy of the core of its own.
+def package_rules():
+    import quorix
+    return digest(quorix.gauss_lobatto(1 << 17) + quorix.gauss_radau(1 << 17) + quorix.gauss_legendre(1 << 17, 0.0, 3.0))
+
+# An OpenMP region of another library: GCC's runtime itself, through ctypes,
+# whose callback each thread of the team runs. It leaves the runtime's pool
+# of threads behind, which a forked child inherits without the threads.
+def other_openmp():
+    gomp = ctypes.CDLL(ctypes.util.find_library("gomp"))
+    body = ctypes.CFUNCTYPE(None, ctypes.c_void_p)(lambda data: None)
+    gomp.GOMP_parallel(body, None, 0, 0)
 
 def threads():
     return len(os.listdir("/proc/self/task"))
@@ -40,17 +56,43 @@ def threads():
 CASES = {
     "os.fork": """
         before = threads(); parent = rules(); started = threads() - before
-        read, write = os.pipe()
-        if (pid := os.fork()) == 0:
-            os.write(write, rules().encode()); os._exit(0)
-        os.close(write)
-        child = os.read(read, 100).decode(); os.waitpid(pid, 0)
+        child = in_forked_child(rules)
+        """,
+    # Each extension module has a copy of the core; the child's must work
+    # although the parent's threads were started by the other one.
+    "os.fork, _quorix in the parent, quorix in the child": """
+        before = threads(); rules(); started = threads() - before
+        child = in_forked_child(package_rules)
+        parent = package_rules()
+        """,
+    "os.fork, quorix in the parent, _quorix in the child": """
+        before = threads(); package_rules(); started = threads() - before
+        child = in_forked_child(rules)
+        parent = rules()
+        """,
+    "os.fork, another OpenMP library in the parent, quorix imported in the child": """
+        before = threads(); other_openmp(); started = threads() - before
+        assert "_quorix" not in sys.modules
+        child = in_forked_child(lambda: rules() + package_rules())
+        parent = rules() + package_rules()
+        """,
+    "os.fork, nothing in the parent": """
+        started = threads() - 1
+        child = in_forked_child(lambda: rules() + package_rules())
+        parent = rules() + package_rules()
         """,
     "multiprocessing fork": """
         import multiprocessing
         before = threads(); parent = rules(); started = threads() - before
         with multiprocessing.get_context("fork").Pool(2) as pool:
             child = pool.apply(rules)
+        """,
+    "multiprocessing fork, _quorix in the parent, quorix in the child": """
+        import multiprocessing
+        before = threads(); rules(); started = threads() - before
+        with multiprocessing.get_context("fork").Pool(2) as pool:
+            child = pool.apply(package_rules)
+        parent = package_rules()
         """,
     # The server imports __main__ before it forks its workers, so the
     # rules of this module's top level are computed in the server.
@@ -60,6 +102,14 @@ CASES = {
         if __name__ == "__main__":
             with multiprocessing.get_context("forkserver").Pool(2) as pool:
                 child = pool.apply(rules)
+        """,
+    "forkserver, _quorix at import of __main__, quorix in the child": """
+        import multiprocessing
+        before = threads(); rules(); started = threads() - before
+        if __name__ == "__main__":
+            with multiprocessing.get_context("forkserver").Pool(2) as pool:
+                child = pool.apply(package_rules)
+            parent = package_rules()
         """,
     "spawn": """
         import multiprocessing
@@ -76,6 +126,19 @@ CASES = {
                 child = pool.submit(rules).result()
         """,
 }
+
+HELPERS = """
+def in_forked_child(compute):
+    read, write = os.pipe()
+    if (pid := os.fork()) == 0:
+        try:
+            os.write(write, compute().encode())
+        finally:
+            os._exit(0)
+    os.close(write)
+    result = os.read(read, 1000).decode(); os.waitpid(pid, 0)
+    return result
+"""
 
 REPORT = """
 if __name__ == "__main__":
@@ -100,7 +163,7 @@ def run_in_own_group(script, timeout):
     except subprocess.TimeoutExpired:
         os.killpg(process.pid, signal.SIGKILL)
         process.communicate()
-        pytest.fail(f"no result within {timeout} s: a child waits for the parent's OpenMP threads")
+        pytest.fail(f"no result within {timeout} s: a child waits for threads that the fork did not copy")
     assert process.returncode == 0, err
     return json.loads(out.splitlines()[-1])
 
@@ -110,7 +173,8 @@ def run_in_own_group(script, timeout):
 def test_child_computes_the_parents_rules(case, tmp_path):
     # A file rather than -c: forkserver and spawn import __main__ by its path.
     script = tmp_path / "main.py"
-    script.write_text(PRELUDE + textwrap.dedent(CASES[case]) + REPORT)
+    script.write_text(PRELUDE + HELPERS + textwrap.dedent(CASES[case]) + REPORT)
     result = run_in_own_group(script, TIMEOUT)
-    assert result["started"] > 0, "the parent ran its loops without a team: the case shows nothing"
+    if not case.endswith("nothing in the parent"):
+        assert result["started"] > 0, "the parent ran no team of threads: the case shows nothing"
     assert result["child"] == result["parent"]

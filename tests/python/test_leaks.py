@@ -88,11 +88,10 @@ def measure(workload):
 
 @pytest.fixture(scope="module")
 def measured():
-    """Every workload, measured in a fresh interpreter with an OpenMP team of
-    two. Each roots_legendre call opens a parallel region, and a team of one
-    thread per core must find every core free at each of them: on a loaded
-    machine that turns microseconds into milliseconds a call. The team size
-    does not change what is allocated."""
+    """Every workload, measured in a fresh interpreter with a cap of two
+    threads (OMP_NUM_THREADS), which keeps the few calls large enough for a
+    team from taking every core of a loaded machine. The team size does not
+    change what is allocated."""
     script = (
         "import json, sys\n"
         f"sys.path.insert(0, {os.path.dirname(os.path.abspath(__file__))!r})\n"
@@ -142,7 +141,7 @@ def test_out_of_memory_releases_the_first_vector():
         import mmap, resource
         import _quorix as q
 
-        q.roots_legendre(1000)  # start the OpenMP threads before the limit
+        q.roots_legendre(1000)  # load NumPy and the module's state before the limit
         with open("/proc/self/status") as status:
             size = next(int(l.split()[1]) * 1024 for l in status if l.startswith("VmSize:"))
         vector = 2**27 * 8  # 1 GiB a vector

@@ -5,7 +5,7 @@ keep its values.
 
 The module holds the GIL for the whole of every call, so the calls take
 turns; what this shows is that nothing is shared between calls, that the
-OpenMP teams of calls from different threads do not mix, and that the
+loops of calls from different threads do not mix, and that the
 capsule behind a rule can be released from any thread.
 """
 

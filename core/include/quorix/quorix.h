@@ -24,11 +24,12 @@
  * nothing into its output buffers.
  *
  * Thread safety: the library keeps no state that changes the results of
- * calls (only the processor's instruction sets, detected once, and counters
- * of the correctly rounded paths), so any number of threads may call any
- * of these functions at once, each with its own buffers and record.
- * The rules run OpenMP parallel loops on the calling thread's team, as in
- * C++ (docs/cpp.md, "Threads and floating point"). */
+ * calls (only its pool of worker threads, the processor's instruction
+ * sets, detected once, and counters of the correctly rounded paths), so any
+ * number of threads may call any of these functions at once, each with its
+ * own buffers and record. The rules share their loops with the library's
+ * pool, capped by the calling thread's OpenMP setting (OMP_NUM_THREADS), as
+ * in C++ (docs/cpp.md, "Threads and floating point"). */
 #ifndef QUORIX_QUORIX_H
 #define QUORIX_QUORIX_H
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "parallel/parallel_for.hpp"
 #include "parallel/team_size.hpp"
 #include "quorix/quorix.hpp"
 #include "special/constants.hpp"
@@ -18,11 +19,13 @@ template <class Store>
 void RewriteSlice(const FamilyRow& family, std::uint64_t n, std::uint64_t first, std::uint64_t count,
                   double* nodes, const Store& store) {
   const std::uint64_t split = family.split(n);
-#pragma omp parallel for schedule(static) num_threads(detail::TeamSize(count, detail::kMappedNodesPerThread))
-  for (std::uint64_t i = 0; i < count; ++i) {
-    const std::uint64_t j = first + i;
-    nodes[i] = store(j, nodes[i], j < split);
-  }
+  detail::ParallelFor(count, detail::TeamSize(count, detail::kMappedNodesPerThread),
+                      [&](std::uint64_t begin, std::uint64_t end) {
+                        for (std::uint64_t i = begin; i < end; ++i) {
+                          const std::uint64_t j = first + i;
+                          nodes[i] = store(j, nodes[i], j < split);
+                        }
+                      });
 }
 
 }  // namespace

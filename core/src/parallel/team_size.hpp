@@ -1,13 +1,15 @@
 // Library-internal: the number of threads a parallel loop is given.
 //
 // A thread of a team is worth having only when its share of the loop costs
-// more than bringing it in: handing a running team a new region costs a few
+// more than bringing it in: handing an awake worker a new loop costs a few
 // microseconds, but waking a thread that has gone to sleep after a pause, or
 // that has to wait for a core another process holds, costs tens of
-// microseconds to milliseconds, and the region ends only when its slowest
-// thread is done. So each loop asks for one thread per grain of its work,
-// where a grain is about kWorkPerThreadNs of one thread's time, and small
-// loops run on the calling thread alone (without starting any thread).
+// microseconds to milliseconds. The caller does not wait for such a thread
+// (it takes the share itself, thread_pool.hpp), but the wake-up still costs
+// the caller a system call and the machine a core. So each loop asks for
+// one thread per grain of its work, where a grain is about kWorkPerThreadNs
+// of one thread's time, and small loops run on the calling thread alone
+// (without starting any thread).
 //
 // Re-tuning: `python3 bench/team_size.py --parts costs` measures the cost of one
 // item of each loop on one thread and prints these constants; copy the
@@ -21,8 +23,8 @@
 namespace quorix::detail {
 
 // The least work, in nanoseconds of one thread, that pays for one more
-// thread of a team. Two bounds set it: a thread woken from sleep (after a
-// pause of some milliseconds the runtime's threads sleep) costs tens of
+// thread of a team. Two bounds set it: a thread woken from sleep (50 us
+// after a loop the pool's workers sleep) costs tens of
 // microseconds on the 15-core development VM when it is quiet (a full team
 // woke in about 2 ms), so with a grain of this size a team started from
 // cold costs at most about twice its work; and a rule of up to 1000 nodes
@@ -66,9 +68,10 @@ static_assert(kFormulaNodesPerThread >= 1000, "rules of up to 1000 nodes run on 
 // The team for a loop of `items` iterations of about equal cost, `grain`
 // (>= 1) of which are worth one thread: ceil(items / grain) threads, but
 // never more than the OpenMP runtime's default for the calling thread
-// (OMP_NUM_THREADS, omp_set_num_threads, threadpoolctl) and never fewer
-// than one. In a process forked after the library was loaded, always one:
-// see team_size.cpp.
+// (OMP_NUM_THREADS, omp_set_num_threads, threadpoolctl), read at each call,
+// and never fewer than one. One inside an OpenMP region that allows no
+// nested one. The threads come from the library's own pool
+// (thread_pool.hpp); the runtime only supplies the user's limits.
 int TeamSize(std::uint64_t items, std::uint64_t grain);
 
 }  // namespace quorix::detail

@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "parallel/parallel_for.hpp"
 #include "parallel/team_size.hpp"
 #include "quorix/quorix.hpp"
 #include "special/constants.hpp"
@@ -65,13 +66,15 @@ void map_end_angles(std::uint64_t count, std::uint64_t split, const double* phi,
   // that node is the midpoint itself: 0 on [-c, c], and the rule on a
   // symmetric interval exactly antisymmetric.
   const double middle = Midpoint(a, b);
-#pragma omp parallel for schedule(static) num_threads(detail::TeamSize(count, detail::kMappedNodesPerThread))
-  for (std::uint64_t i = 0; i < count; ++i) {
-    const double r = OneMinusCos(phi[i]);
-    const double weight = w[i];
-    t[i] = phi[i] == kHalfPi ? middle : i < split ? a + half * r : b - half * r;
-    tw[i] = weight * half;
-  }
+  detail::ParallelFor(count, detail::TeamSize(count, detail::kMappedNodesPerThread),
+                      [&](std::uint64_t begin, std::uint64_t end) {
+                        for (std::uint64_t i = begin; i < end; ++i) {
+                          const double r = OneMinusCos(phi[i]);
+                          const double weight = w[i];
+                          t[i] = phi[i] == kHalfPi ? middle : i < split ? a + half * r : b - half * r;
+                          tw[i] = weight * half;
+                        }
+                      });
 }
 
 }  // namespace quorix

@@ -18,10 +18,10 @@
 #ifndef QUORIX_MIRROR_UNITS_HPP
 #define QUORIX_MIRROR_UNITS_HPP
 
-#include <omp.h>
-
 #include <algorithm>
 #include <cstdint>
+
+#include "parallel/parallel_for.hpp"
 
 namespace quorix::detail {
 
@@ -56,32 +56,29 @@ inline UnitRuns UnitRunsOfSlice(std::uint64_t n, std::uint64_t first, std::uint6
   return result;
 }
 
-// The units of a run that thread `thread` of `team` computes: one contiguous
-// share, cut at multiples of units_per_cut from the run's start (so that a
-// loop that evaluates several units at once keeps its full vectors whole).
-inline std::uint64_t CutOfRun(const UnitRun& run, std::uint64_t thread, std::uint64_t team,
-                              std::uint64_t units_per_cut) {
-  if (thread >= team) return run.end;
-  const std::uint64_t cuts = (run.end - run.begin + units_per_cut - 1) / units_per_cut;
-  return std::min(run.end, run.begin + cuts * thread / team * units_per_cut);
-}
-
-// The units of a slice's runs, in one parallel region of `threads` threads:
-// each thread calls units(begin, end, left, right) on its share of each run,
-// and so writes contiguous stretches of the result.
+// The units of a slice's runs, shared by a team of `threads` threads
+// (parallel_for.hpp): units(begin, end, left, right) is called on stretches
+// of consecutive units of one run, cut at multiples of units_per_cut from
+// the run's start (so that a loop that evaluates several units at once
+// keeps its full vectors whole), and so writes contiguous stretches of the
+// result. The runs are laid end to end, each padded to a multiple of
+// units_per_cut, and the loop runs over that line.
 template <class Units>
 void ShareUnitsOfRuns(const UnitRuns& runs, int threads, std::uint64_t units_per_cut, const Units& units) {
-#pragma omp parallel num_threads(threads)
-  {
-    const auto team = static_cast<std::uint64_t>(omp_get_num_threads());
-    const auto thread = static_cast<std::uint64_t>(omp_get_thread_num());
+  std::uint64_t starts[4] = {0, 0, 0, 0};
+  for (int r = 0; r < runs.size; ++r) {
+    const std::uint64_t size = runs.runs[r].end - runs.runs[r].begin;
+    starts[r + 1] = starts[r] + (size + units_per_cut - 1) / units_per_cut * units_per_cut;
+  }
+  ParallelFor(starts[runs.size], threads, units_per_cut, [&](std::uint64_t begin, std::uint64_t end) {
     for (int r = 0; r < runs.size; ++r) {
       const UnitRun& run = runs.runs[r];
-      const std::uint64_t begin = CutOfRun(run, thread, team, units_per_cut);
-      const std::uint64_t end = CutOfRun(run, thread + 1, team, units_per_cut);
-      if (begin < end) units(begin, end, run.left, run.right);
+      const std::uint64_t low = std::max(begin, starts[r]);
+      const std::uint64_t high = std::min(end, starts[r] + (run.end - run.begin));
+      if (low < high)
+        units(run.begin + (low - starts[r]), run.begin + (high - starts[r]), run.left, run.right);
     }
-  }
+  });
 }
 
 }  // namespace quorix::detail

@@ -14,6 +14,7 @@
 #include "families/legendre/formula_units.hpp"
 #include "families/legendre/gl_pairs.hpp"
 #include "families/legendre/node_formula.hpp"
+#include "parallel/parallel_for.hpp"
 #include "parallel/team_size.hpp"
 #include "rules/argument_checks.hpp"
 #include "rules/fill_rule.hpp"
@@ -128,13 +129,14 @@ inline std::uint64_t StoredIndex(std::uint64_t n, std::uint64_t k) {
 template <detail::NodeForm form>
 void FillTabulatedRule(std::uint64_t n, std::uint64_t first, std::uint64_t count, double* nodes, double* w) {
   const std::uint64_t last_k = n - first;
-#pragma omp parallel for schedule(static) \
-    num_threads(detail::TeamSize(count, detail::kTabulatedNodesPerThread))
-  for (std::uint64_t i = 0; i < count; ++i) {
-    const QuadPair node = GLPairFromTables(n, StoredIndex<form>(n, last_k - i));
-    nodes[i] = StoredNode<form>(node);
-    w[i] = node.weight;
-  }
+  detail::ParallelFor(count, detail::TeamSize(count, detail::kTabulatedNodesPerThread),
+                      [&](std::uint64_t begin, std::uint64_t end) {
+                        for (std::uint64_t i = begin; i < end; ++i) {
+                          const QuadPair node = GLPairFromTables(n, StoredIndex<form>(n, last_k - i));
+                          nodes[i] = StoredNode<form>(node);
+                          w[i] = node.weight;
+                        }
+                      });
 }
 
 // Formula orders: units of the formula (formula_units.hpp), each serving an

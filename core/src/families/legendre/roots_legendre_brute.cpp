@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "families/legendre/legendre_recurrence.hpp"
+#include "parallel/parallel_for.hpp"
 #include "parallel/team_size.hpp"
 #include "quorix/quorix.hpp"
 #include "special/constants.hpp"
@@ -21,7 +22,7 @@ namespace {
 // Newton stops once an update moves the iterate by no more than this.
 constexpr double kTolerance = 1e-15;
 
-// Roots first .. last - 1 of the n-point rule, in one parallel loop of
+// Roots first .. last - 1 of the n-point rule, in one loop shared by
 // `team` threads. Root i is the (i + 1)-th largest zero z_i of P_n; it and
 // its mirror -z_i are stored at i and n - 1 - i, so iterations write
 // disjoint elements (the middle element of odd n belongs to its own
@@ -30,29 +31,32 @@ constexpr double kTolerance = 1e-15;
 void NewtonRoots(std::int32_t n, std::int32_t first, std::int32_t last, int team, double* x, double* w) {
   const double order = static_cast<double>(n);
   const double order_half = order + 0.5;
-#pragma omp parallel for schedule(static) num_threads(team)
-  for (std::int32_t i = first; i < last; ++i) {
-    // The k-th largest zero of P_n lies close to cos(pi (k - 1/4)/(n + 1/2)).
-    double z = std::cos(((static_cast<double>(i) + 0.75) * kPi) / order_half);
-    double d;
-    double delta;
-    do {
-      const detail::LegendreValues p = detail::Legendre(n, z);
-      // (z^2 - 1) P_n'(z) = n (z P_n(z) - P_{n-1}(z)).
-      d = ((z * p.pm - p.pm1) * order) / (z * z - 1.0);
-      const double next = z - p.pm / d;
-      // A NaN change fails the comparison and ends the iteration as well.
-      delta = std::fabs(next - z);
-      z = next;
-    } while (delta > kTolerance);
-    // w = 2 / ((1 - z^2) P_n'(z)^2), with the derivative of the last pass,
-    // taken at the iterate before the final update.
-    const double weight = 2.0 / (((1.0 - z * z) * d) * d);
-    w[i] = weight;
-    w[n - 1 - i] = weight;
-    x[i] = -z;
-    x[n - 1 - i] = z;
-  }
+  const auto roots = static_cast<std::uint64_t>(last - first);
+  detail::ParallelFor(roots, team, [&](std::uint64_t begin, std::uint64_t end) {
+    const std::int32_t stop = first + static_cast<std::int32_t>(end);
+    for (std::int32_t i = first + static_cast<std::int32_t>(begin); i < stop; ++i) {
+      // The k-th largest zero of P_n lies close to cos(pi (k - 1/4)/(n + 1/2)).
+      double z = std::cos(((static_cast<double>(i) + 0.75) * kPi) / order_half);
+      double d;
+      double delta;
+      do {
+        const detail::LegendreValues p = detail::Legendre(n, z);
+        // (z^2 - 1) P_n'(z) = n (z P_n(z) - P_{n-1}(z)).
+        d = ((z * p.pm - p.pm1) * order) / (z * z - 1.0);
+        const double next = z - p.pm / d;
+        // A NaN change fails the comparison and ends the iteration as well.
+        delta = std::fabs(next - z);
+        z = next;
+      } while (delta > kTolerance);
+      // w = 2 / ((1 - z^2) P_n'(z)^2), with the derivative of the last pass,
+      // taken at the iterate before the final update.
+      const double weight = 2.0 / (((1.0 - z * z) * d) * d);
+      w[i] = weight;
+      w[n - 1 - i] = weight;
+      x[i] = -z;
+      x[n - 1 - i] = z;
+    }
+  });
 }
 
 // The number of non-negative roots, ceil(n/2); zero or negative for n <= 0.

@@ -25,8 +25,6 @@
 // docs/correct-rounding.md gives the analysis and the measured frequencies.
 #include "families/legendre_correctly_rounded/correctly_rounded.hpp"
 
-#include <omp.h>
-
 #include <atomic>
 #include <cmath>
 #include <cstdint>
@@ -36,9 +34,11 @@
 #include "families/legendre_correctly_rounded/correctly_rounded_formula.hpp"
 #include "families/legendre_correctly_rounded/correctly_rounded_tables.hpp"
 #include "families/legendre_correctly_rounded/correctly_rounded_units.hpp"
+#include "parallel/parallel_for.hpp"
 #include "parallel/team_size.hpp"
 #include "quorix/quorix.hpp"
 #include "rules/argument_checks.hpp"
+#include "rules/mirror_units.hpp"
 #include "special/constants.hpp"
 #include "special/double_double.hpp"
 #include "special/extra_precision_trig.hpp"
@@ -342,12 +342,13 @@ void FillTabulatedPairs(const detail::CorrectlyRoundedSlice& slice) {
   const PairRange& b = pairs.ranges[1];
   const std::uint64_t a_size = a.end - a.begin;
   const std::uint64_t total = a_size + (b.end - b.begin);
-#pragma omp parallel for schedule(static) \
-    num_threads(detail::TeamSize(total, detail::kTabulatedNodesPerThread))
-  for (std::uint64_t t = 0; t < total; ++t) {
-    const std::uint64_t p = t < a_size ? a.begin + t : b.begin + (t - a_size);
-    StorePair<form>(slice, p, PairFromTables(slice.n, p));
-  }
+  detail::ParallelFor(total, detail::TeamSize(total, detail::kTabulatedNodesPerThread),
+                      [&](std::uint64_t begin, std::uint64_t end) {
+                        for (std::uint64_t t = begin; t < end; ++t) {
+                          const std::uint64_t p = t < a_size ? a.begin + t : b.begin + (t - a_size);
+                          StorePair<form>(slice, p, PairFromTables(slice.n, p));
+                        }
+                      });
 }
 
 // The scalar loop over pairs [begin, end), for processors without the
@@ -377,17 +378,10 @@ constexpr detail::KernelTable<detail::CorrectlyRoundedUnitsFn> kCorrectlyRounded
     ScalarUnits, QUORIX_AVX2_COPY(CorrectlyRoundedUnits), QUORIX_AVX512_COPY(CorrectlyRoundedUnits),
     detail::WidePaths::kWithFma};
 
-// The pairs of a thread's share of [begin, end): one contiguous share, cut
-// at multiples of kPairsPerCut from the start so that vectors of up to
-// eight lanes stay whole.
+// The pairs are shared among the threads in stretches cut at multiples of
+// kPairsPerCut from the start of each range, so that vectors of up to eight
+// lanes stay whole.
 constexpr std::uint64_t kPairsPerCut = 8;
-
-std::uint64_t CutOfRange(const PairRange& range, std::uint64_t thread, std::uint64_t team) {
-  if (thread >= team) return range.end;
-  const std::uint64_t cuts = (range.end - range.begin + kPairsPerCut - 1) / kPairsPerCut;
-  const std::uint64_t cut = range.begin + cuts * thread / team * kPairsPerCut;
-  return cut < range.end ? cut : range.end;
-}
 
 // Pairs [begin, end) in stretches of one kind each (CorrectlyRoundedUnitsFn):
 // cut where the Bessel table ends, where alpha passes pi/4, and around the
@@ -420,18 +414,16 @@ void FillRuleOfFormula(const detail::CorrectlyRoundedSlice& slice, detail::NodeF
   const std::uint64_t total =
       (pairs.ranges[0].end - pairs.ranges[0].begin) + (pairs.ranges[1].end - pairs.ranges[1].begin);
   const detail::CorrectlyRoundedUnitsFn units = detail::KernelFor(kCorrectlyRoundedUnits, path);
-#pragma omp parallel num_threads(detail::TeamSize(total, detail::kCorrectlyRoundedPairsPerThread))
-  {
-    const auto team = static_cast<std::uint64_t>(omp_get_num_threads());
-    const auto thread = static_cast<std::uint64_t>(omp_get_thread_num());
-    PathCounts counts;
-    for (const PairRange& range : pairs.ranges) {
-      const std::uint64_t begin = CutOfRange(range, thread, team);
-      const std::uint64_t end = CutOfRange(range, thread + 1, team);
-      if (begin < end) FillFormulaPairs(form, slice, units, begin, end, counts);
-    }
-    Publish(counts);
+  detail::UnitRuns runs;
+  for (const PairRange& range : pairs.ranges) {
+    if (range.begin < range.end) runs.runs[runs.size++] = {range.begin, range.end, false, false};
   }
+  detail::ShareUnitsOfRuns(runs, detail::TeamSize(total, detail::kCorrectlyRoundedPairsPerThread),
+                           kPairsPerCut, [&](std::uint64_t begin, std::uint64_t end, bool, bool) {
+                             PathCounts counts;
+                             FillFormulaPairs(form, slice, units, begin, end, counts);
+                             Publish(counts);
+                           });
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "families/lobatto_radau/lobatto_radau_fill.hpp"
 #include "families/lobatto_radau/radau_nodes.hpp"
 #include "families/lobatto_radau/radau_units.hpp"
+#include "parallel/parallel_for.hpp"
 #include "parallel/team_size.hpp"
 #include "quorix/quorix.hpp"
 #include "rules/argument_checks.hpp"
@@ -65,12 +66,13 @@ void FillFormulaRule(std::uint64_t n, std::uint64_t first, std::uint64_t count, 
 
 template <detail::NodeForm form>
 void FillTabulatedRule(std::uint64_t n, std::uint64_t first, std::uint64_t count, double* nodes, double* w) {
-#pragma omp parallel for schedule(static) \
-    num_threads(detail::TeamSize(count, detail::kTabulatedNodesPerThread))
-  for (std::uint64_t i = 0; i < count; ++i) {
-    const std::uint64_t k = n - first - i;
-    StoreEndNodes<form>(TabulatedNode(n, k), FromMinusOne(n, k), nodes + i, w + i);
-  }
+  detail::ParallelFor(count, detail::TeamSize(count, detail::kTabulatedNodesPerThread),
+                      [&](std::uint64_t begin, std::uint64_t end) {
+                        for (std::uint64_t i = begin; i < end; ++i) {
+                          const std::uint64_t k = n - first - i;
+                          StoreEndNodes<form>(TabulatedNode(n, k), FromMinusOne(n, k), nodes + i, w + i);
+                        }
+                      });
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "families/legendre/legendre_recurrence.hpp"
 #include "families/lobatto_radau/lobatto_radau_fill.hpp"
+#include "parallel/parallel_for.hpp"
 #include "parallel/team_size.hpp"
 #include "quorix/quorix.hpp"
 #include "rules/argument_checks.hpp"
@@ -51,31 +52,33 @@ void roots_lobatto_brute(std::int32_t n, double* x, double* w) {
   const double half_spacing = order - 0.5;
   // The loop's work in roots times n, as team_size.hpp counts it.
   const auto work = static_cast<std::uint64_t>(roots) * static_cast<std::uint64_t>(n);
-#pragma omp parallel for schedule(static) \
-    num_threads(detail::TeamSize(work, detail::kNewtonRootStepsPerThread))
-  for (std::int64_t i = 0; i < roots; ++i) {
-    // Zero i + 1 of P_{n-2}^(1,1) lies near j_{1,i+1}/(n - 1/2), with
-    // j_{1,i+1} ~ (i + 5/4) pi.
-    double z = std::cos(((static_cast<double>(i) + 1.25) * kPi) / half_spacing);
-    double pm = 0.0;
-    for (int step = 0; step < kMaxSteps; ++step) {
-      const detail::LegendreValues p = detail::Legendre(m, z);
-      const double d1 = ((z * p.pm - p.pm1) * static_cast<double>(m)) / (z * z - 1.0);
-      const double d2 = ((2.0 * z) * d1 - static_cast<double>(m * (m + 1)) * p.pm) / (1.0 - z * z);
-      const double next = z - d1 / d2;
-      const double delta = std::fabs(next - z);
-      pm = p.pm;
-      z = next;
-      if (!(delta > kTolerance)) break;
-    }
-    // P_{n-1} is stationary at the node, so its value at the iterate before
-    // the last update is as good as at the last.
-    const double weight = 2.0 / ((order * (order - 1.0)) * (pm * pm));
-    w[i + 1] = weight;
-    w[n - 2 - i] = weight;
-    x[i + 1] = -z;
-    x[n - 2 - i] = z;
-  }
+  detail::ParallelFor(
+      static_cast<std::uint64_t>(roots), detail::TeamSize(work, detail::kNewtonRootStepsPerThread),
+      [&](std::uint64_t begin, std::uint64_t end) {
+        for (auto i = static_cast<std::int64_t>(begin); i < static_cast<std::int64_t>(end); ++i) {
+          // Zero i + 1 of P_{n-2}^(1,1) lies near j_{1,i+1}/(n - 1/2), with
+          // j_{1,i+1} ~ (i + 5/4) pi.
+          double z = std::cos(((static_cast<double>(i) + 1.25) * kPi) / half_spacing);
+          double pm = 0.0;
+          for (int step = 0; step < kMaxSteps; ++step) {
+            const detail::LegendreValues p = detail::Legendre(m, z);
+            const double d1 = ((z * p.pm - p.pm1) * static_cast<double>(m)) / (z * z - 1.0);
+            const double d2 = ((2.0 * z) * d1 - static_cast<double>(m * (m + 1)) * p.pm) / (1.0 - z * z);
+            const double next = z - d1 / d2;
+            const double delta = std::fabs(next - z);
+            pm = p.pm;
+            z = next;
+            if (!(delta > kTolerance)) break;
+          }
+          // P_{n-1} is stationary at the node, so its value at the iterate before
+          // the last update is as good as at the last.
+          const double weight = 2.0 / ((order * (order - 1.0)) * (pm * pm));
+          w[i + 1] = weight;
+          w[n - 2 - i] = weight;
+          x[i + 1] = -z;
+          x[n - 2 - i] = z;
+        }
+      });
 }
 
 }  // namespace quorix
