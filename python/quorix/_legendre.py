@@ -5,8 +5,6 @@ from typing import Any, Literal, SupportsIndex, overload
 
 import numpy as np
 
-import _quorix
-
 from . import _ext
 from ._interval import FloatArray, check_bounds
 from ._orders import check_fits, rule_order
@@ -92,7 +90,7 @@ def roots_legendre(
     """
     m = scipy_order(n)
     check_fits(m)
-    x, w = _ext.roots_legendre_correctly_rounded(m) if correctly_rounded else _quorix.roots_legendre(m)
+    x, w = _ext.roots_legendre_correctly_rounded(m) if correctly_rounded else _ext.roots_legendre(m)
     return (x, w, 2.0) if mu else (x, w)
 
 

@@ -8,10 +8,10 @@ import os
 import pickle
 import sys
 
+import low_level
 import numpy as np
 import pytest
 
-import _quorix
 import quorix
 from bits import bits
 
@@ -39,7 +39,7 @@ TIMEOUT = 120
 )
 def test_blocks_are_slices_of_the_whole_rule(n, chunks):
     x, w = quorix.dask.roots_legendre(n, chunks=chunks)
-    expected_x, expected_w = _quorix.roots_legendre(n)
+    expected_x, expected_w = low_level.roots_legendre(n)
     assert (x.shape, w.shape, x.dtype, w.dtype) == ((n,), (n,), np.float64, np.float64)
     assert x.chunks == w.chunks
     with dask.config.set(scheduler="threads"):
@@ -83,7 +83,10 @@ def client():
         n_workers=3,
         threads_per_worker=1,
         processes=True,
-        dashboard_address=None,
+        # No dashboard, but the scheduler's HTTP server still listens: on a
+        # free port of the loopback, so that suites run side by side (CI's
+        # Python versions) do not meet on the default one and warn.
+        dashboard_address="127.0.0.1:0",
         timeout=TIMEOUT,
     ) as cluster:
         with distributed.Client(cluster, timeout=TIMEOUT) as client:

@@ -17,6 +17,9 @@ import sys
 import textwrap
 
 import pytest
+from low_level import needs_quorix
+
+pytestmark = needs_quorix
 
 TIMEOUT = 120
 

@@ -1,8 +1,10 @@
 """The module function GLPair: its help text, results and calling forms."""
 
 import pytest
+from low_level import require_quorix
 
-from _quorix import GLPair, QuadPair
+_quorix = require_quorix()
+GLPair, QuadPair = _quorix.GLPair, _quorix.QuadPair
 
 INT = "typing.SupportsInt | typing.SupportsIndex"
 

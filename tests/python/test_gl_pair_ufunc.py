@@ -1,9 +1,9 @@
 """quorix.gl_pair: the ufunc of GLPair, element by element."""
 
+import low_level
 import numpy as np
 import pytest
 
-import _quorix
 import quorix
 
 # Tables (5), the first computed order (101), mirror images (1000) and the
@@ -23,7 +23,7 @@ CASES = [
 
 
 def expected(n, k):
-    pair = _quorix.GLPair(int(n), int(k))
+    pair = low_level.gl_pair(int(n), int(k))
     return pair.theta, pair.weight
 
 

@@ -9,8 +9,9 @@ import subprocess
 import sys
 
 import pytest
+from low_level import require_quorix
 
-import _quorix
+_quorix = require_quorix()
 
 MISMATCH = (
     "Python version mismatch: module was compiled for Python 3.14, "

@@ -16,9 +16,11 @@ import sys
 import textwrap
 
 import pytest
+from low_level import require_quorix
 
-import _quorix as q
 from instrumentation import instrumented, resident_bytes
+
+q = require_quorix()
 
 CALLS = 100_000
 WARM_UP = 5_000

@@ -7,16 +7,17 @@ import fractions
 import math
 from fractions import Fraction
 
+import low_level
 import numpy as np
 import pytest
 import scipy.integrate
 import scipy.interpolate
 import scipy.special
 
-import _quorix
 import quorix
 from arb_reference import exact_rule_element, ulps
 from integer_like import Index
+from quorix import _ext
 
 SCIPY_PEERS = [
     (quorix.roots_legendre, scipy.special.roots_legendre),
@@ -30,10 +31,17 @@ PEER_IDS = ["roots_legendre", "roots_sh_legendre", "fixed_quad"]
 
 
 @pytest.mark.parametrize("n", [1, 2, 5, 100, 101, 1000])
-def test_roots_legendre_is_the_module_rule(n):
-    x, w = quorix.roots_legendre(n)
-    module_x, module_w = _quorix.roots_legendre(n)
+@pytest.mark.parametrize("rule", [quorix.roots_legendre, _ext.roots_legendre], ids=["quorix", "quorix._ext"])
+def test_roots_legendre_is_the_module_rule(rule, n):
+    x, w = rule(n)
+    module_x, module_w = low_level.roots_legendre(n)
     assert x.tobytes() == module_x.tobytes() and w.tobytes() == module_w.tobytes()
+
+
+def test_the_package_rule_hands_its_arrays_over_without_a_copy():
+    x, w = _ext.roots_legendre(5)
+    assert type(x.base).__name__ == "PyCapsule" and x.base is w.base
+    assert not x.flags.owndata and not w.flags.owndata
 
 
 @pytest.mark.parametrize("ours, theirs", SCIPY_PEERS[:2], ids=PEER_IDS[:2])
@@ -135,14 +143,14 @@ def test_shifted_rule_keeps_the_nearest_node_to_zero():
     x, _ = exact_rule_element(n, 0)
     exact = (1 + x) / 2
     assert ulps(float(quorix.roots_sh_legendre(n)[0][0]), exact) <= 4
-    from_x = (_quorix.roots_legendre(n)[0][0] + 1) / 2
+    from_x = (low_level.roots_legendre(n)[0][0] + 1) / 2
     assert ulps(float(from_x), exact) > 1e4
 
 
 @pytest.mark.parametrize("n", [1, 2, 5, 100, 101, 1000, 12_345])
 def test_angles_give_the_nodes_bit_for_bit(n):
     theta, w = quorix.legendre_angles(n)
-    x, module_w = _quorix.roots_legendre(n)
+    x, module_w = low_level.roots_legendre(n)
     assert [math.cos(t) for t in theta] == x.tolist()
     assert w.tobytes() == module_w.tobytes()
     assert np.all(np.diff(theta) < 0) and 0 < theta[-1] and theta[0] < math.pi

@@ -5,9 +5,11 @@ import os
 
 import numpy as np
 import pytest
+from low_level import require_quorix
 
-import _quorix
 from instrumentation import resident_bytes, uninstrumented_only
+
+_quorix = require_quorix()
 
 fast = _quorix.roots_legendre
 brute = _quorix.roots_legendre_brute

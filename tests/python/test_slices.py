@@ -3,10 +3,10 @@ those elements of the whole rule, into new arrays or into the caller's."""
 
 import pickle
 
+import low_level
 import numpy as np
 import pytest
 
-import _quorix
 import quorix
 from bits import bits
 
@@ -43,7 +43,7 @@ CASES = [(n, start, stop) for n in ORDERS for start, stop in slices_of(n)]
 
 @pytest.fixture(scope="module")
 def whole_rules():
-    return {n: _quorix.roots_legendre(n) for n in ORDERS}
+    return {n: low_level.roots_legendre(n) for n in ORDERS}
 
 
 @pytest.mark.parametrize("n, start, stop", CASES)
@@ -66,6 +66,7 @@ def test_slices_are_the_elements_of_the_whole_rule(whole_rules, n, start, stop):
     assert bits(w_buffer) == bits([SENTINEL] * 2 + list(expected[1]) + [SENTINEL] * 3)
 
 
+@low_level.needs_quorix
 @pytest.mark.parametrize("n", [2**32 + 1, 2**53 - 1])
 @pytest.mark.parametrize("where", ["start", "middle", "end"])
 def test_slices_of_rules_too_large_to_build(n, where):
@@ -73,7 +74,7 @@ def test_slices_of_rules_too_large_to_build(n, where):
     be made to compare with; and a slice is the same wherever it is cut."""
     first = {"start": 0, "middle": n // 2 - 3, "end": n - 6}[where]
     x, w = quorix.rule_slice(n, first, first + 6)
-    pairs = [_quorix.GLPair(n, n - first - i) for i in range(6)]
+    pairs = [low_level._quorix.GLPair(n, n - first - i) for i in range(6)]
     assert bits(x) == bits([p.x() for p in pairs])
     assert bits(w) == bits([p.weight for p in pairs])
     inner = quorix.rule_slice(n, first + 2, first + 4)
@@ -109,7 +110,7 @@ def test_out_into_a_memory_mapped_file(tmp_path):
     stored.flush()
     del stored
     x, w = np.fromfile(path).reshape(2, n)
-    expected = _quorix.roots_legendre(n)
+    expected = low_level.roots_legendre(n)
     assert (bits(x), bits(w)) == (bits(expected[0]), bits(expected[1]))
 
 

@@ -10,8 +10,11 @@ import subprocess
 import sys
 
 import pytest
+from low_level import needs_quorix
 
 from instrumentation import instrumented
+
+pytestmark = needs_quorix
 
 CPUS = len(os.sched_getaffinity(0))
 

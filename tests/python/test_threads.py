@@ -15,8 +15,9 @@ import sys
 import threading
 
 import pytest
+from low_level import require_quorix
 
-import _quorix as q
+q = require_quorix()
 
 ORDERS = [0, 1, 2, 3, 5, 99, 100, 101, 1000, 20001]
 BRUTE_ORDERS = [0, 1, 2, 3, 13, 51, 200]
