@@ -22,12 +22,12 @@ from decimal import Decimal
 
 import numpy as np
 import pytest
-from low_level import REASON
-from low_level import _quorix as q
 
 import quorix
 from instrumentation import peak_resident_bytes, uninstrumented_only
 from integer_like import Index
+from low_level import REASON
+from low_level import _quorix as q
 from quorix import _ext
 
 # How each argument is put into a call: the value given goes into that
@@ -644,15 +644,26 @@ ROWS = [
     ("quorix.roots_legendre correctly_rounded", 0, Same(False)),
     ("quorix.roots_legendre *args", (5, False, True), NOT_AN_INT),
 ]
-# The package's own rule and pair type take their arguments as _quorix's do.
-ROWS += [
-    pytest.param(f"quorix._ext.{row.values[0]}", *row.values[1:], marks=row.marks)
-    if hasattr(row, "values")
-    else (f"quorix._ext.{row[0]}" if row[0] == "roots_legendre n" else f"quorix.{row[0]}", *row[1:])
-    for row in ROWS
-    if (row.values if hasattr(row, "values") else row)[0]
-    in ("roots_legendre n", "QuadPair theta", "QuadPair weight")
-]
+# The package's own rule and pair type take their arguments as _quorix's
+# do: the same rows, under the package's names.
+PACKAGE_NAMES = {
+    "roots_legendre n": "quorix._ext.roots_legendre n",
+    "QuadPair theta": "quorix.QuadPair theta",
+    "QuadPair weight": "quorix.QuadPair weight",
+}
+
+
+def argument_of(row):
+    return (row.values if hasattr(row, "values") else row)[0]
+
+
+def renamed(row, argument):
+    if hasattr(row, "values"):
+        return pytest.param(argument, *row.values[1:], marks=row.marks)
+    return (argument, *row[1:])
+
+
+ROWS += [renamed(row, PACKAGE_NAMES[argument_of(row)]) for row in ROWS if argument_of(row) in PACKAGE_NAMES]
 # The calls of _quorix, which the interpreters other than CPython 3.14 have not.
 MODULE_CALLS = {
     name

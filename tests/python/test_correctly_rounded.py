@@ -8,11 +8,11 @@ tabulated and formula orders.
 
 import math
 
-import low_level
 import mpmath
 import numpy as np
 import pytest
 
+import low_level
 import quorix
 from quorix import _ext
 

@@ -8,10 +8,10 @@ import os
 import pickle
 import sys
 
-import low_level
 import numpy as np
 import pytest
 
+import low_level
 import quorix
 from bits import bits
 

@@ -17,6 +17,7 @@ import sys
 import textwrap
 
 import pytest
+
 from low_level import needs_quorix
 
 pytestmark = needs_quorix

@@ -1,6 +1,7 @@
 """The module function GLPair: its help text, results and calling forms."""
 
 import pytest
+
 from low_level import require_quorix
 
 _quorix = require_quorix()

@@ -1,9 +1,9 @@
 """quorix.gl_pair: the ufunc of GLPair, element by element."""
 
-import low_level
 import numpy as np
 import pytest
 
+import low_level
 import quorix
 
 # Tables (5), the first computed order (101), mirror images (1000) and the

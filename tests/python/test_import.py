@@ -9,6 +9,7 @@ import subprocess
 import sys
 
 import pytest
+
 from low_level import require_quorix
 
 _quorix = require_quorix()

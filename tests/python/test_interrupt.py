@@ -12,6 +12,7 @@ import sys
 import time
 
 import pytest
+
 from low_level import needs_quorix
 
 pytestmark = needs_quorix

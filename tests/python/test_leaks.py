@@ -16,9 +16,9 @@ import sys
 import textwrap
 
 import pytest
-from low_level import require_quorix
 
 from instrumentation import instrumented, resident_bytes
+from low_level import require_quorix
 
 q = require_quorix()
 

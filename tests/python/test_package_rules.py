@@ -7,13 +7,13 @@ import fractions
 import math
 from fractions import Fraction
 
-import low_level
 import numpy as np
 import pytest
 import scipy.integrate
 import scipy.interpolate
 import scipy.special
 
+import low_level
 import quorix
 from arb_reference import exact_rule_element, ulps
 from integer_like import Index

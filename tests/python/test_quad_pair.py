@@ -9,9 +9,9 @@ import pickle
 from typing import NamedTuple
 
 import pytest
-from low_level import _quorix, needs_quorix
 
 import quorix
+from low_level import _quorix, needs_quorix
 
 EN_DASH = "\u2013"
 

@@ -5,9 +5,9 @@ import os
 
 import numpy as np
 import pytest
-from low_level import require_quorix
 
 from instrumentation import resident_bytes, uninstrumented_only
+from low_level import require_quorix
 
 _quorix = require_quorix()
 

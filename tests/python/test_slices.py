@@ -3,10 +3,10 @@ those elements of the whole rule, into new arrays or into the caller's."""
 
 import pickle
 
-import low_level
 import numpy as np
 import pytest
 
+import low_level
 import quorix
 from bits import bits
 

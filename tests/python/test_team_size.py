@@ -10,9 +10,9 @@ import subprocess
 import sys
 
 import pytest
-from low_level import needs_quorix
 
 from instrumentation import instrumented
+from low_level import needs_quorix
 
 pytestmark = needs_quorix
 

@@ -15,6 +15,7 @@ import sys
 import threading
 
 import pytest
+
 from low_level import require_quorix
 
 q = require_quorix()
