@@ -30,7 +30,7 @@ SCIPY_PEERS = [
 PEER_IDS = ["roots_legendre", "roots_sh_legendre", "fixed_quad"]
 
 
-@pytest.mark.parametrize("n", [1, 2, 5, 100, 101, 1000])
+@pytest.mark.parametrize("n", [1, 2, 5, 100, 101, 1000, 10**6 + 1])
 @pytest.mark.parametrize("rule", [quorix.roots_legendre, _ext.roots_legendre], ids=["quorix", "quorix._ext"])
 def test_roots_legendre_is_the_module_rule(rule, n):
     x, w = rule(n)
