@@ -4,15 +4,11 @@
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
-#include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <tuple>
-#include <utility>
 
 #include "bindings.hpp"
 #include "integer_arg.hpp"
-#include "numpy_arrays.hpp"
 #include "quorix/quorix.hpp"
 #include "rule_arrays.hpp"
 
@@ -21,8 +17,6 @@ namespace py = pybind11;
 namespace quorix::python_ext {
 namespace {
 
-using python::ArrayPair;
-using python::ArraysViewing;
 using python::IntegerArg;
 
 constexpr const char* kRootsLegendreDoc =
@@ -36,22 +30,7 @@ constexpr const char* kNodeDoc =
     "Return (theta, weight, x) of node k (1-based) of the Gauss\u2013Legendre rule of order n, each the "
     "double nearest to the exact value.";
 
-// The rule's vectors move into a holder owned by a capsule that both arrays
-// keep alive, as for _quorix.roots_legendre. The interpreter lock is
-// released while the library computes: no Python object is touched then.
-ArrayPair RootsLegendre(IntegerArg<std::uint64_t> n) {
-  std::unique_ptr<RulePair> holder;
-  {
-    const py::gil_scoped_release unlocked;
-    holder = std::make_unique<RulePair>(roots_legendre_correctly_rounded(n.value));
-  }
-  const std::size_t size = holder->first.size();
-  const double* x = holder->first.data();
-  const double* w = holder->second.data();
-  return ArraysViewing(std::move(holder), size, x, w);
-}
-
-ArrayPair LegendreAngles(IntegerArg<std::uint64_t> n) {
+python::ArrayPair LegendreAngles(IntegerArg<std::uint64_t> n) {
   // An empty slice checks the order (std::domain_error above kMaxOrder)
   // before anything is allocated.
   legendre_angles_correctly_rounded_slice(n.value, 0, 0, nullptr, nullptr);
@@ -74,7 +53,12 @@ std::tuple<double, double, double> Node(IntegerArg<std::uint64_t> n, IntegerArg<
 }  // namespace
 
 void bind_correctly_rounded(py::module_& m) {
-  m.def("roots_legendre_correctly_rounded", &RootsLegendre, py::arg("n"), kRootsLegendreDoc);
+  m.def(
+      "roots_legendre_correctly_rounded",
+      [](IntegerArg<std::uint64_t> n) {
+        return RulePairArrays([&n] { return roots_legendre_correctly_rounded(n.value); });
+      },
+      py::arg("n"), kRootsLegendreDoc);
   m.def("legendre_angles_correctly_rounded", &LegendreAngles, py::arg("n"), kLegendreAnglesDoc);
   m.def("gl_node_correctly_rounded", &Node, py::arg("n"), py::arg("k"), kNodeDoc);
 }

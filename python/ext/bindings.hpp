@@ -1,12 +1,18 @@
 // The parts of the quorix._ext extension module, each added by its own
 // function. quorix._ext holds what the package quorix needs in compiled form
-// beyond the functions of _quorix; it is not a public interface of its own.
+// without _quorix; it is not a public interface of its own.
 #ifndef QUORIX_PYTHON_EXT_BINDINGS_HPP
 #define QUORIX_PYTHON_EXT_BINDINGS_HPP
 
 #include <pybind11/pybind11.h>
 
 namespace quorix::python_ext {
+
+// QuadPair: the package's pair type, theta and weight.
+void bind_quad_pair(pybind11::module_& m);
+
+// roots_legendre: the whole rule, as _quorix.roots_legendre gives it.
+void bind_roots_legendre(pybind11::module_& m);
 
 // roots_legendre_into, legendre_angles_into, legendre_end_angles_into:
 // rules and their slices, fast or correctly rounded, written into arrays of

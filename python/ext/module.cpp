@@ -1,8 +1,6 @@
-// Entry point of quorix._ext, the compiled part of the package quorix.
-//
-// It imports _quorix first: pybind11 registers a C++ type once per
-// interpreter, so the quorix::QuadPair records this module returns become
-// objects of _quorix's QuadPair type, the one users already know.
+// Entry point of quorix._ext, the compiled part of the package quorix. It
+// needs no other module of Quorix: the package runs on every CPython it is
+// built for, while _quorix is made for one.
 #include <pybind11/pybind11.h>
 
 #include "bindings.hpp"
@@ -12,9 +10,10 @@ namespace py = pybind11;
 
 PYBIND11_MODULE(_ext, m, py::mod_gil_used(), py::multiple_interpreters::not_supported()) {
   m.doc() = "Compiled helpers of the quorix package (not a public interface).";
-  py::module_::import("_quorix");
   // The largest order of every rule, the library's own limit.
   m.attr("MAX_ORDER") = quorix::kMaxOrder;
+  quorix::python_ext::bind_quad_pair(m);
+  quorix::python_ext::bind_roots_legendre(m);
   quorix::python_ext::bind_slices(m);
   quorix::python_ext::bind_interval(m);
   quorix::python_ext::bind_gl_pair(m);

@@ -1,6 +1,6 @@
 // Rules computed by the library into new NumPy arrays: two vectors of the
-// library's own, filled without the interpreter lock and handed to NumPy
-// without a copy.
+// library's own, filled or returned by it without the interpreter lock, and
+// handed to NumPy without a copy.
 #ifndef QUORIX_PYTHON_EXT_RULE_ARRAYS_HPP
 #define QUORIX_PYTHON_EXT_RULE_ARRAYS_HPP
 
@@ -34,6 +34,23 @@ python::ArrayPair RuleArrays(std::uint64_t n, const Fill& fill) {
     const py::gil_scoped_release unlocked;
     fill(first, second);
   }
+  return python::ArraysViewing(std::move(holder), size, first, second);
+}
+
+// The two arrays of the rule that compute() returns as a RulePair,
+// computed with the interpreter lock released (compute must touch no Python
+// object; a std::bad_alloc becomes MemoryError once the lock is back), and
+// handed to NumPy without a copy.
+template <class Compute>
+python::ArrayPair RulePairArrays(const Compute& compute) {
+  std::unique_ptr<RulePair> holder;
+  {
+    const py::gil_scoped_release unlocked;
+    holder = std::make_unique<RulePair>(compute());
+  }
+  const std::size_t size = holder->first.size();
+  const double* first = holder->first.data();
+  const double* second = holder->second.data();
   return python::ArraysViewing(std::move(holder), size, first, second);
 }
 

@@ -2,11 +2,12 @@
 
 The package is the public Python face of the library: rules in the shapes
 SciPy and NumPy users know, on any interval, in angle form, and node by
-node as NumPy ufuncs. The extension module ``_quorix`` beneath it stays the
-low-level interface it has always been.
+node as NumPy ufuncs. It needs no other module: the extension module
+``_quorix`` (CPython 3.14 only) stays the low-level interface it has always
+been.
 """
 
-from ._ext import gl_pair
+from ._ext import QuadPair, gl_pair
 from ._fixed_quad import fixed_quad
 from ._integrate import integrate
 from ._legendre import (
@@ -25,6 +26,7 @@ from ._version import __version__
 __all__ = [
     "GLPair",
     "LobattoPair",
+    "QuadPair",
     "RadauPair",
     "__version__",
     "barycentric_weights",

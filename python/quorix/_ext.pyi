@@ -5,14 +5,35 @@ import typing
 import numpy as np
 import numpy.typing as npt
 
-from _quorix import QuadPair
-
 type _Index = typing.SupportsInt | typing.SupportsIndex
 type _Out = npt.NDArray[np.float64]
+
+# The metaclass that pybind11 gives the classes it binds (at run time
+# pybind11_builtins.pybind11_type, which has no stubs of its own).
+@typing.type_check_only
+class _Pybind11Type(type): ...
+
+class QuadPair(metaclass=_Pybind11Type):
+    """A single node/weight pair of a Gauss rule: theta, the node's angle in radians (0 <= theta <= pi, the node x = cos(theta)), and weight, its quadrature weight."""
+
+    @typing.overload
+    def __init__(
+        self,
+        theta: typing.SupportsFloat | typing.SupportsIndex,
+        weight: typing.SupportsFloat | typing.SupportsIndex,
+    ) -> None: ...
+    @typing.overload
+    def __init__(self) -> None: ...
+    @property
+    def theta(self) -> float: ...
+    @property
+    def weight(self) -> float: ...
+    def x(self) -> float: ...
 
 MAX_ORDER: int
 gl_pair: np.ufunc
 
+def roots_legendre(n: _Index) -> tuple[_Out, _Out]: ...
 def roots_legendre_into(
     n: _Index, first: _Index, x: _Out, w: _Out, correctly_rounded: bool = False
 ) -> None: ...

@@ -6,8 +6,6 @@ from typing import Any, Literal, SupportsIndex, overload
 
 import numpy as np
 
-import _quorix
-
 from . import _ext
 from ._errors import nodes_in_memory
 from ._interval import FloatArray, check_bounds
@@ -109,7 +107,7 @@ def roots_legendre(
     m = scipy_order(n)
     check_fits(m)
     with nodes_in_memory(m):
-        x, w = _ext.roots_legendre_correctly_rounded(m) if correctly_rounded else _quorix.roots_legendre(m)
+        x, w = _ext.roots_legendre_correctly_rounded(m) if correctly_rounded else _ext.roots_legendre(m)
     return (x, w, 2.0) if mu else (x, w)
 
 
@@ -211,7 +209,7 @@ def legendre_angles(n: SupportsIndex, *, correctly_rounded: bool = True) -> tupl
     return theta, w
 
 
-def GLPair(n: SupportsIndex, k: SupportsIndex) -> _quorix.QuadPair:  # noqa: N802 (the library's name)
+def GLPair(n: SupportsIndex, k: SupportsIndex) -> _ext.QuadPair:  # noqa: N802 (the library's name)
     """Node k (1-based, k = 1 nearest x = +1, angles ascending) of the
     n-point Gauss–Legendre rule on [-1, 1] as a QuadPair, in constant time:
     the fast rule's node, bit for bit that of roots_legendre(n,

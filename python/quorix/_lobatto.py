@@ -2,8 +2,6 @@
 
 from typing import SupportsIndex
 
-import _quorix
-
 from . import _ext
 from ._errors import nodes_in_memory
 from ._interval import FloatArray, check_bounds
@@ -42,7 +40,7 @@ def gauss_lobatto(n: SupportsIndex, a: float = -1.0, b: float = 1.0) -> tuple[Fl
         return _ext.map_end_angles(phi, m // 2, w, a, b)
 
 
-def LobattoPair(n: SupportsIndex, k: SupportsIndex) -> _quorix.QuadPair:  # noqa: N802 (named like GLPair)
+def LobattoPair(n: SupportsIndex, k: SupportsIndex) -> _ext.QuadPair:  # noqa: N802 (named like GLPair)
     """Node k (1-based, k = 1 at x = +1, angles ascending) of the n-point
     Gauss–Lobatto rule on [-1, 1] as a QuadPair, in constant time. ValueError
     unless 2 <= n < 2**53 and 1 <= k <= n; TypeError for non-integers."""

@@ -5,8 +5,6 @@ from typing import Literal, SupportsIndex
 
 import numpy as np
 
-import _quorix
-
 from . import _ext
 from ._errors import nodes_in_memory
 from ._interval import FloatArray, check_bounds
@@ -57,7 +55,7 @@ def gauss_radau(
     return _ext.map_end_angles(phi, split, w, a, b)
 
 
-def RadauPair(n: SupportsIndex, k: SupportsIndex) -> _quorix.QuadPair:  # noqa: N802 (named like GLPair)
+def RadauPair(n: SupportsIndex, k: SupportsIndex) -> _ext.QuadPair:  # noqa: N802 (named like GLPair)
     """Node k (1-based, angles ascending; k = n is the fixed node -1) of the
     n-point Gauss–Radau rule on [-1, 1] as a QuadPair, in constant time.
     ValueError unless 1 <= k <= n < 2**53; TypeError for non-integers."""

@@ -23,10 +23,11 @@ from decimal import Decimal
 import numpy as np
 import pytest
 
-import _quorix as q
 import quorix
 from instrumentation import peak_resident_bytes, uninstrumented_only
 from integer_like import Index
+from low_level import REASON
+from low_level import _quorix as q
 from quorix import _ext
 
 # How each argument is put into a call: the value given goes into that
@@ -59,6 +60,9 @@ CALLS = {
     "quorix.fixed_quad b": lambda v: quorix.fixed_quad(np.cos, 0.0, v),
     "quorix.fixed_quad args": lambda v: quorix.fixed_quad(np.power, 0.0, 1.0, args=v),
     "quorix.fixed_quad n": lambda v: quorix.fixed_quad(np.cos, 0.0, 1.0, n=v),
+    "quorix._ext.roots_legendre n": lambda v: _ext.roots_legendre(v),
+    "quorix.QuadPair theta": lambda v: quorix.QuadPair(v, 0.25),
+    "quorix.QuadPair weight": lambda v: quorix.QuadPair(0.5, v),
     "quorix.gl_pair n": lambda v: quorix.gl_pair(v, 1),
     "quorix.gl_pair k": lambda v: quorix.gl_pair(7, v),
     "quorix.gl_pair out": lambda v: quorix.gl_pair([7, 7], [1, 2], out=v),
@@ -697,6 +701,32 @@ ROWS = [
     ("quorix.roots_legendre correctly_rounded", 0, Same(False)),
     ("quorix.roots_legendre *args", (5, False, True), NOT_AN_INT),
 ]
+# The package's own rule and pair type take their arguments as _quorix's
+# do: the same rows, under the package's names.
+PACKAGE_NAMES = {
+    "roots_legendre n": "quorix._ext.roots_legendre n",
+    "QuadPair theta": "quorix.QuadPair theta",
+    "QuadPair weight": "quorix.QuadPair weight",
+}
+
+
+def argument_of(row):
+    return (row.values if hasattr(row, "values") else row)[0]
+
+
+def renamed(row, argument):
+    if hasattr(row, "values"):
+        return pytest.param(argument, *row.values[1:], marks=row.marks)
+    return (argument, *row[1:])
+
+
+ROWS += [renamed(row, PACKAGE_NAMES[argument_of(row)]) for row in ROWS if argument_of(row) in PACKAGE_NAMES]
+# The calls of _quorix, which the interpreters other than CPython 3.14 have not.
+MODULE_CALLS = {
+    name
+    for name in CALLS
+    if name.split()[0].split(".")[0] in ("GLPair", "QuadPair", "roots_legendre", "roots_legendre_brute")
+}
 
 
 def row_id(row):
@@ -707,7 +737,7 @@ def row_id(row):
 
 def fingerprint(result):
     """Everything observable about a result, floats by their bits."""
-    if isinstance(result, q.QuadPair):
+    if isinstance(result, quorix.QuadPair) or (q is not None and isinstance(result, q.QuadPair)):
         return ("QuadPair", float(result.theta).hex(), float(result.weight).hex())
     if isinstance(result, tuple):
         return tuple(fingerprint(a) for a in result)
@@ -727,6 +757,8 @@ def arrays_in(given):
 
 @pytest.mark.parametrize("argument, given, expected", ROWS, ids=[row_id(r) for r in ROWS])
 def test_argument(argument, given, expected):
+    if q is None and argument in MODULE_CALLS:
+        pytest.skip(REASON)
     call = CALLS[argument]
     if isinstance(expected, Same):
         assert fingerprint(call(given)) == fingerprint(call(expected.value))

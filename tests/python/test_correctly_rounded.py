@@ -11,7 +11,7 @@ import math
 import numpy as np
 import pytest
 
-import _quorix
+import low_level
 import quorix
 import reference
 from quorix import _ext
@@ -79,6 +79,6 @@ def test_package_functions_take_the_keyword(n):
     assert np.array_equal(ptheta, theta) and np.array_equal(pw2, w2)
     # correctly_rounded=False is the fast function, bit for bit.
     fast_x, fast_w = quorix.roots_legendre(n, correctly_rounded=False)
-    assert np.array_equal(fast_x, _quorix.roots_legendre(n)[0]) and np.array_equal(
-        fast_w, _quorix.roots_legendre(n)[1]
+    assert np.array_equal(fast_x, low_level.roots_legendre(n)[0]) and np.array_equal(
+        fast_w, low_level.roots_legendre(n)[1]
     )

@@ -17,7 +17,7 @@ import numpy as np
 import pytest
 from integrands import vector_valued
 
-import _quorix
+import low_level
 import quorix
 from bits import bits
 from instrumentation import peak_resident_bytes
@@ -47,7 +47,7 @@ TIMEOUT = 120
 @pytest.mark.parametrize("correctly_rounded", [True, False])
 def test_blocks_are_slices_of_the_whole_rule(n, chunks, correctly_rounded):
     x, w = quorix.dask.roots_legendre(n, chunks=chunks, correctly_rounded=correctly_rounded)
-    whole_rule = _ext.roots_legendre_correctly_rounded if correctly_rounded else _quorix.roots_legendre
+    whole_rule = _ext.roots_legendre_correctly_rounded if correctly_rounded else low_level.roots_legendre
     expected_x, expected_w = whole_rule(n)
     assert (x.shape, w.shape, x.dtype, w.dtype) == ((n,), (n,), np.float64, np.float64)
     assert x.chunks == w.chunks
@@ -166,7 +166,10 @@ def client():
         n_workers=3,
         threads_per_worker=1,
         processes=True,
-        dashboard_address=None,
+        # No dashboard, but the scheduler's HTTP server still listens: on a
+        # free port of the loopback, so that suites run side by side (CI's
+        # Python versions) do not meet on the default one and warn.
+        dashboard_address="127.0.0.1:0",
         timeout=TIMEOUT,
     ) as cluster:
         with distributed.Client(cluster, timeout=TIMEOUT) as client:

@@ -19,6 +19,10 @@ import textwrap
 
 import pytest
 
+from low_level import needs_quorix
+
+pytestmark = needs_quorix
+
 TIMEOUT = 120
 
 # Orders at which every loop in the parent asks for a full team.

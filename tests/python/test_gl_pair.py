@@ -2,7 +2,10 @@
 
 import pytest
 
-from _quorix import GLPair, QuadPair
+from low_level import require_quorix
+
+_quorix = require_quorix()
+GLPair, QuadPair = _quorix.GLPair, _quorix.QuadPair
 
 INT = "typing.SupportsInt | typing.SupportsIndex"
 

@@ -6,7 +6,7 @@ import re
 import numpy as np
 import pytest
 
-import _quorix
+import low_level
 import quorix
 
 # Tables (5), the first computed order (101), mirror images (1000) and the
@@ -26,7 +26,7 @@ CASES = [
 
 
 def expected(n, k):
-    pair = _quorix.GLPair(int(n), int(k))
+    pair = low_level.gl_pair(int(n), int(k))
     return pair.theta, pair.weight
 
 

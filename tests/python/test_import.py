@@ -10,7 +10,9 @@ import sys
 
 import pytest
 
-import _quorix
+from low_level import require_quorix
+
+_quorix = require_quorix()
 
 MISMATCH = (
     "Python version mismatch: module was compiled for Python 3.14, "

@@ -13,6 +13,10 @@ import time
 
 import pytest
 
+from low_level import needs_quorix
+
+pytestmark = needs_quorix
+
 LONG = 10**6
 
 SCRIPT = f"""

@@ -17,8 +17,10 @@ import textwrap
 
 import pytest
 
-import _quorix as q
 from instrumentation import instrumented, resident_bytes
+from low_level import require_quorix
+
+q = require_quorix()
 
 CALLS = 100_000
 WARM_UP = 5_000

@@ -10,7 +10,6 @@ import mpmath
 import numpy as np
 import pytest
 
-import _quorix
 import quorix
 
 
@@ -73,7 +72,7 @@ def test_single_nodes_are_those_of_the_rule(pair, rule, n):
     x, w = rule(n)
     for k in range(1, n + 1):
         node = pair(n, k)
-        assert isinstance(node, _quorix.QuadPair)
+        assert isinstance(node, quorix.QuadPair)
         assert node.weight == w[n - k]
         assert node.x() == pytest.approx(x[n - k], abs=4e-16)
 

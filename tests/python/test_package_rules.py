@@ -13,7 +13,7 @@ import scipy.integrate
 import scipy.interpolate
 import scipy.special
 
-import _quorix
+import low_level
 import quorix
 from arb_reference import exact_rule_element, ulps
 from integer_like import Index
@@ -30,16 +30,26 @@ SCIPY_PEERS = [
 PEER_IDS = ["roots_legendre", "roots_sh_legendre", "fixed_quad"]
 
 
-@pytest.mark.parametrize("n", [1, 2, 5, 100, 101, 1000])
+@pytest.mark.parametrize("n", [1, 2, 5, 100, 101, 1000, 10**6 + 1])
 @pytest.mark.parametrize(
-    "correctly_rounded, module_rule",
-    [(True, _ext.roots_legendre_correctly_rounded), (False, _quorix.roots_legendre)],
-    ids=["correctly-rounded", "fast"],
+    "rule, module_rule",
+    [
+        (quorix.roots_legendre, _ext.roots_legendre_correctly_rounded),
+        (lambda n: quorix.roots_legendre(n, correctly_rounded=False), low_level.roots_legendre),
+        (_ext.roots_legendre, low_level.roots_legendre),
+    ],
+    ids=["correctly-rounded", "fast", "quorix._ext"],
 )
-def test_roots_legendre_is_the_module_rule(n, correctly_rounded, module_rule):
-    x, w = quorix.roots_legendre(n, correctly_rounded=correctly_rounded)
+def test_roots_legendre_is_the_module_rule(n, rule, module_rule):
+    x, w = rule(n)
     module_x, module_w = module_rule(n)
     assert x.tobytes() == module_x.tobytes() and w.tobytes() == module_w.tobytes()
+
+
+def test_the_package_rule_hands_its_arrays_over_without_a_copy():
+    x, w = _ext.roots_legendre(5)
+    assert type(x.base).__name__ == "PyCapsule" and x.base is w.base
+    assert not x.flags.owndata and not w.flags.owndata
 
 
 @pytest.mark.parametrize("ours, theirs", SCIPY_PEERS[:2], ids=PEER_IDS[:2])
@@ -141,14 +151,14 @@ def test_shifted_rule_keeps_the_nearest_node_to_zero():
     x, _ = exact_rule_element(n, 0)
     exact = (1 + x) / 2
     assert ulps(float(quorix.roots_sh_legendre(n)[0][0]), exact) <= 4
-    from_x = (_quorix.roots_legendre(n)[0][0] + 1) / 2
+    from_x = (low_level.roots_legendre(n)[0][0] + 1) / 2
     assert ulps(float(from_x), exact) > 1e4
 
 
 @pytest.mark.parametrize("n", [1, 2, 5, 100, 101, 1000, 12_345])
 def test_angles_give_the_nodes_bit_for_bit(n):
     theta, w = quorix.legendre_angles(n, correctly_rounded=False)
-    x, module_w = _quorix.roots_legendre(n)
+    x, module_w = low_level.roots_legendre(n)
     assert [math.cos(t) for t in theta] == x.tolist()
     assert w.tobytes() == module_w.tobytes()
     assert np.all(np.diff(theta) < 0) and 0 < theta[-1] and theta[0] < math.pi

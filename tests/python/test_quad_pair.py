@@ -1,24 +1,54 @@
-"""The QuadPair type: construction, read-only fields, x(), repr, help texts,
-objects made without __init__, and the refusal to be pickled or copied."""
+"""The QuadPair types, _quorix's and the package's (quorix.QuadPair, which the
+package returns without _quorix): construction, read-only fields, x(),
+repr, help texts, objects made without __init__, and the refusal to be
+pickled or copied."""
 
 import copy
 import math
 import pickle
+from typing import NamedTuple
 
 import pytest
 
-from _quorix import GLPair, QuadPair
+import quorix
+from low_level import _quorix, needs_quorix
 
 EN_DASH = "\u2013"
 
 FLOAT = "typing.SupportsFloat | typing.SupportsIndex"
 
 
+class PairType(NamedTuple):
+    cls: type
+    name: str  # as its messages name it
+    from_library: object  # a pair that a rule function returns
+
+
+def quorix_pair_type():
+    return PairType(_quorix.QuadPair, "_quorix.QuadPair", lambda: _quorix.GLPair(10, 1))
+
+
+def package_pair_type():
+    return PairType(quorix.QuadPair, "quorix.QuadPair", lambda: quorix.LobattoPair(10, 2))
+
+
+# Both classes where the interpreter has _quorix, the package's alone elsewhere.
+@pytest.fixture(
+    params=[
+        pytest.param(quorix_pair_type, marks=needs_quorix, id="_quorix"),
+        pytest.param(package_pair_type, id="quorix"),
+    ]
+)
+def pair_type(request):
+    return request.param()
+
+
+@needs_quorix
 @pytest.mark.parametrize(
     "member, text",
     [
         (
-            QuadPair,
+            None,
             "\nA single Gauss" + EN_DASH + "Legendre node/weight pair.\n"
             "\n"
             "Attributes\n"
@@ -27,7 +57,7 @@ FLOAT = "typing.SupportsFloat | typing.SupportsIndex"
             "weight: float   " + EN_DASH + " quadrature weight\n",
         ),
         (
-            QuadPair.__init__,
+            "__init__",
             "__init__(*args, **kwargs)\n"
             "Overloaded function.\n"
             "\n"
@@ -37,22 +67,29 @@ FLOAT = "typing.SupportsFloat | typing.SupportsIndex"
             "\n"
             "2. __init__(self: _quorix.QuadPair) -> None\n",
         ),
-        (QuadPair.theta, "Angle theta of the node (radians)."),
-        (QuadPair.weight, "Quadrature weight for this node."),
-        (
-            QuadPair.x,
-            "x(self: _quorix.QuadPair) -> float\n\nReturn cos(theta): the node mapped to x-space.\n",
-        ),
-        (QuadPair.__repr__, "__repr__(self: _quorix.QuadPair) -> str\n"),
+        ("theta", "Angle theta of the node (radians)."),
+        ("weight", "Quadrature weight for this node."),
+        ("x", "x(self: _quorix.QuadPair) -> float\n\nReturn cos(theta): the node mapped to x-space.\n"),
+        ("__repr__", "__repr__(self: _quorix.QuadPair) -> str\n"),
     ],
     ids=["class", "__init__", "theta", "weight", "x", "__repr__"],
 )
 def test_help_text(member, text):
-    assert member.__doc__ == text
+    cls = _quorix.QuadPair
+    assert (cls if member is None else getattr(cls, member)).__doc__ == text
 
 
+@needs_quorix
 def test_type_identity():
-    assert (QuadPair.__name__, QuadPair.__module__) == ("QuadPair", "_quorix")
+    assert (_quorix.QuadPair.__name__, _quorix.QuadPair.__module__) == ("QuadPair", "_quorix")
+
+
+def test_the_package_returns_its_own_class():
+    assert type(quorix.LobattoPair(5, 2)) is quorix.QuadPair
+    assert type(quorix.RadauPair(5, 2)) is quorix.QuadPair
+    if _quorix is not None:
+        assert quorix.QuadPair is not _quorix.QuadPair
+        assert type(_quorix.GLPair(5, 2)) is _quorix.QuadPair
 
 
 @pytest.mark.parametrize(
@@ -66,14 +103,16 @@ def test_type_identity():
     ],
     ids=["positional", "keywords-weight-first", "mixed", "ints", "signed-zero-inf"],
 )
-def test_construction_stores_values_unchanged(args, kwargs, theta, weight):
+def test_construction_stores_values_unchanged(pair_type, args, kwargs, theta, weight):
+    QuadPair = pair_type.cls
     pair = QuadPair(*args, **kwargs)
     assert type(pair.theta) is float and type(pair.weight) is float
     # Compare the bits, so that -0.0 is not taken for 0.0.
     assert (pair.theta.hex(), pair.weight.hex()) == (theta.hex(), weight.hex())
 
 
-def test_default_construction_holds_positive_zeros():
+def test_default_construction_holds_positive_zeros(pair_type):
+    QuadPair = pair_type.cls
     pair = QuadPair()
     assert (pair.theta.hex(), pair.weight.hex()) == ((0.0).hex(), (0.0).hex())
     assert pair.x() == 1.0
@@ -81,11 +120,13 @@ def test_default_construction_holds_positive_zeros():
 
 
 @pytest.mark.parametrize("theta", [0.5, math.pi / 2, 3.0])
-def test_x_is_cos_theta(theta):
+def test_x_is_cos_theta(pair_type, theta):
+    QuadPair = pair_type.cls
     assert QuadPair(theta, 1.0).x() == math.cos(theta)
 
 
-def test_x_of_the_double_half_pi_is_not_zero():
+def test_x_of_the_double_half_pi_is_not_zero(pair_type):
+    QuadPair = pair_type.cls
     assert QuadPair(1.5707963267948966, 1.0).x() == 6.123233995736766e-17
 
 
@@ -95,7 +136,8 @@ def test_x_of_the_double_half_pi_is_not_zero():
     [lambda pair, field: setattr(pair, field, 9.0), lambda pair, field: delattr(pair, field)],
     ids=["assign", "delete"],
 )
-def test_fields_are_read_only(field, change):
+def test_fields_are_read_only(pair_type, field, change):
+    QuadPair = pair_type.cls
     pair = QuadPair(0.5, 0.25)
     with pytest.raises(AttributeError):
         change(pair, field)
@@ -112,14 +154,11 @@ def test_fields_are_read_only(field, change):
     ],
     ids=["pi-half", "tiny", "negative-rounded", "large-no-exponent"],
 )
-def test_repr_and_str(theta, weight, text):
+def test_repr_and_str(pair_type, theta, weight, text):
+    QuadPair = pair_type.cls
     pair = QuadPair(theta, weight)
     assert repr(pair) == text
     assert str(pair) == text
-
-
-class DerivedPair(QuadPair):
-    pass
 
 
 # Ways to get an object without running __init__. Each must hold the values
@@ -127,14 +166,14 @@ class DerivedPair(QuadPair):
 @pytest.mark.parametrize(
     "make",
     [
-        lambda: QuadPair.__new__(QuadPair),
-        lambda: QuadPair.__mro__[1].__new__(QuadPair),  # pybind11's base type
-        lambda: DerivedPair.__new__(DerivedPair),
+        lambda cls: cls.__new__(cls),
+        lambda cls: cls.__mro__[1].__new__(cls),  # pybind11's base type
+        lambda cls: (derived := type("DerivedPair", (cls,), {})).__new__(derived),
     ],
     ids=["QuadPair.__new__", "base-type-__new__", "subclass-__new__"],
 )
-def test_made_without_init_holds_the_default_values(make):
-    pair = make()
+def test_made_without_init_holds_the_default_values(pair_type, make):
+    pair = make(pair_type.cls)
     assert (pair.theta.hex(), pair.weight.hex(), pair.x()) == ((0.0).hex(), (0.0).hex(), 1.0)
     assert repr(pair) == "<QuadPair theta=0.000000, weight=0.000000>"
 
@@ -158,9 +197,8 @@ COPY_PATHS |= {
 
 
 @pytest.mark.parametrize("path", COPY_PATHS, ids=list(COPY_PATHS))
-@pytest.mark.parametrize(
-    "pair", [lambda: QuadPair(0.5, 0.25), lambda: GLPair(10, 1)], ids=["constructed", "from-GLPair"]
-)
-def test_pickling_and_copying_raise_type_error(path, pair):
-    with pytest.raises(TypeError, match=r"^cannot pickle '_quorix\.QuadPair' object$"):
-        COPY_PATHS[path](pair())
+@pytest.mark.parametrize("made", ["constructed", "from-library"])
+def test_pickling_and_copying_raise_type_error(pair_type, path, made):
+    pair = pair_type.cls(0.5, 0.25) if made == "constructed" else pair_type.from_library()
+    with pytest.raises(TypeError, match=f"^cannot pickle '{pair_type.name}' object$"):
+        COPY_PATHS[path](pair)

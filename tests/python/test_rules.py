@@ -6,8 +6,10 @@ import os
 import numpy as np
 import pytest
 
-import _quorix
 from instrumentation import resident_bytes, uninstrumented_only
+from low_level import require_quorix
+
+_quorix = require_quorix()
 
 fast = _quorix.roots_legendre
 brute = _quorix.roots_legendre_brute

@@ -7,7 +7,7 @@ import pickle
 import numpy as np
 import pytest
 
-import _quorix
+import low_level
 import quorix
 from bits import bits
 from quorix import _ext
@@ -44,7 +44,7 @@ CASES = [(n, start, stop) for n in ORDERS for start, stop in slices_of(n)]
 
 # The whole rules the slices are cut from: correctly rounded (the default)
 # and the fast rule of _quorix.
-WHOLE_RULES = {True: _ext.roots_legendre_correctly_rounded, False: _quorix.roots_legendre}
+WHOLE_RULES = {True: _ext.roots_legendre_correctly_rounded, False: low_level.roots_legendre}
 
 
 @pytest.fixture(scope="module")
@@ -79,7 +79,7 @@ def single_node(n, k, correctly_rounded):
     if correctly_rounded:
         _, weight, x = _ext.gl_node_correctly_rounded(n, k)
         return x, weight
-    pair = _quorix.GLPair(n, k)
+    pair = low_level.gl_pair(n, k)
     return pair.x(), pair.weight
 
 

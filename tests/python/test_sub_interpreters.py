@@ -20,8 +20,11 @@ import subprocess
 import sys
 
 import pytest
+from low_level import needs_quorix
 
 pytest.importorskip("_interpreters")
+# Every case imports _quorix, in the sub-interpreter or beside the package.
+pytestmark = needs_quorix
 
 # argv: the configuration ("isolated" or "legacy"), whether the interpreter
 # checks its extensions ("default" for what the configuration says), the

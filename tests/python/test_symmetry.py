@@ -9,7 +9,7 @@ on [-c, c] every node is the exact negative of its mirror image.
 import numpy as np
 import pytest
 
-import _quorix
+import low_level
 import quorix
 from bits import bits
 from quorix import _ext
@@ -150,14 +150,14 @@ def test_correctly_rounded_chooses_the_angles_mapped(function, from_rule):
 def test_fast_rule_keeps_the_module_bits(n):
     """correctly_rounded=False is _quorix's rule, bit for bit."""
     x, w = quorix.roots_legendre(n, correctly_rounded=False)
-    module_x, module_w = _quorix.roots_legendre(n)
+    module_x, module_w = low_level.roots_legendre(n)
     assert (bits(x), bits(w)) == (bits(module_x), bits(module_w))
 
 
 @pytest.mark.parametrize("n, k", [(1, 1), (5, 3), (100, 17), (101, 51), (10**6, 3), (2**53 - 1, 2**52)])
 def test_glpair_is_the_fast_single_node(n, k):
-    pair, module_pair = quorix.GLPair(n, k), _quorix.GLPair(n, k)
-    assert isinstance(pair, _quorix.QuadPair)
+    pair, module_pair = quorix.GLPair(n, k), low_level.gl_pair(n, k)
+    assert isinstance(pair, quorix.QuadPair)
     assert (pair.theta, pair.weight) == (module_pair.theta, module_pair.weight)
 
 

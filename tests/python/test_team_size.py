@@ -14,6 +14,9 @@ import sys
 import pytest
 
 from instrumentation import instrumented
+from low_level import needs_quorix
+
+pytestmark = needs_quorix
 
 CPUS = len(os.sched_getaffinity(0))
 

@@ -16,7 +16,9 @@ import threading
 
 import pytest
 
-import _quorix as q
+from low_level import require_quorix
+
+q = require_quorix()
 
 ORDERS = [0, 1, 2, 3, 5, 99, 100, 101, 1000, 20001]
 BRUTE_ORDERS = [0, 1, 2, 3, 13, 51, 200]

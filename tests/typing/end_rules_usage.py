@@ -6,7 +6,7 @@ import numpy as np
 import numpy.typing as npt
 
 import quorix
-from _quorix import QuadPair
+from quorix import QuadPair
 
 FloatArray = npt.NDArray[np.float64]
 
