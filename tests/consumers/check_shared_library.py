@@ -5,8 +5,8 @@
 
 - The library's SONAME (readelf -d) is SONAME.
 - Of the symbols it defines for dynamic linking (nm -D --defined-only),
-  those of the namespace quorix are exactly the functions that HEADER marks
-  QUORIX_API: no quorix::detail function, nothing from an anonymous
+  those of the namespace quorix are exactly the functions that HEADER and
+  the other C++ headers beside it (*.hpp) mark QUORIX_API: no quorix::detail function, nothing from an anonymous
   namespace. The only others allowed are instantiations of the standard
   library's templates (namespace std), which libstdc++ declares with default
   visibility, so that a build that does not inline them (-O1, say) exports
@@ -27,8 +27,13 @@ QUORIX = ("_ZN6quorix", "_ZNK6quorix")
 
 
 def public_functions(header):
-    """The names of the functions the public header declares QUORIX_API."""
-    return set(re.findall(r"^QUORIX_API\s+[\w:<>]+\s+(\w+)\(", Path(header).read_text(), re.MULTILINE))
+    """The names of the functions the public C++ headers declare QUORIX_API."""
+    names = set()
+    for path in {Path(header), *Path(header).parent.glob("*.hpp")}:
+        names |= set(
+            re.findall(r"^QUORIX_API\s+(?:const\s+)?[\w:<>]+\**\s+(\w+)\(", path.read_text(), re.MULTILINE)
+        )
+    return names
 
 
 def exported_symbols(library, nm):

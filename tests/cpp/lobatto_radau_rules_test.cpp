@@ -224,10 +224,10 @@ TEST_P(RadauOnEveryPath, SlicesHoldTheSingleNodes) {
                           {quorix::kMaxOrder, quorix::kMaxOrder - 130, 130}};
   for (const Slice& c : slices) {
     std::vector<double> theta(c.count), w(c.count), x(c.count), w2(c.count), x_best(c.count), w3(c.count);
-    quorix::detail::FillRadau(c.n, c.first, c.count, NodeForm::kAngle, theta.data(), w.data(), path);
-    quorix::detail::FillRadau(c.n, c.first, c.count, NodeForm::kCosine, x.data(), w2.data(), path);
-    quorix::detail::FillRadau(c.n, c.first, c.count, NodeForm::kCosine, x_best.data(), w3.data(),
-                              FormulaPath::kBest);
+    quorix::detail::radau::Fill(c.n, c.first, c.count, NodeForm::kAngle, theta.data(), w.data(), path);
+    quorix::detail::radau::Fill(c.n, c.first, c.count, NodeForm::kCosine, x.data(), w2.data(), path);
+    quorix::detail::radau::Fill(c.n, c.first, c.count, NodeForm::kCosine, x_best.data(), w3.data(),
+                                FormulaPath::kBest);
     for (std::uint64_t i = 0; i < c.count; ++i) {
       const quorix::QuadPair pair = quorix::RadauPair(c.n, c.n - c.first - i);
       ASSERT_EQ(Bits(theta[i]), Bits(pair.theta)) << "n = " << c.n << ", element " << c.first + i;

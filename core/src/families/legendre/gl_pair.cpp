@@ -13,11 +13,14 @@
 #include "families/legendre/formula_pairs.hpp"
 #include "families/legendre/formula_units.hpp"
 #include "families/legendre/gl_pairs.hpp"
+#include "families/legendre/legendre_family.hpp"
 #include "families/legendre/node_formula.hpp"
 #include "parallel/team_size.hpp"
 #include "rules/argument_checks.hpp"
+#include "rules/family_table.hpp"
 #include "rules/fill_rule.hpp"
-#include "rules/mirror_units.hpp"
+#include "rules/node_store.hpp"
+#include "rules/slice_loop.hpp"
 #include "special/constants.hpp"
 
 #include "quorix/quorix.hpp"
@@ -97,51 +100,53 @@ QuadPair GLPairInDomain(std::uint64_t n, std::uint64_t k) {
 }
 
 // ---------------------------------------------------------------------------
-// The loop of whole rules and of their slices. Element first + i is node
-// k = n - first - i; each element gets the very doubles that GLPair(n, k)
-// returns, its angle as cos(theta), as theta or as the angle from the nearer
-// end. What depends on the order alone (tables or formula, the scale of the
-// order) is settled once per call, and every call opens one parallel region.
+// The plans of whole rules and slices for the rule loop (slice_loop.hpp).
+// Element first + i is node k = n - first - i; each element gets the very
+// doubles that GLPair(n, k) returns: a node of the second half is the
+// mirror image of a unit u <= (n + 1)/2 of the first, at the angle
+// pi - theta_u (one rounded subtraction), its x the cosine of that angle
+// (MirrorImage::kCosineOfMirroredAngle). What depends on the order alone
+// (tables or formula, the scale of the order) is settled once per call.
 
-template <detail::NodeForm form>
-inline double StoredNode(const QuadPair& node) {
-  if constexpr (form == detail::NodeForm::kCosine) {
-    return node.x();
-  } else {
-    return node.theta;
-  }
-}
-
-// The node whose angle an element stores: node k itself, or for the angle
-// from the nearer end the unmirrored node of the pair k, n + 1 - k (which
-// has the same weight).
-template <detail::NodeForm form>
-inline std::uint64_t StoredIndex(std::uint64_t n, std::uint64_t k) {
-  if constexpr (form == detail::NodeForm::kEndAngle) {
-    return 2 * k - 1 > n ? n + 1 - k : k;
-  } else {
-    return k;
-  }
-}
+constexpr detail::MirrorImage kMirrorImage = detail::MirrorImage::kCosineOfMirroredAngle;
 
 // Tabulated orders: a lookup and at most a cosine per element.
 template <detail::NodeForm form>
-void FillTabulatedRule(std::uint64_t n, std::uint64_t first, std::uint64_t count, double* nodes, double* w) {
-  const std::uint64_t last_k = n - first;
-#pragma omp parallel for schedule(static) \
-    num_threads(detail::TeamSize(count, detail::kTabulatedNodesPerThread))
-  for (std::uint64_t i = 0; i < count; ++i) {
-    const QuadPair node = GLPairFromTables(n, StoredIndex<form>(n, last_k - i));
-    nodes[i] = StoredNode<form>(node);
-    w[i] = node.weight;
-  }
-}
+struct TabulatedPlan {
+  static constexpr detail::Symmetry kSymmetry = detail::Symmetry::kMirror;
+  static constexpr std::uint64_t kUnitsPerCut = 1;
+  detail::SliceOut out;
 
-// Formula orders: units of the formula (formula_units.hpp), each serving an
-// element and its mirror image where both lie in the slice, in the runs of
-// mirror_units.hpp. A thread's share of a run is cut at multiples of
+  int Team(std::uint64_t count, std::uint64_t) const {
+    return detail::TeamSize(count, detail::kTabulatedNodesPerThread);
+  }
+  detail::RegionCuts Cuts() const { return {}; }
+  void Units(std::uint64_t begin, std::uint64_t end, bool left, bool right) const {
+    for (std::uint64_t u = begin; u < end; ++u) {
+      const QuadPair node = GLPairFromTables(out.n, u);
+      StoreUnits<form, kMirrorImage>(out, u, detail::NodeOfAngle(node.theta, node.weight), left, right);
+    }
+  }
+};
+
+// Formula orders: units of the formula (formula_units.hpp), several at a
+// time on vector lanes. A thread's share of a run is cut at multiples of
 // kUnitsPerCut units so that full vectors of up to eight lanes stay whole.
-constexpr std::uint64_t kUnitsPerCut = 8;
+struct FormulaPlan {
+  static constexpr detail::Symmetry kSymmetry = detail::Symmetry::kMirror;
+  static constexpr std::uint64_t kUnitsPerCut = 8;
+  detail::NodeForm form;
+  detail::FormulaSlice slice;
+  detail::FormulaUnitsFn units;
+
+  int Team(std::uint64_t count, std::uint64_t) const {
+    return detail::TeamSize(count, detail::kFormulaNodesPerThread);
+  }
+  detail::RegionCuts Cuts() const { return {}; }
+  void Units(std::uint64_t begin, std::uint64_t end, bool left, bool right) const {
+    units(form, slice, begin, end, left, right);
+  }
+};
 
 // The loop of each path; the portable one for any path this build lacks.
 detail::FormulaUnitsFn UnitsFor(detail::FormulaPath path) {
@@ -157,17 +162,6 @@ detail::FormulaUnitsFn UnitsFor(detail::FormulaPath path) {
     default:
       return detail::FormulaUnitsTwoLanes;
   }
-}
-
-void FillFormulaRule(std::uint64_t n, std::uint64_t first, std::uint64_t count, detail::NodeForm form,
-                     double* nodes, double* w, detail::FormulaPath path) {
-  const detail::FormulaSlice slice{n, first, ScaleOfOrder(n), nodes, w};
-  const detail::UnitRuns runs = detail::UnitRunsOfSlice(n, first, count);
-  const detail::FormulaUnitsFn units = UnitsFor(path);
-  detail::ShareUnitsOfRuns(runs, detail::TeamSize(count, detail::kFormulaNodesPerThread), kUnitsPerCut,
-                           [&](std::uint64_t begin, std::uint64_t end, bool left, bool right) {
-                             units(form, slice, begin, end, left, right);
-                           });
 }
 
 // ---------------------------------------------------------------------------
@@ -273,20 +267,16 @@ FormulaPath BestFormulaPath() {
   return best;
 }
 
-void FillRule(std::uint64_t n, std::uint64_t first, std::uint64_t count, NodeForm form, double* nodes,
-              double* w, FormulaPath path) {
+void legendre::Fill(std::uint64_t n, std::uint64_t first, std::uint64_t count, NodeForm form, double* nodes,
+                    double* w, FormulaPath path) {
   if (n > kMaxTabulatedOrder) {
     const FormulaPath chosen = path == FormulaPath::kBest ? BestFormulaPath() : path;
-    return FillFormulaRule(n, first, count, form, nodes, w, chosen);
+    const FormulaPlan plan{form, {n, first, ScaleOfOrder(n), nodes, w}, UnitsFor(chosen)};
+    return FillSlice(plan, n, first, count);
   }
-  switch (form) {
-    case NodeForm::kCosine:
-      return FillTabulatedRule<NodeForm::kCosine>(n, first, count, nodes, w);
-    case NodeForm::kAngle:
-      return FillTabulatedRule<NodeForm::kAngle>(n, first, count, nodes, w);
-    case NodeForm::kEndAngle:
-      return FillTabulatedRule<NodeForm::kEndAngle>(n, first, count, nodes, w);
-  }
+  WithForm(form, [&](auto tag) {
+    FillSlice(TabulatedPlan<decltype(tag)::value>{{n, first, nodes, w}}, n, first, count);
+  });
 }
 
 void FillGLPairs(std::size_t count, const std::uint64_t* n, const std::uint64_t* k, double* theta, double* w,

@@ -1,0 +1,28 @@
+// Library-internal: the Gauss–Legendre family's entries in the family
+// table (rules/family_table.hpp): its rule loops, fast (gl_pair.cpp) and
+// correctly rounded (gl_pair_correctly_rounded.cpp).
+#ifndef QUORIX_LEGENDRE_FAMILY_HPP
+#define QUORIX_LEGENDRE_FAMILY_HPP
+
+#include <cstdint>
+
+#include "rules/fill_rule.hpp"
+
+namespace quorix::detail::legendre {
+
+// Every order from 0 on is a Gauss–Legendre rule (of no nodes for 0).
+constexpr std::uint64_t kMinOrder = 0;
+
+// Elements [first, first + count) of the n-point rule in the given form,
+// each the doubles of GLPair(n, n - first - i) (Fill) or of
+// GLNodeCorrectlyRounded (FillCorrectlyRounded, whose path names the vector
+// units of the pairs above the tables). Preconditions (unchecked):
+// n <= kMaxOrder, first + count <= n, a supported path.
+void Fill(std::uint64_t n, std::uint64_t first, std::uint64_t count, NodeForm form, double* nodes, double* w,
+          FormulaPath path);
+void FillCorrectlyRounded(std::uint64_t n, std::uint64_t first, std::uint64_t count, NodeForm form,
+                          double* nodes, double* w, FormulaPath path);
+
+}  // namespace quorix::detail::legendre
+
+#endif  // QUORIX_LEGENDRE_FAMILY_HPP
