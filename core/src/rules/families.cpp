@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "families/chebyshev/chebyshev_family.hpp"
 #include "families/legendre/legendre_family.hpp"
 #include "families/lobatto_radau/lobatto_radau_fill.hpp"
 #include "quorix/family.hpp"
@@ -26,13 +27,37 @@ void LegendreReference(std::int32_t n, double* x, double* w) {
   roots_legendre_brute(n, x, w);
 }
 
+// A Chebyshev kind: its values are correctly rounded whatever the accuracy
+// asked for.
+template <chebyshev::Kind kind>
+constexpr FamilyRow ChebyshevRow(Family family, const char* name) {
+  return {family,
+          name,
+          chebyshev::kMinOrder,
+          chebyshev::IsSymmetric(kind) ? Symmetry::kMirror : Symmetry::kNone,
+          MirrorImage::kRoundedImages,
+          MirrorImage::kRoundedImages,
+          chebyshev::Node<kind>,
+          chebyshev::NodeCorrectlyRounded<kind>,
+          chebyshev::Fill<kind>,
+          chebyshev::Fill<kind>,
+          chebyshev::Split<kind>,
+          chebyshev::Reference<kind>};
+}
+
 constexpr FamilyRow kRows[] = {
-    {Family::kLegendre, "legendre", legendre::kMinOrder, GLPair, GLNodeCorrectlyRounded, legendre::Fill,
-     legendre::FillCorrectlyRounded, MirrorSplit, LegendreReference},
-    {Family::kLobatto, "lobatto", kLobattoMinOrder, LobattoPair, nullptr, lobatto::Fill, nullptr, MirrorSplit,
+    {Family::kLegendre, "legendre", legendre::kMinOrder, Symmetry::kMirror,
+     MirrorImage::kCosineOfMirroredAngle, MirrorImage::kRoundedImages, GLPair, GLNodeCorrectlyRounded,
+     legendre::Fill, legendre::FillCorrectlyRounded, MirrorSplit, LegendreReference},
+    {Family::kLobatto, "lobatto", kLobattoMinOrder, Symmetry::kMirror, MirrorImage::kNegatedCosine,
+     MirrorImage::kNegatedCosine, LobattoPair, nullptr, lobatto::Fill, nullptr, MirrorSplit,
      roots_lobatto_brute},
-    {Family::kRadau, "radau", kRadauMinOrder, RadauPair, nullptr, radau::Fill, nullptr, radau::Split,
-     roots_radau_brute},
+    {Family::kRadau, "radau", kRadauMinOrder, Symmetry::kNone, MirrorImage::kNegatedCosine,
+     MirrorImage::kNegatedCosine, RadauPair, nullptr, radau::Fill, nullptr, radau::Split, roots_radau_brute},
+    ChebyshevRow<chebyshev::Kind::kFirst>(Family::kChebyshevFirst, "chebyshev_first"),
+    ChebyshevRow<chebyshev::Kind::kSecond>(Family::kChebyshevSecond, "chebyshev_second"),
+    ChebyshevRow<chebyshev::Kind::kThird>(Family::kChebyshevThird, "chebyshev_third"),
+    ChebyshevRow<chebyshev::Kind::kFourth>(Family::kChebyshevFourth, "chebyshev_fourth"),
 };
 
 FillFn FillOf(const FamilyRow& row, Accuracy accuracy) {

@@ -9,6 +9,8 @@
 #include "quorix/family.hpp"
 #include "quorix/quorix.hpp"
 #include "rules/fill_rule.hpp"
+#include "rules/node_store.hpp"
+#include "rules/slice_loop.hpp"
 
 namespace quorix::detail {
 
@@ -23,6 +25,12 @@ struct FamilyRow {
   Family family;
   const char* name;
   std::uint64_t min_order;
+  // Whether nodes k and n + 1 - k are mirror images, and how a mirrored
+  // element's angle and x are formed (node_store.hpp): what the family's
+  // plans do, stated here for the tests and the documentation.
+  Symmetry symmetry;
+  MirrorImage image;
+  MirrorImage image_correctly_rounded;
   // Node k of order n, arguments checked (the function names itself in its
   // messages); the correctly rounded one null where the family has none.
   QuadPair (*node)(std::uint64_t n, std::uint64_t k);

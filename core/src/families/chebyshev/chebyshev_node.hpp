@@ -1,0 +1,167 @@
+// Library-internal: single nodes of the Gauss–Chebyshev rules of the four
+// kinds, each value correctly rounded, in constant time from closed forms.
+//
+// With theta = arccos x, the Chebyshev polynomials are
+//   T_n = cos(n theta),                      weight (1 - x^2)^(-1/2),
+//   U_n = sin((n + 1) theta) / sin(theta),   weight (1 - x^2)^(1/2),
+//   V_n = cos((n + 1/2) theta) / cos(theta/2), weight ((1 + x)/(1 - x))^(1/2),
+//   W_n = sin((n + 1/2) theta) / sin(theta/2), weight ((1 - x)/(1 + x))^(1/2)
+// (Mason and Handscomb, "Chebyshev Polynomials", 2003, sections 1.2-1.3 and
+// 8.4), so that node k = 1..n of the n-point rule, counted from x = +1, is
+//   T: theta_k = (2k - 1) pi / (2n),   w_k = pi / n,
+//   U: theta_k = k pi / (n + 1),        w_k = pi / (n + 1) sin^2(theta_k),
+//   V: theta_k = (2k - 1) pi / (2n + 1), w_k = 4 pi / (2n + 1) cos^2(theta_k / 2),
+//   W: theta_k = 2k pi / (2n + 1),      w_k = 4 pi / (2n + 1) sin^2(theta_k / 2)
+// (checked against Golub–Welsch in mpmath at 40 digits while this was
+// written, and by the tests against FLINT/Arb, tests/cpp). The
+// weights of V and W are written with the half angle, which keeps them to
+// full relative accuracy at the end where 1 +- cos(theta) would cancel. W's
+// rule is V's reflected, x -> -x.
+//
+// Every angle is a rational multiple of pi, num/den pi with integers below
+// 2^55, so that its reduction is exact integer arithmetic: a node with
+// theta > pi/2 is measured from -1 at the angle phi = (den - num)/den pi,
+// and a sine or cosine of an angle above pi/4 is the cosine or sine of its
+// complement (den - 2 num)/(2 den) pi. Each value is then formed in
+// double-double arithmetic (double_double.hpp, extra_precision_trig.hpp):
+// the ratio num/den (relative error below 16 u^2, u = 2^-53), its product
+// with pi (pi to 2^-106, the product within 7 u^2), the sine and cosine
+// (40 u^2 and 17 u^2, plus the argument's error, which a sine or cosine on
+// [0, pi/4] passes on at most once), squares and the constant factor (6 u^2
+// each, the factor 4 pi/(2n + 1) within 17 u^2): every value is within
+// 200 u^2 of the exact one relatively, and kBoundU2 = 512 leaves room. A
+// value whose interval holds a rounding boundary (about one in 10^13) is
+// the nearest double to its estimate, not certified. The centre of an odd
+// symmetric rule is exactly pi/2, x = 0.
+#ifndef QUORIX_CHEBYSHEV_NODE_HPP
+#define QUORIX_CHEBYSHEV_NODE_HPP
+
+#include <cmath>
+#include <cstdint>
+
+#include "rules/node_store.hpp"
+#include "special/constants.hpp"
+#include "special/double_double.hpp"
+#include "special/extra_precision_trig.hpp"
+#include "special/round_or_nan.hpp"
+
+namespace quorix::detail::chebyshev {
+
+enum class Kind { kFirst, kSecond, kThird, kFourth };
+
+// Node k of the n-point rule of its kind, as the rule loop stores it: its
+// angle phi from the end it is measured from (from -1 where
+// from_minus_one), its weight, x = cos(phi) and the angle pi - phi, each
+// correctly rounded (MirrorImage::kRoundedImages).
+struct EndNode {
+  NodeValues<double> values;
+  bool from_minus_one;
+};
+
+}  // namespace quorix::detail::chebyshev
+
+namespace quorix {
+namespace {
+
+namespace chebyshev_node {
+
+using detail::chebyshev::Kind;
+
+// The relative error bound of every value, in units of u^2 = 2^-106.
+constexpr double kBoundU2 = 512.0;
+constexpr double kU2 = 0x1p-106;
+
+// An integer below 2^63 as a double-double, exactly.
+inline DoubleDouble IntegerAsWord(std::uint64_t i) {
+  const auto hi = static_cast<double>(i);
+  const auto rest = static_cast<std::int64_t>(i - static_cast<std::uint64_t>(hi));
+  return {hi, static_cast<double>(rest)};
+}
+
+inline DoubleDouble PiWord() { return {kPi, kPiLow}; }
+
+// num/den pi, 0 <= num <= den.
+inline DoubleDouble RationalAngle(std::uint64_t num, std::uint64_t den) {
+  return Mul(PiWord(), Div(IntegerAsWord(num), IntegerAsWord(den)));
+}
+
+// sin and cos of num/den pi for 0 <= num/den <= 1/2: of the angle itself
+// up to pi/4, of its complement beyond.
+inline SineCosine SinCosOfRational(std::uint64_t num, std::uint64_t den) {
+  if (4 * num <= den) return SinCosOf(RationalAngle(num, den));
+  const SineCosine c = SinCosOf(RationalAngle(den - 2 * num, 2 * den));
+  return {c.cos, c.sin};
+}
+
+// The correctly rounded double of an estimate within kBoundU2 u^2 of a
+// nonzero exact value, relatively; the nearest double where the test
+// cannot decide.
+inline double Rounded(DoubleDouble estimate) {
+  const double bound = kBoundU2 * kU2 * std::fabs(estimate.hi);
+  const double rounded = RoundOrNaN(estimate, bound);
+  return std::isnan(rounded) ? Nearest(estimate) : rounded;
+}
+
+// theta_k = num/den pi.
+struct Angle {
+  std::uint64_t num;
+  std::uint64_t den;
+};
+
+inline Angle AngleOf(Kind kind, std::uint64_t n, std::uint64_t k) {
+  switch (kind) {
+    case Kind::kFirst:
+      return {2 * k - 1, 2 * n};
+    case Kind::kSecond:
+      return {k, n + 1};
+    case Kind::kThird:
+      return {2 * k - 1, 2 * n + 1};
+    case Kind::kFourth:
+      return {2 * k, 2 * n + 1};
+  }
+  return {0, 1};
+}
+
+// The weight of node k at the angle theta = num/den pi, given the sine and
+// cosine of its angle phi from its end (sin(theta) = sin(phi)).
+inline double WeightOf(Kind kind, std::uint64_t n, const Angle& theta, const SineCosine& end) {
+  switch (kind) {
+    case Kind::kFirst:
+      return Rounded(Div(PiWord(), IntegerAsWord(n)));
+    case Kind::kSecond: {
+      const DoubleDouble factor = Div(PiWord(), IntegerAsWord(n + 1));
+      return Rounded(Mul(factor, Mul(end.sin, end.sin)));
+    }
+    case Kind::kThird:
+    case Kind::kFourth: {
+      const DoubleDouble factor = MulPowerOfTwo(Div(PiWord(), IntegerAsWord(2 * n + 1)), 4.0);
+      const SineCosine half = SinCosOfRational(theta.num, 2 * theta.den);
+      const DoubleDouble part = kind == Kind::kThird ? half.cos : half.sin;
+      return Rounded(Mul(factor, Mul(part, part)));
+    }
+  }
+  return 0.0;
+}
+
+}  // namespace chebyshev_node
+
+// Node k, 1 <= k <= n, of the n-point rule of the kind (n < 2^53).
+inline detail::chebyshev::EndNode ChebyshevEndNode(detail::chebyshev::Kind kind, std::uint64_t n,
+                                                   std::uint64_t k) {
+  using namespace chebyshev_node;
+  const Angle theta = AngleOf(kind, n, k);
+  const bool from_minus_one = 2 * theta.num > theta.den;
+  // phi = p/den pi <= pi/2, and its mirror image (den - p)/den pi.
+  const std::uint64_t p = from_minus_one ? theta.den - theta.num : theta.num;
+  const SineCosine end = SinCosOfRational(p, theta.den);
+  const double weight = WeightOf(kind, n, theta, end);
+  if (2 * p == theta.den) return {{kHalfPi, weight, 0.0, kHalfPi}, false};
+  return {{Rounded(RationalAngle(p, theta.den)), weight, Rounded(end.cos),
+           Rounded(RationalAngle(theta.den - p, theta.den))},
+          from_minus_one};
+}
+
+}  // namespace
+}  // namespace quorix
+
+#endif  // QUORIX_CHEBYSHEV_NODE_HPP
