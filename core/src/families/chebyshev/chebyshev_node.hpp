@@ -18,6 +18,9 @@
 // full relative accuracy at the end where 1 +- cos(theta) would cancel. W's
 // rule is V's reflected, x -> -x.
 //
+// The weights of V and W are formed from the sine and cosine of the angle
+// from the end without a second evaluation (WeightOf).
+//
 // Every angle is a rational multiple of pi, num/den pi with integers below
 // 2^55, so that its reduction is exact integer arithmetic: a node with
 // theta > pi/2 is measured from -1 at the angle phi = (den - num)/den pi,
@@ -27,12 +30,11 @@
 // the ratio num/den (relative error below 16 u^2, u = 2^-53), its product
 // with pi (pi to 2^-106, the product within 7 u^2), the sine and cosine
 // (40 u^2 and 17 u^2, plus the argument's error, which a sine or cosine on
-// [0, pi/4] passes on at most once), squares and the constant factor (6 u^2
-// each, the factor 4 pi/(2n + 1) within 17 u^2): every value is within
-// 200 u^2 of the exact one relatively, and kBoundU2 = 512 leaves room. A
-// value whose interval holds a rounding boundary (about one in 10^13) is
-// the nearest double to its estimate, not certified. The centre of an odd
-// symmetric rule is exactly pi/2, x = 0.
+// [0, pi/4] passes on at most once), squares, quotients and the constant
+// factor (6 u^2 a product, 16 u^2 a quotient, the factor 4 pi/(2n + 1)
+// within 17 u^2): every value is within 250 u^2 of the exact one relatively, and kBoundU2 = 512 leaves room.
+// A value whose interval holds a rounding boundary (about one in 10^13) is the nearest double to its
+// estimate, not certified. The centre of an odd symmetric rule is exactly pi/2, x = 0.
 #ifndef QUORIX_CHEBYSHEV_NODE_HPP
 #define QUORIX_CHEBYSHEV_NODE_HPP
 
@@ -122,25 +124,22 @@ inline Angle AngleOf(Kind kind, std::uint64_t n, std::uint64_t k) {
   return {0, 1};
 }
 
-// The weight of node k at the angle theta = num/den pi, given the sine and
-// cosine of its angle phi from its end (sin(theta) = sin(phi)).
-inline double WeightOf(Kind kind, std::uint64_t n, const Angle& theta, const SineCosine& end) {
-  switch (kind) {
-    case Kind::kFirst:
-      return Rounded(Div(PiWord(), IntegerAsWord(n)));
-    case Kind::kSecond: {
-      const DoubleDouble factor = Div(PiWord(), IntegerAsWord(n + 1));
-      return Rounded(Mul(factor, Mul(end.sin, end.sin)));
-    }
-    case Kind::kThird:
-    case Kind::kFourth: {
-      const DoubleDouble factor = MulPowerOfTwo(Div(PiWord(), IntegerAsWord(2 * n + 1)), 4.0);
-      const SineCosine half = SinCosOfRational(theta.num, 2 * theta.den);
-      const DoubleDouble part = kind == Kind::kThird ? half.cos : half.sin;
-      return Rounded(Mul(factor, Mul(part, part)));
-    }
-  }
-  return 0.0;
+// The weight of node k, given the sine and cosine of its angle phi from its
+// end (sin(theta) = sin(phi)). The half-angle factors of the third and
+// fourth kinds come from the same sine and cosine without cancellation,
+// since 1 + cos(phi) >= 1 for phi <= pi/2:
+//   cos^2(phi/2) = (1 + cos(phi))/2,  sin^2(phi/2) = sin^2(phi)/(2 (1 + cos(phi))),
+// with theta/2 = phi/2 from +1 and pi/2 - phi/2 from -1, which swaps them.
+inline double WeightOf(Kind kind, std::uint64_t n, bool from_minus_one, const SineCosine& end) {
+  if (kind == Kind::kFirst) return Rounded(Div(PiWord(), IntegerAsWord(n)));
+  const DoubleDouble sin_squared = Mul(end.sin, end.sin);
+  if (kind == Kind::kSecond) return Rounded(Mul(Div(PiWord(), IntegerAsWord(n + 1)), sin_squared));
+  const DoubleDouble twice_cos_half_squared = Add(end.cos, 1.0);
+  const bool cosine = (kind == Kind::kThird) != from_minus_one;
+  const DoubleDouble part = cosine ? MulPowerOfTwo(twice_cos_half_squared, 0.5)
+                                   : MulPowerOfTwo(Div(sin_squared, twice_cos_half_squared), 0.5);
+  // 4 pi/(2n + 1) times cos^2(theta/2) (third kind) or sin^2(theta/2).
+  return Rounded(Mul(MulPowerOfTwo(Div(PiWord(), IntegerAsWord(2 * n + 1)), 4.0), part));
 }
 
 }  // namespace chebyshev_node
@@ -154,7 +153,7 @@ inline detail::chebyshev::EndNode ChebyshevEndNode(detail::chebyshev::Kind kind,
   // phi = p/den pi <= pi/2, and its mirror image (den - p)/den pi.
   const std::uint64_t p = from_minus_one ? theta.den - theta.num : theta.num;
   const SineCosine end = SinCosOfRational(p, theta.den);
-  const double weight = WeightOf(kind, n, theta, end);
+  const double weight = WeightOf(kind, n, from_minus_one, end);
   if (2 * p == theta.den) return {{kHalfPi, weight, 0.0, kHalfPi}, false};
   return {{Rounded(RationalAngle(p, theta.den)), weight, Rounded(end.cos),
            Rounded(RationalAngle(theta.den - p, theta.den))},
