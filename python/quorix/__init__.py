@@ -6,6 +6,14 @@ node as NumPy ufuncs. The extension module ``_quorix`` beneath it stays the
 low-level interface it has always been.
 """
 
+from ._chebyshev import (
+    roots_chebyc,
+    roots_chebys,
+    roots_chebyt,
+    roots_chebyu,
+    roots_sh_chebyt,
+    roots_sh_chebyu,
+)
 from ._ext import gl_pair
 from ._fixed_quad import fixed_quad
 from ._integrate import integrate
@@ -27,7 +35,13 @@ __all__ = [
     "gl_pair",
     "integrate",
     "legendre_angles",
+    "roots_chebyc",
+    "roots_chebys",
+    "roots_chebyt",
+    "roots_chebyu",
     "roots_legendre",
+    "roots_sh_chebyt",
+    "roots_sh_chebyu",
     "roots_sh_legendre",
     "rule_slice",
 ]
