@@ -71,28 +71,36 @@ struct SliceOut {
 namespace quorix {
 namespace {
 
-// The value an element stores in the given form: the node itself
-// (mirrored: its reflection), with `centre` true for the centre node of an
-// odd symmetric rule.
+// The values that the two elements of a mirror unit store in the given
+// form, its mirror image (left) and the node itself (right), each formed
+// only where `left` or `right` asks for it; `centre` is true for the centre
+// node of an odd symmetric rule. The elements of a rule without mirror
+// symmetry use one of the two, the left one for a node measured from -1.
+struct StoredValues {
+  double left;
+  double right;
+};
+
 template <detail::NodeForm form, detail::MirrorImage image>
-inline double StoredValue(const detail::NodeValues<double>& node, bool mirrored, bool centre) {
+inline StoredValues StoredValuesOf(const detail::NodeValues<double>& node, bool centre, bool left,
+                                   bool right) {
   using detail::MirrorImage;
   if constexpr (form == detail::NodeForm::kEndAngle) {
-    return node.theta;
+    return {node.theta, node.theta};
   } else if constexpr (form == detail::NodeForm::kAngle) {
-    if (!mirrored) return node.theta;
     if constexpr (image == MirrorImage::kRoundedImages) {
-      return node.mirrored_theta;
+      return {node.mirrored_theta, node.theta};
     } else {
-      return kPi - node.theta;
+      return {kPi - node.theta, node.theta};
     }
   } else if constexpr (image == MirrorImage::kCosineOfMirroredAngle) {
-    return std::cos(mirrored ? kPi - node.theta : node.theta);
+    return {left ? std::cos(kPi - node.theta) : 0.0, right ? std::cos(node.theta) : 0.0};
   } else if constexpr (image == MirrorImage::kNegatedCosine) {
+    // One cosine for both elements.
     const double c = centre ? 0.0 : std::cos(node.theta);
-    return mirrored ? -c : c;
+    return {-c, c};
   } else {
-    return mirrored ? -node.x : node.x;
+    return {-node.x, node.x};
   }
 }
 
@@ -112,15 +120,15 @@ inline void StoreUnits(const detail::SliceOut& out, std::uint64_t u, const detai
   for (unsigned l = 0; l < kLaneCount<V>; ++l) {
     const detail::NodeValues<double> lane = LaneValues(node, l);
     const std::uint64_t unit = u + l;
-    const bool centre = 2 * unit - 1 == out.n;
+    const StoredValues stored = StoredValuesOf<form, image>(lane, 2 * unit - 1 == out.n, left, right);
     if (left) {
       const std::uint64_t at = unit - 1 - out.first;
-      out.nodes[at] = StoredValue<form, image>(lane, true, centre);
+      out.nodes[at] = stored.left;
       out.w[at] = lane.weight;
     }
     if (right) {
       const std::uint64_t at = out.n - unit - out.first;
-      out.nodes[at] = StoredValue<form, image>(lane, false, centre);
+      out.nodes[at] = stored.right;
       out.w[at] = lane.weight;
     }
   }
@@ -133,7 +141,8 @@ inline void StoreElements(const detail::SliceOut& out, std::uint64_t i, const de
                           bool from_minus_one) {
   for (unsigned l = 0; l < kLaneCount<V>; ++l) {
     const detail::NodeValues<double> lane = LaneValues(node, l);
-    out.nodes[i + l] = StoredValue<form, image>(lane, from_minus_one, false);
+    const StoredValues stored = StoredValuesOf<form, image>(lane, false, from_minus_one, !from_minus_one);
+    out.nodes[i + l] = from_minus_one ? stored.left : stored.right;
     out.w[i + l] = lane.weight;
   }
 }
