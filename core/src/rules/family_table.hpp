@@ -26,8 +26,8 @@ struct FamilyRow {
   const char* name;
   std::uint64_t min_order;
   // Whether nodes k and n + 1 - k are mirror images, and how a mirrored
-  // element's angle and x are formed (node_store.hpp): what the family's
-  // plans do, stated here for the tests and the documentation.
+  // element's angle and x are formed (node_store.hpp), fast and correctly
+  // rounded: the family's own constants, which its plans use.
   Symmetry symmetry;
   MirrorImage image;
   MirrorImage image_correctly_rounded;

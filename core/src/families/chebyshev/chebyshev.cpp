@@ -18,15 +18,13 @@
 namespace quorix::detail::chebyshev {
 namespace {
 
-constexpr MirrorImage kMirrorImage = MirrorImage::kRoundedImages;
-
 // A node costs two or three sines and cosines in double-double, about what
 // a correctly rounded Gauss–Legendre pair does.
 constexpr std::uint64_t kNodesPerThread = kCorrectlyRoundedPairsPerThread;
 
 template <Kind kind, NodeForm form>
 struct Plan {
-  static constexpr Symmetry kSymmetry = IsSymmetric(kind) ? Symmetry::kMirror : Symmetry::kNone;
+  static constexpr Symmetry kSymmetry = SymmetryOf(kind);
   static constexpr std::uint64_t kUnitsPerCut = 1;
   SliceOut out;
 

@@ -8,6 +8,8 @@
 #include "families/chebyshev/chebyshev_node.hpp"
 #include "quorix/quorix.hpp"
 #include "rules/fill_rule.hpp"
+#include "rules/node_store.hpp"
+#include "rules/slice_loop.hpp"
 
 namespace quorix::detail::chebyshev {
 
@@ -16,6 +18,10 @@ constexpr std::uint64_t kMinOrder = 1;
 // The rules of the first and second kinds are symmetric, those of the
 // third and fourth are not (each is the other's reflection).
 constexpr bool IsSymmetric(Kind kind) { return kind == Kind::kFirst || kind == Kind::kSecond; }
+constexpr Symmetry SymmetryOf(Kind kind) { return IsSymmetric(kind) ? Symmetry::kMirror : Symmetry::kNone; }
+
+// Every value, a mirror image's too, is rounded by itself.
+constexpr MirrorImage kMirrorImage = MirrorImage::kRoundedImages;
 
 // Node k of the n-point rule, its arguments checked (std::domain_error
 // unless 1 <= k <= n < 2^53): the correctly rounded angle and weight, and

@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "families/legendre/formula_units.hpp"
+#include "families/legendre/legendre_family.hpp"
 #include "families/legendre/node_formula.hpp"
 #include "rules/fill_rule.hpp"
 #include "rules/node_store.hpp"
@@ -28,7 +29,7 @@ namespace {
 template <detail::NodeForm form, class V>
 inline void StoreUnitsOf(const detail::FormulaSlice& slice, std::uint64_t u, const Node<V>& node, bool left,
                          bool right) {
-  StoreUnits<form, detail::MirrorImage::kCosineOfMirroredAngle>(
+  StoreUnits<form, detail::legendre::kMirrorImage>(
       detail::SliceOut{slice.n, slice.first, slice.nodes, slice.w}, u,
       detail::NodeOfAngle(node.theta, node.weight), left, right);
 }

@@ -108,12 +108,12 @@ QuadPair GLPairInDomain(std::uint64_t n, std::uint64_t k) {
 // (MirrorImage::kCosineOfMirroredAngle). What depends on the order alone
 // (tables or formula, the scale of the order) is settled once per call.
 
-constexpr detail::MirrorImage kMirrorImage = detail::MirrorImage::kCosineOfMirroredAngle;
+using detail::legendre::kMirrorImage;
 
 // Tabulated orders: a lookup and at most a cosine per element.
 template <detail::NodeForm form>
 struct TabulatedPlan {
-  static constexpr detail::Symmetry kSymmetry = detail::Symmetry::kMirror;
+  static constexpr detail::Symmetry kSymmetry = detail::legendre::kSymmetry;
   static constexpr std::uint64_t kUnitsPerCut = 1;
   detail::SliceOut out;
 
@@ -133,7 +133,7 @@ struct TabulatedPlan {
 // time on vector lanes. A thread's share of a run is cut at multiples of
 // kUnitsPerCut units so that full vectors of up to eight lanes stay whole.
 struct FormulaPlan {
-  static constexpr detail::Symmetry kSymmetry = detail::Symmetry::kMirror;
+  static constexpr detail::Symmetry kSymmetry = detail::legendre::kSymmetry;
   static constexpr std::uint64_t kUnitsPerCut = 8;
   detail::NodeForm form;
   detail::FormulaSlice slice;

@@ -7,11 +7,21 @@
 #include <cstdint>
 
 #include "rules/fill_rule.hpp"
+#include "rules/node_store.hpp"
+#include "rules/slice_loop.hpp"
 
 namespace quorix::detail::legendre {
 
 // Every order from 0 on is a Gauss–Legendre rule (of no nodes for 0).
 constexpr std::uint64_t kMinOrder = 0;
+
+// Nodes k and n + 1 - k are mirror images. The fast rule writes a mirrored
+// node as cos(pi - theta), its angle one rounded subtraction, as GLPair
+// gives it; the correctly rounded rule rounds each value of a mirror image
+// by itself.
+constexpr Symmetry kSymmetry = Symmetry::kMirror;
+constexpr MirrorImage kMirrorImage = MirrorImage::kCosineOfMirroredAngle;
+constexpr MirrorImage kCorrectlyRoundedMirrorImage = MirrorImage::kRoundedImages;
 
 // Elements [first, first + count) of the n-point rule in the given form,
 // each the doubles of GLPair(n, n - first - i) (Fill) or of

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "families/legendre/legendre_family.hpp"
 #include "families/legendre_correctly_rounded/correctly_rounded.hpp"
 #include "families/legendre_correctly_rounded/correctly_rounded_formula.hpp"
 #include "rules/fill_rule.hpp"
@@ -79,7 +80,7 @@ inline void StorePair(const detail::CorrectlyRoundedSlice& slice, std::uint64_t 
   const std::uint64_t direct_element = slice.n - p;
   const bool left = mirrored_element < h && mirrored_element >= slice.first && mirrored_element < end;
   const bool right = direct_element >= h && direct_element >= slice.first && direct_element < end;
-  StoreUnits<form, detail::MirrorImage::kRoundedImages>(
+  StoreUnits<form, detail::legendre::kCorrectlyRoundedMirrorImage>(
       detail::SliceOut{slice.n, slice.first, slice.nodes, slice.w}, p,
       detail::NodeValues<double>{pair.theta, pair.weight, pair.x, pair.mirrored_theta}, left, right);
 }

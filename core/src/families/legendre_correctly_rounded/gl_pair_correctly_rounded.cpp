@@ -315,7 +315,7 @@ PairValues PairCounted(std::uint64_t n, std::uint64_t p, PathCounts& counts) {
 // values are all read from tables).
 template <detail::NodeForm form>
 struct TabulatedPlan {
-  static constexpr detail::Symmetry kSymmetry = detail::Symmetry::kMirror;
+  static constexpr detail::Symmetry kSymmetry = detail::legendre::kSymmetry;
   static constexpr std::uint64_t kUnitsPerCut = 1;
   detail::CorrectlyRoundedSlice slice;
 
@@ -395,7 +395,7 @@ detail::CorrectlyRoundedUnitsFn UnitsFor(detail::FormulaPath path) {
 // passes pi/4, and around the centre of an odd order, which the scalar code
 // evaluates. Each stretch publishes the counts of its paths.
 struct FormulaPlan {
-  static constexpr detail::Symmetry kSymmetry = detail::Symmetry::kMirror;
+  static constexpr detail::Symmetry kSymmetry = detail::legendre::kSymmetry;
   static constexpr std::uint64_t kUnitsPerCut = 8;
   detail::NodeForm form;
   detail::CorrectlyRoundedSlice slice;

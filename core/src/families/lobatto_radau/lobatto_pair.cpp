@@ -86,7 +86,7 @@ EndNode EndNodeOf(std::uint64_t n, std::uint64_t k) {
 // pi/2 (6.1e-17). The nodes are evaluated one at a time, so any cut will do.
 template <detail::NodeForm form, class NodeOf>
 struct Plan {
-  static constexpr detail::Symmetry kSymmetry = detail::Symmetry::kMirror;
+  static constexpr detail::Symmetry kSymmetry = detail::lobatto::kSymmetry;
   static constexpr std::uint64_t kUnitsPerCut = 1;
   detail::SliceOut out;
   std::uint64_t grain;
@@ -97,8 +97,8 @@ struct Plan {
   void Units(std::uint64_t begin, std::uint64_t end, bool left, bool right) const {
     for (std::uint64_t u = begin; u < end; ++u) {
       const EndNode node = node_of(u);
-      StoreUnits<form, detail::MirrorImage::kNegatedCosine>(
-          out, u, detail::NodeOfAngle(node.phi, node.weight), left, right);
+      StoreUnits<form, detail::lobatto::kMirrorImage>(out, u, detail::NodeOfAngle(node.phi, node.weight),
+                                                      left, right);
     }
   }
 };

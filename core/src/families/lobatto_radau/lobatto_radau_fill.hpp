@@ -9,6 +9,8 @@
 #include <cstdint>
 
 #include "rules/fill_rule.hpp"
+#include "rules/node_store.hpp"
+#include "rules/slice_loop.hpp"
 
 namespace quorix::detail {
 
@@ -30,11 +32,17 @@ constexpr std::uint64_t kRadauMinOrder = 1;
 // formula for orders above 100 (kBest: the widest the processor has); the
 // Lobatto loop evaluates one node at a time on every path.
 namespace lobatto {
+constexpr Symmetry kSymmetry = Symmetry::kMirror;
+constexpr MirrorImage kMirrorImage = MirrorImage::kNegatedCosine;
+
 void Fill(std::uint64_t n, std::uint64_t first, std::uint64_t count, NodeForm form, double* nodes, double* w,
           FormulaPath path);
 }  // namespace lobatto
 
 namespace radau {
+constexpr Symmetry kSymmetry = Symmetry::kNone;
+constexpr MirrorImage kMirrorImage = MirrorImage::kNegatedCosine;
+
 // Elements [0, (n + 1)/2) are measured from -1.
 inline std::uint64_t Split(std::uint64_t n) { return (n + 1) / 2; }
 

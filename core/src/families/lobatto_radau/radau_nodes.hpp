@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "families/lobatto_radau/jacobi_nodes.hpp"
+#include "families/lobatto_radau/lobatto_radau_fill.hpp"
 #include "isa/lanes.hpp"
 #include "rules/fill_rule.hpp"
 #include "rules/node_store.hpp"
@@ -54,7 +55,7 @@ inline detail::EndNode ExpandedNode(std::uint64_t n, const detail::ExpansionScal
 // weights at w[0], w[1], ..., through the rule loop's store.
 template <detail::NodeForm form, class V>
 inline void StoreEndNodes(const detail::EndNodeOf<V>& node, bool from_minus_one, double* stored, double* w) {
-  StoreElements<form, detail::MirrorImage::kNegatedCosine>(
+  StoreElements<form, detail::radau::kMirrorImage>(
       detail::SliceOut{0, 0, stored, w}, 0, detail::NodeOfAngle(node.phi, node.weight), from_minus_one);
 }
 

@@ -63,13 +63,13 @@ detail::RadauUnitsFn UnitsFor(detail::FormulaPath path) {
 // the rule has no mirror symmetry, so the loop runs over the elements, one
 // run shared among the threads; each element is stored from its angle from
 // the end it is measured from (MirrorImage::kNegatedCosine).
-constexpr detail::MirrorImage kMirrorImage = detail::MirrorImage::kNegatedCosine;
+using detail::radau::kMirrorImage;
 
 // Formula orders: the units of radau_units.hpp, several elements at a time
 // on vector lanes; a thread's share is cut at multiples of kUnitsPerCut
 // elements so that full vectors of up to eight lanes stay whole.
 struct FormulaPlan {
-  static constexpr detail::Symmetry kSymmetry = detail::Symmetry::kNone;
+  static constexpr detail::Symmetry kSymmetry = detail::radau::kSymmetry;
   static constexpr std::uint64_t kUnitsPerCut = 8;
   detail::NodeForm form;
   detail::RadauSlice slice;
@@ -84,7 +84,7 @@ struct FormulaPlan {
 
 template <detail::NodeForm form>
 struct TabulatedPlan {
-  static constexpr detail::Symmetry kSymmetry = detail::Symmetry::kNone;
+  static constexpr detail::Symmetry kSymmetry = detail::radau::kSymmetry;
   static constexpr std::uint64_t kUnitsPerCut = 1;
   detail::SliceOut out;
 
