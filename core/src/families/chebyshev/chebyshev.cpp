@@ -27,6 +27,7 @@ struct Plan {
   static constexpr Symmetry kSymmetry = SymmetryOf(kind);
   static constexpr std::uint64_t kUnitsPerCut = 1;
   SliceOut out;
+  ChebyshevScale scale;
 
   int Team(std::uint64_t, std::uint64_t units) const { return TeamSize(units, kNodesPerThread); }
   RegionCuts Cuts() const { return {}; }
@@ -34,9 +35,9 @@ struct Plan {
     for (std::uint64_t u = begin; u < end; ++u) {
       if constexpr (kSymmetry == Symmetry::kMirror) {
         // Unit u is node u of the first half, measured from +1.
-        StoreUnits<form, kMirrorImage>(out, u, ChebyshevEndNode(kind, out.n, u).values, left, right);
+        StoreUnits<form, kMirrorImage>(out, u, ChebyshevEndNode(scale, u).values, left, right);
       } else {
-        const EndNode node = ChebyshevEndNode(kind, out.n, out.n - out.first - u);
+        const EndNode node = ChebyshevEndNode(scale, out.n - out.first - u);
         StoreElements<form, kMirrorImage>(out, u, node.values, node.from_minus_one);
       }
     }
@@ -68,7 +69,7 @@ QuadPair Node(std::uint64_t n, std::uint64_t k) {
 template <Kind kind>
 CorrectlyRoundedNode NodeCorrectlyRounded(std::uint64_t n, std::uint64_t k) {
   CheckNode(NameOf(kind), n, k, kMinOrder);
-  const EndNode node = ChebyshevEndNode(kind, n, k);
+  const EndNode node = ChebyshevEndNode(ChebyshevScaleOf(kind, n), k);
   const NodeValues<double>& v = node.values;
   if (node.from_minus_one) return {v.mirrored_theta, v.weight, -v.x};
   return {v.theta, v.weight, v.x};
@@ -78,7 +79,8 @@ template <Kind kind>
 void Fill(std::uint64_t n, std::uint64_t first, std::uint64_t count, NodeForm form, double* nodes, double* w,
           FormulaPath) {
   WithForm(form, [&](auto tag) {
-    FillSlice(Plan<kind, decltype(tag)::value>{{n, first, nodes, w}}, n, first, count);
+    FillSlice(Plan<kind, decltype(tag)::value>{{n, first, nodes, w}, ChebyshevScaleOf(kind, n)}, n, first,
+              count);
   });
 }
 

@@ -27,12 +27,13 @@
 // and a sine or cosine of an angle above pi/4 is the cosine or sine of its
 // complement (den - 2 num)/(2 den) pi. Each value is then formed in
 // double-double arithmetic (double_double.hpp, extra_precision_trig.hpp):
-// the ratio num/den (relative error below 16 u^2, u = 2^-53), its product
-// with pi (pi to 2^-106, the product within 7 u^2), the sine and cosine
+// pi/den once per order (relative error below 17 u^2, u = 2^-53, pi's own
+// rounding included), its product with the numerator (a double, exactly;
+// the angle within 20 u^2), the sine and cosine
 // (40 u^2 and 17 u^2, plus the argument's error, which a sine or cosine on
 // [0, pi/4] passes on at most once), squares, quotients and the constant
-// factor (6 u^2 a product, 16 u^2 a quotient, the factor 4 pi/(2n + 1)
-// within 17 u^2): every value is within 250 u^2 of the exact one relatively, and kBoundU2 = 512 leaves room.
+// factor (6 u^2 a product, 16 u^2 a quotient, the factor a power of two
+// times pi/den): every value is within 220 u^2 of the exact one relatively, and kBoundU2 = 512 leaves room.
 // A value whose interval holds a rounding boundary (about one in 10^13) is the nearest double to its
 // estimate, not certified. The centre of an odd symmetric rule is exactly pi/2, x = 0.
 #ifndef QUORIX_CHEBYSHEV_NODE_HPP
@@ -82,19 +83,6 @@ inline DoubleDouble IntegerAsWord(std::uint64_t i) {
 
 inline DoubleDouble PiWord() { return {kPi, kPiLow}; }
 
-// num/den pi, 0 <= num <= den.
-inline DoubleDouble RationalAngle(std::uint64_t num, std::uint64_t den) {
-  return Mul(PiWord(), Div(IntegerAsWord(num), IntegerAsWord(den)));
-}
-
-// sin and cos of num/den pi for 0 <= num/den <= 1/2: of the angle itself
-// up to pi/4, of its complement beyond.
-inline SineCosine SinCosOfRational(std::uint64_t num, std::uint64_t den) {
-  if (4 * num <= den) return SinCosOf(RationalAngle(num, den));
-  const SineCosine c = SinCosOf(RationalAngle(den - 2 * num, 2 * den));
-  return {c.cos, c.sin};
-}
-
 // The correctly rounded double of an estimate within kBoundU2 u^2 of a
 // nonzero exact value, relatively; the nearest double where the test
 // cannot decide.
@@ -104,60 +92,110 @@ inline double Rounded(DoubleDouble estimate) {
   return std::isnan(rounded) ? Nearest(estimate) : rounded;
 }
 
-// theta_k = num/den pi.
-struct Angle {
-  std::uint64_t num;
-  std::uint64_t den;
-};
-
-inline Angle AngleOf(Kind kind, std::uint64_t n, std::uint64_t k) {
+// The denominator of the angles of the kind's n-point rule, theta_k =
+// num_k/den pi, and num_k.
+inline std::uint64_t DenominatorOf(Kind kind, std::uint64_t n) {
   switch (kind) {
     case Kind::kFirst:
-      return {2 * k - 1, 2 * n};
+      return 2 * n;
     case Kind::kSecond:
-      return {k, n + 1};
+      return n + 1;
     case Kind::kThird:
-      return {2 * k - 1, 2 * n + 1};
     case Kind::kFourth:
-      return {2 * k, 2 * n + 1};
+      return 2 * n + 1;
   }
-  return {0, 1};
+  return 1;
 }
 
-// The weight of node k, given the sine and cosine of its angle phi from its
+inline std::uint64_t NumeratorOf(Kind kind, std::uint64_t k) {
+  switch (kind) {
+    case Kind::kFirst:
+    case Kind::kThird:
+      return 2 * k - 1;
+    case Kind::kSecond:
+      return k;
+    case Kind::kFourth:
+      return 2 * k;
+  }
+  return 0;
+}
+
+}  // namespace chebyshev_node
+
+// What the nodes of one order share: pi/den (within 17 u^2: the quotient
+// and pi's own rounding), and the weights' factor, a power of two times it:
+// pi/n = 2 pi/(2n) (first kind, the weight itself), pi/(n + 1) (second),
+// 4 pi/(2n + 1) (third and fourth).
+struct ChebyshevScale {
+  detail::chebyshev::Kind kind;
+  std::uint64_t n;
+  std::uint64_t den;
+  DoubleDouble pi_over_den;
+  DoubleDouble weight_factor;
+  double first_kind_weight;
+};
+
+inline ChebyshevScale ChebyshevScaleOf(detail::chebyshev::Kind kind, std::uint64_t n) {
+  using namespace chebyshev_node;
+  const std::uint64_t den = DenominatorOf(kind, n);
+  const DoubleDouble pi_over_den = Div(PiWord(), IntegerAsWord(den));
+  const double factor = kind == Kind::kFirst ? 2.0 : kind == Kind::kSecond ? 1.0 : 4.0;
+  const DoubleDouble weight_factor = MulPowerOfTwo(pi_over_den, factor);
+  return {kind, n, den, pi_over_den, weight_factor, Rounded(weight_factor)};
+}
+
+namespace chebyshev_node {
+
+// p/den pi for p <= den/2 < 2^53 (a double exactly): within 20 u^2.
+inline DoubleDouble AngleOf(const ChebyshevScale& scale, std::uint64_t p) {
+  return Mul(scale.pi_over_den, static_cast<double>(p));
+}
+
+// sin and cos of p/den pi, p <= den/2: of the angle itself up to pi/4, of
+// its complement (den - 2p)/(2 den) pi beyond, den - 2p < den/2 a double
+// exactly; the angle and its complement are both within 20 u^2.
+inline SineCosine SinCosOfEndAngle(const ChebyshevScale& scale, std::uint64_t p, const DoubleDouble& angle) {
+  if (4 * p <= scale.den) return SinCosOf(angle);
+  const DoubleDouble complement =
+      Mul(MulPowerOfTwo(scale.pi_over_den, 0.5), static_cast<double>(scale.den - 2 * p));
+  const SineCosine c = SinCosOf(complement);
+  return {c.cos, c.sin};
+}
+
+// The weight of a node, given the sine and cosine of its angle phi from its
 // end (sin(theta) = sin(phi)). The half-angle factors of the third and
 // fourth kinds come from the same sine and cosine without cancellation,
 // since 1 + cos(phi) >= 1 for phi <= pi/2:
 //   cos^2(phi/2) = (1 + cos(phi))/2,  sin^2(phi/2) = sin^2(phi)/(2 (1 + cos(phi))),
 // with theta/2 = phi/2 from +1 and pi/2 - phi/2 from -1, which swaps them.
-inline double WeightOf(Kind kind, std::uint64_t n, bool from_minus_one, const SineCosine& end) {
-  if (kind == Kind::kFirst) return Rounded(Div(PiWord(), IntegerAsWord(n)));
+inline double WeightOf(const ChebyshevScale& scale, bool from_minus_one, const SineCosine& end) {
+  if (scale.kind == Kind::kFirst) return scale.first_kind_weight;
   const DoubleDouble sin_squared = Mul(end.sin, end.sin);
-  if (kind == Kind::kSecond) return Rounded(Mul(Div(PiWord(), IntegerAsWord(n + 1)), sin_squared));
+  if (scale.kind == Kind::kSecond) return Rounded(Mul(scale.weight_factor, sin_squared));
   const DoubleDouble twice_cos_half_squared = Add(end.cos, 1.0);
-  const bool cosine = (kind == Kind::kThird) != from_minus_one;
+  const bool cosine = (scale.kind == Kind::kThird) != from_minus_one;
   const DoubleDouble part = cosine ? MulPowerOfTwo(twice_cos_half_squared, 0.5)
                                    : MulPowerOfTwo(Div(sin_squared, twice_cos_half_squared), 0.5);
   // 4 pi/(2n + 1) times cos^2(theta/2) (third kind) or sin^2(theta/2).
-  return Rounded(Mul(MulPowerOfTwo(Div(PiWord(), IntegerAsWord(2 * n + 1)), 4.0), part));
+  return Rounded(Mul(scale.weight_factor, part));
 }
 
 }  // namespace chebyshev_node
 
-// Node k, 1 <= k <= n, of the n-point rule of the kind (n < 2^53).
-inline detail::chebyshev::EndNode ChebyshevEndNode(detail::chebyshev::Kind kind, std::uint64_t n,
-                                                   std::uint64_t k) {
+// Node k, 1 <= k <= n, of the n-point rule of the scale's kind and order
+// (n < 2^53).
+inline detail::chebyshev::EndNode ChebyshevEndNode(const ChebyshevScale& scale, std::uint64_t k) {
   using namespace chebyshev_node;
-  const Angle theta = AngleOf(kind, n, k);
-  const bool from_minus_one = 2 * theta.num > theta.den;
-  // phi = p/den pi <= pi/2, and its mirror image (den - p)/den pi.
-  const std::uint64_t p = from_minus_one ? theta.den - theta.num : theta.num;
-  const SineCosine end = SinCosOfRational(p, theta.den);
-  const double weight = WeightOf(kind, n, from_minus_one, end);
-  if (2 * p == theta.den) return {{kHalfPi, weight, 0.0, kHalfPi}, false};
-  return {{Rounded(RationalAngle(p, theta.den)), weight, Rounded(end.cos),
-           Rounded(RationalAngle(theta.den - p, theta.den))},
-          from_minus_one};
+  const std::uint64_t num = NumeratorOf(scale.kind, k);
+  const bool from_minus_one = 2 * num > scale.den;
+  // phi = p/den pi <= pi/2, and its mirror image pi - phi (>= pi/2: the
+  // subtraction adds 4 u^2 to the angle's 20 u^2, relatively).
+  const std::uint64_t p = from_minus_one ? scale.den - num : num;
+  const DoubleDouble phi = AngleOf(scale, p);
+  const SineCosine end = SinCosOfEndAngle(scale, p, phi);
+  const double weight = WeightOf(scale, from_minus_one, end);
+  if (2 * p == scale.den) return {{kHalfPi, weight, 0.0, kHalfPi}, false};
+  return {{Rounded(phi), weight, Rounded(end.cos), Rounded(Sub(PiWord(), phi))}, from_minus_one};
 }
 
 }  // namespace
