@@ -98,6 +98,15 @@ inline void CheckInterval(const char* function, double a, double b) {
   }
 }
 
+// The accuracy asked of a family: std::invalid_argument where it has no
+// correctly rounded rules.
+inline void CheckCorrectlyRoundedServed(const char* function, const char* family, bool served) {
+  if (!served) {
+    throw std::invalid_argument(std::string(function) + ": the " + family +
+                                " family has no correctly rounded rules");
+  }
+}
+
 }  // namespace quorix::detail
 
 #endif  // QUORIX_ARGUMENT_CHECKS_HPP

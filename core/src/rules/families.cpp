@@ -63,15 +63,12 @@ FillFn FillOf(const FamilyRow& row, Accuracy accuracy) {
   return accuracy == Accuracy::kCorrectlyRounded ? row.fill_correctly_rounded : row.fill;
 }
 
-// std::invalid_argument for an accuracy the family lacks.
+// An accuracy the family lacks: std::invalid_argument (argument_checks.hpp).
 void CheckAccuracy(const char* function, const FamilyRow& row, Accuracy accuracy) {
   if (accuracy != Accuracy::kFast && accuracy != Accuracy::kCorrectlyRounded) {
     throw std::invalid_argument(std::string(function) + ": unknown accuracy");
   }
-  if (FillOf(row, accuracy) == nullptr) {
-    throw std::invalid_argument(std::string(function) + ": the " + row.name +
-                                " family has no correctly rounded rules");
-  }
+  CheckCorrectlyRoundedServed(function, row.name, FillOf(row, accuracy) != nullptr);
 }
 
 NodeForm InternalForm(Form form) {
