@@ -16,7 +16,8 @@ from ._interval import FloatArray
 from ._legendre import scipy_order
 from ._orders import check_fits
 
-type Rule = tuple[FloatArray, FloatArray] | tuple[FloatArray, FloatArray, float]
+# A rule, with the sum of its weights where mu is asked for.
+Rule = tuple[FloatArray, FloatArray] | tuple[FloatArray, FloatArray, float]
 
 
 def chebyshev_rule(family: str, n: SupportsIndex) -> tuple[FloatArray, FloatArray]:
