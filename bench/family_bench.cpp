@@ -19,10 +19,6 @@ using quorix::bench::PerNode;
 using quorix::bench::Team;
 using quorix::bench::TeamSizes;
 
-constexpr Family kFamilies[] = {Family::kLegendre,       Family::kLobatto,         Family::kRadau,
-                                Family::kChebyshevFirst, Family::kChebyshevSecond, Family::kChebyshevThird,
-                                Family::kChebyshevFourth};
-
 void BM_Family(benchmark::State& state, Family family) {
   const auto n = static_cast<std::uint64_t>(state.range(0));
   const Team team(static_cast<int>(state.range(1)));
@@ -38,7 +34,7 @@ void BM_Family(benchmark::State& state, Family family) {
 const bool kRegistered = [] {
   for (const int threads : TeamSizes()) {
     for (std::int64_t n = 100; n <= 10000000; n *= 10) {
-      for (const Family family : kFamilies) {
+      for (const Family family : quorix::kFamilies) {
         benchmark::RegisterBenchmark(std::string("BM_Families/") + quorix::family_name(family), BM_Family,
                                      family)
             ->Args({n, threads})

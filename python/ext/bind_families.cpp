@@ -22,10 +22,6 @@ namespace {
 
 using python::IntegerArg;
 
-constexpr Family kFamilies[] = {Family::kLegendre,       Family::kLobatto,         Family::kRadau,
-                                Family::kChebyshevFirst, Family::kChebyshevSecond, Family::kChebyshevThird,
-                                Family::kChebyshevFourth};
-
 constexpr const char* kFamilyRuleDoc =
     "family_rule(family, n) -> (x, w)\n"
     "\n"
@@ -37,7 +33,7 @@ constexpr const char* kFamilyRuleDoc =
 
 void bind_families(py::module_& m) {
   std::map<std::string, int> families;
-  for (const Family family : kFamilies) families[family_name(family)] = static_cast<int>(family);
+  for (const Family family : quorix::kFamilies) families[family_name(family)] = static_cast<int>(family);
   m.attr("FAMILIES") = families;
   m.def(
       "family_rule",

@@ -52,10 +52,7 @@ std::vector<NodeFunction> NodeFunctions() {
   std::vector<NodeFunction> functions = {{"GLPair", 1, false, quorix::GLPair},
                                          {"LobattoPair", 2, true, quorix::LobattoPair},
                                          {"RadauPair", 1, true, quorix::RadauPair}};
-  for (const quorix::Family family :
-       {quorix::Family::kLegendre, quorix::Family::kLobatto, quorix::Family::kRadau,
-        quorix::Family::kChebyshevFirst, quorix::Family::kChebyshevSecond, quorix::Family::kChebyshevThird,
-        quorix::Family::kChebyshevFourth}) {
+  for (const quorix::Family family : quorix::kFamilies) {
     functions.push_back(OfFamily(family));
   }
   return functions;

@@ -34,10 +34,6 @@ using quorix::detail::NodeForm;
 using quorix::detail::Symmetry;
 using quorix::testing::Bits;
 
-constexpr Family kFamilies[] = {Family::kLegendre,       Family::kLobatto,         Family::kRadau,
-                                Family::kChebyshevFirst, Family::kChebyshevSecond, Family::kChebyshevThird,
-                                Family::kChebyshevFourth};
-
 struct FamilyCase {
   Family family;
   Accuracy accuracy;
@@ -45,7 +41,7 @@ struct FamilyCase {
 
 std::vector<FamilyCase> FamilyCases() {
   std::vector<FamilyCase> cases;
-  for (const Family family : kFamilies) {
+  for (const Family family : quorix::kFamilies) {
     cases.push_back({family, Accuracy::kFast});
     if (quorix::family_has_correctly_rounded(family)) cases.push_back({family, Accuracy::kCorrectlyRounded});
   }

@@ -26,10 +26,6 @@ using quorix::Family;
 using quorix::kMaxOrder;
 using quorix::kPi;
 
-constexpr Family kFamilies[] = {Family::kLegendre,       Family::kLobatto,         Family::kRadau,
-                                Family::kChebyshevFirst, Family::kChebyshevSecond, Family::kChebyshevThird,
-                                Family::kChebyshevFourth};
-
 [[noreturn]] void Fail(const char* function, const char* what, std::uint64_t n, std::uint64_t k) {
   std::fprintf(stderr, "%s(%llu, %llu): %s\n", function, static_cast<unsigned long long>(n),
                static_cast<unsigned long long>(k), what);
@@ -92,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::memcpy(&n, data, sizeof n);
   std::memcpy(&k, data + sizeof n, sizeof k);
   CheckFamily(Family::kLegendre, "GLPair", n, k, OfGLPair);
-  for (const Family family : kFamilies)
+  for (const Family family : quorix::kFamilies)
     CheckFamily(family, quorix::family_name(family), n, k, quorix::family_node);
   return 0;
 }

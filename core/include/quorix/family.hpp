@@ -33,6 +33,11 @@ enum class Family {
   kChebyshevFourth,
 };
 
+// Every family, in the order of the enum: for loops over the families.
+inline constexpr Family kFamilies[] = {
+    Family::kLegendre,        Family::kLobatto,        Family::kRadau,          Family::kChebyshevFirst,
+    Family::kChebyshevSecond, Family::kChebyshevThird, Family::kChebyshevFourth};
+
 // How the nodes of a slice are written:
 //   kX         the node x;
 //   kAngle     its angle theta, x = cos(theta);
