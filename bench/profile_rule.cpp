@@ -23,6 +23,7 @@
 #include <string>
 
 #include "baseline_rule.hpp"
+#include "families/legendre/legendre_family.hpp"
 #include "floor_kernel.hpp"
 #include "quorix/quorix.hpp"
 #include "rules/fill_rule.hpp"
@@ -46,7 +47,7 @@ double WithPath(FormulaPath path, std::uint64_t n) {
   // Unwritten storage, like the result vectors of roots_legendre.
   const std::unique_ptr<double[]> x(new double[n]);
   const std::unique_ptr<double[]> w(new double[n]);
-  quorix::detail::FillRule(n, 0, n, quorix::detail::NodeForm::kCosine, x.get(), w.get(), path);
+  quorix::detail::legendre::Fill(n, 0, n, quorix::detail::NodeForm::kCosine, x.get(), w.get(), path);
   return Sum(x.get(), w.get(), n);
 }
 

@@ -17,6 +17,7 @@
 
 #include "baseline_rule.hpp"
 #include "bench_teams.hpp"
+#include "families/legendre/legendre_family.hpp"
 #include "floor_kernel.hpp"
 #include "quorix/quorix.hpp"
 #include "rules/fill_rule.hpp"
@@ -77,7 +78,7 @@ void BM_FormulaPath(benchmark::State& state) {
   std::vector<double> x(n);
   std::vector<double> w(n);
   for (auto _ : state) {
-    quorix::detail::FillRule(n, 0, n, quorix::detail::NodeForm::kCosine, x.data(), w.data(), path);
+    quorix::detail::legendre::Fill(n, 0, n, quorix::detail::NodeForm::kCosine, x.data(), w.data(), path);
     benchmark::DoNotOptimize(x.data());
     benchmark::DoNotOptimize(w.data());
     benchmark::ClobberMemory();

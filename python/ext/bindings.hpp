@@ -37,6 +37,9 @@ void bind_lobatto(pybind11::module_& m);
 // RadauPair, radau_end_angles: Gauss–Radau single nodes and rules.
 void bind_radau(pybind11::module_& m);
 
+// FAMILIES, family_rule: whole rules of every family of the family table.
+void bind_families(pybind11::module_& m);
+
 }  // namespace quorix::python_ext
 
 #endif  // QUORIX_PYTHON_EXT_BINDINGS_HPP

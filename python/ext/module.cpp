@@ -21,4 +21,5 @@ PYBIND11_MODULE(_ext, m, py::mod_gil_used(), py::multiple_interpreters::not_supp
   quorix::python_ext::bind_lobatto(m);
   quorix::python_ext::bind_radau(m);
   quorix::python_ext::bind_correctly_rounded(m);
+  quorix::python_ext::bind_families(m);
 }

@@ -7,6 +7,14 @@ node as NumPy ufuncs. It needs no other module: the extension module
 been.
 """
 
+from ._chebyshev import (
+    roots_chebyc,
+    roots_chebys,
+    roots_chebyt,
+    roots_chebyu,
+    roots_sh_chebyt,
+    roots_sh_chebyu,
+)
 from ._ext import QuadPair, gl_pair
 from ._fixed_quad import fixed_quad
 from ._integrate import integrate
@@ -37,7 +45,13 @@ __all__ = [
     "gl_pair",
     "integrate",
     "legendre_angles",
+    "roots_chebyc",
+    "roots_chebys",
+    "roots_chebyt",
+    "roots_chebyu",
     "roots_legendre",
+    "roots_sh_chebyt",
+    "roots_sh_chebyu",
     "roots_sh_legendre",
     "rule_slice",
 ]

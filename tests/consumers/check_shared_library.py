@@ -6,10 +6,10 @@
 - The library's SONAME (readelf -d) is SONAME.
 - Of the symbols it defines for dynamic linking (nm -D --defined-only),
   those of the namespace quorix are exactly the functions that CXX_HEADER
-  (quorix.hpp) marks QUORIX_API: no quorix::detail function, nothing from an
-  anonymous namespace; the unmangled ones are exactly the functions that
-  C_HEADER (quorix.h) marks QUORIX_API. The only others allowed are
-  instantiations of the standard
+  (quorix.hpp) and the other C++ headers beside it (*.hpp) mark QUORIX_API:
+  no quorix::detail function, nothing from an anonymous namespace; the
+  unmangled ones are exactly the functions that C_HEADER (quorix.h) marks
+  QUORIX_API. The only others allowed are instantiations of the standard
   library's templates (namespace std), which libstdc++ declares with default
   visibility, so that a build that does not inline them (-O1, say) exports
   them as weak symbols; they are the standard library's, not the project's.
@@ -34,8 +34,15 @@ POOL_ENTRY = "_ZZN6quorix6detail24QuorixProcessPoolEntryV1EvE5entry"
 
 
 def public_functions(header):
-    """The names of the functions a public header declares QUORIX_API."""
-    return set(re.findall(r"^QUORIX_API\s+[\w:<>*\s]*?(\w+)\(", Path(header).read_text(), re.MULTILINE))
+    """The names of the functions a public header declares QUORIX_API; for a
+    C++ header (*.hpp), those of the other C++ headers beside it too."""
+    paths = {Path(header)}
+    if Path(header).suffix == ".hpp":
+        paths |= set(Path(header).parent.glob("*.hpp"))
+    names = set()
+    for path in paths:
+        names |= set(re.findall(r"^QUORIX_API\s+[\w:<>*\s]*?(\w+)\(", path.read_text(), re.MULTILINE))
+    return names
 
 
 def exported_symbols(library, nm):

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "families/legendre/legendre_family.hpp"
 #include "families/legendre_correctly_rounded/correctly_rounded.hpp"
 #include "formula_path_name.hpp"
 #include "quorix/quorix.hpp"
@@ -262,11 +263,13 @@ TEST_P(CorrectlyRoundedShapes, EveryPathGivesTheSameDoubles) {
          {quorix::detail::NodeForm::kCosine, quorix::detail::NodeForm::kAngle}) {
       std::vector<double> expected(n);
       std::vector<double> w(n);
-      quorix::detail::FillRuleCorrectlyRounded(n, 0, n, form, expected.data(), w.data(), FormulaPath::kBest);
+      quorix::detail::legendre::FillCorrectlyRounded(n, 0, n, form, expected.data(), w.data(),
+                                                     FormulaPath::kBest);
       for (const std::uint64_t first : {std::uint64_t{0}, n / 3 + 1}) {
         const std::uint64_t count = n - first - (first == 0 ? 0 : n / 5);
         std::vector<double> nodes(count), weights(count);
-        quorix::detail::FillRuleCorrectlyRounded(n, first, count, form, nodes.data(), weights.data(), path);
+        quorix::detail::legendre::FillCorrectlyRounded(n, first, count, form, nodes.data(), weights.data(),
+                                                       path);
         for (std::uint64_t i = 0; i < count; ++i) {
           ASSERT_EQ(nodes[i], expected[first + i])
               << "path " << quorix::detail::FormulaPathName(path) << ", element " << first + i;

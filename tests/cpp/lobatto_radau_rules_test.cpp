@@ -15,8 +15,6 @@
 
 #include "bits.hpp"
 #include "default_team.hpp"
-#include "families/lobatto_radau/lobatto_radau_fill.hpp"
-#include "formula_path_name.hpp"
 #include "moments.hpp"
 #include "quorix/quorix.hpp"
 #include "rules/fill_rule.hpp"
@@ -197,62 +195,9 @@ TEST_P(WholeRule, IntegratesTheHighestMonomials) {
 INSTANTIATE_TEST_SUITE_P(Orders, WholeRule, kOrders, CaseName);
 
 // ---------------------------------------------------------------------------
-// The Radau loop on each instruction set: the vector units compute several
-// nodes of one side at once, so slices that start and end anywhere, on both
-// sides of the split and across the last tabulated Bessel zero, must give
-// every path the single nodes' doubles.
-
-class RadauOnEveryPath : public ::testing::TestWithParam<quorix::detail::FormulaPath> {};
-
-TEST_P(RadauOnEveryPath, SlicesHoldTheSingleNodes) {
-  using quorix::detail::FormulaPath;
-  using quorix::detail::NodeForm;
-  const FormulaPath path = GetParam();
-  if (!quorix::detail::FormulaPathSupported(path)) GTEST_SKIP() << "the processor lacks this path";
-  struct Slice {
-    std::uint64_t n, first, count;
-  };
-  const Slice slices[] = {{101, 0, 101},
-                          {230, 0, 230},
-                          {1001, 0, 1001},
-                          {4097, 3, 4090},
-                          {100000, 0, 333},
-                          {100000, 49800, 413},
-                          {100000, 99517, 483},
-                          {4294967297, 2147483600, 101},
-                          {quorix::kMaxOrder, 0, 77},
-                          {quorix::kMaxOrder, quorix::kMaxOrder / 2 - 40, 81},
-                          {quorix::kMaxOrder, quorix::kMaxOrder - 130, 130}};
-  for (const Slice& c : slices) {
-    std::vector<double> theta(c.count), w(c.count), x(c.count), w2(c.count), x_best(c.count), w3(c.count);
-    std::vector<double> end(c.count), w4(c.count), end_best(c.count), w5(c.count);
-    quorix::detail::FillRadau(c.n, c.first, c.count, NodeForm::kAngle, theta.data(), w.data(), path);
-    quorix::detail::FillRadau(c.n, c.first, c.count, NodeForm::kCosine, x.data(), w2.data(), path);
-    quorix::detail::FillRadau(c.n, c.first, c.count, NodeForm::kCosine, x_best.data(), w3.data(),
-                              FormulaPath::kBest);
-    quorix::detail::FillRadau(c.n, c.first, c.count, NodeForm::kEndAngle, end.data(), w4.data(), path);
-    quorix::detail::FillRadau(c.n, c.first, c.count, NodeForm::kEndAngle, end_best.data(), w5.data(),
-                              FormulaPath::kBest);
-    for (std::uint64_t i = 0; i < c.count; ++i) {
-      const std::uint64_t k = c.n - c.first - i;
-      const quorix::QuadPair pair = quorix::RadauPair(c.n, k);
-      ASSERT_EQ(Bits(theta[i]), Bits(pair.theta)) << "n = " << c.n << ", element " << c.first + i;
-      ASSERT_EQ(Bits(w[i]), Bits(pair.weight)) << "n = " << c.n << ", element " << c.first + i;
-      ASSERT_EQ(Bits(w2[i]), Bits(pair.weight)) << "n = " << c.n << ", element " << c.first + i;
-      ASSERT_EQ(Bits(w4[i]), Bits(pair.weight)) << "n = " << c.n << ", element " << c.first + i;
-      ASSERT_EQ(Bits(x[i]), Bits(x_best[i])) << "n = " << c.n << ", element " << c.first + i;
-      // The end angle is the single node's angle for the nodes measured from
-      // +1 (2k <= n) and the angle it is mirrored from for the others.
-      const double angle = 2 * k > c.n ? quorix::kPi - end[i] : end[i];
-      ASSERT_EQ(Bits(angle), Bits(pair.theta)) << "n = " << c.n << ", element " << c.first + i;
-      ASSERT_EQ(Bits(end[i]), Bits(end_best[i])) << "n = " << c.n << ", element " << c.first + i;
-    }
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(InstructionSets, RadauOnEveryPath,
-                         ::testing::ValuesIn(quorix::testing::NamedPaths()),
-                         quorix::testing::FormulaPathName);
+// The Radau loop on each instruction set, in every form and over slices on
+// both sides of the split and across the last tabulated Bessel zero: rows of
+// family_rows_test.cpp, with the slices this file had.
 
 // ---------------------------------------------------------------------------
 // The Newton reference rules.

@@ -592,6 +592,80 @@ ReferencePair ExactPair(std::uint64_t n, std::uint64_t p) {
                            " not settled at 4096 bits");
 }
 
+namespace {
+
+struct ChebyshevAngle {
+  std::uint64_t num;
+  std::uint64_t den;
+};
+
+ChebyshevAngle ChebyshevAngleOf(Family family, std::uint64_t n, std::uint64_t k) {
+  switch (family) {
+    case Family::kChebyshevFirst:
+      return {2 * k - 1, 2 * n};
+    case Family::kChebyshevSecond:
+      return {k, n + 1};
+    case Family::kChebyshevThird:
+      return {2 * k - 1, 2 * n + 1};
+    case Family::kChebyshevFourth:
+      return {2 * k, 2 * n + 1};
+    default:
+      throw std::invalid_argument("reference: not a Chebyshev family");
+  }
+}
+
+std::optional<ReferenceNode> TryChebyshevNode(Family family, std::uint64_t n, std::uint64_t k, slong prec) {
+  const ChebyshevAngle angle = ChebyshevAngleOf(family, n, k);
+  Ball pi, theta, x, weight, factor, s, c;
+  arb_const_pi(pi, prec);
+  arb_mul_ui(theta, pi, angle.num, prec);
+  arb_div_ui(theta, theta, angle.den, prec);
+  arb_cos(x, theta, prec);
+  switch (family) {
+    case Family::kChebyshevFirst:
+      arb_div_ui(weight, pi, n, prec);
+      break;
+    case Family::kChebyshevSecond:
+      arb_sin(s, theta, prec);
+      arb_mul(weight, s, s, prec);
+      arb_mul(weight, weight, pi, prec);
+      arb_div_ui(weight, weight, n + 1, prec);
+      break;
+    default:
+      arb_mul_2exp_si(factor, theta, -1);
+      arb_sin_cos(s, c, factor, prec);
+      if (family == Family::kChebyshevThird) {
+        arb_mul(weight, c, c, prec);
+      } else {
+        arb_mul(weight, s, s, prec);
+      }
+      arb_mul(weight, weight, pi, prec);
+      arb_mul_2exp_si(weight, weight, 2);
+      arb_div_ui(weight, weight, 2 * n + 1, prec);
+      break;
+  }
+  const auto t = Round(theta, prec);
+  const auto w = Round(weight, prec);
+  if (!t || !w) return std::nullopt;
+  if (2 * angle.num == angle.den) return ReferenceNode{*t, *w, RoundedReal{0.0, 0.0}};
+  const auto r = Round(x, prec);
+  if (!r) return std::nullopt;
+  return ReferenceNode{*t, *w, *r};
+}
+
+}  // namespace
+
+ReferenceNode ExactChebyshevNode(Family family, std::uint64_t n, std::uint64_t k) {
+  if (k < 1 || k > n) {
+    throw std::invalid_argument("reference: no node " + std::to_string(k) + " in order " + std::to_string(n));
+  }
+  for (slong prec = 256; prec <= 4096; prec *= 2) {
+    if (const auto node = TryChebyshevNode(family, n, k, prec)) return *node;
+  }
+  throw std::runtime_error("reference: Chebyshev node " + std::to_string(k) + " of order " +
+                           std::to_string(n) + " not settled at 4096 bits");
+}
+
 double Ulp(double d) { return std::ldexp(1.0, UlpExponent(d)); }
 
 double ErrorInUlps(double computed, const RoundedReal& exact) {

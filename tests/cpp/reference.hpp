@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+#include "quorix/family.hpp"
+
 namespace quorix::reference {
 
 // A real number as the double nearest to it, together with what rounding
@@ -73,6 +75,16 @@ struct ReferencePair {
   ReferenceNode mirror;
 };
 ReferencePair ExactPair(std::uint64_t n, std::uint64_t p);
+
+// The exact node k (1-based, counted from x = +1) of the n-point
+// Gauss–Chebyshev rule of the family's kind, from the closed forms evaluated
+// in ball arithmetic: theta_k = (2k - 1) pi/(2n), k pi/(n + 1),
+// (2k - 1) pi/(2n + 1), 2k pi/(2n + 1) and the weights pi/n,
+// pi/(n + 1) sin^2(theta), 4 pi/(2n + 1) cos^2(theta/2) and
+// 4 pi/(2n + 1) sin^2(theta/2) for the first to fourth kinds; x = 0 exactly
+// at the centre of an odd rule of the first two. Throws
+// std::invalid_argument outside 1 <= k <= n or for another family.
+ReferenceNode ExactChebyshevNode(Family family, std::uint64_t n, std::uint64_t k);
 
 // The spacing of the doubles in the binade of |d|: 2^(e - 52) for
 // 2^e <= |d| < 2^(e + 1). For d = 0 the smallest subnormal, so that an

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bits.hpp"
+#include "families/legendre/legendre_family.hpp"
 #include "formula_path_name.hpp"
 #include "quorix/quorix.hpp"
 #include "rule_elements.hpp"
@@ -77,7 +78,7 @@ class EveryPath : public ::testing::TestWithParam<FormulaPath> {
   static std::string FirstMismatch(NodeForm form, std::uint64_t n, std::uint64_t first, std::uint64_t count) {
     std::vector<double> nodes(count);
     std::vector<double> w(count);
-    quorix::detail::FillRule(n, first, count, form, nodes.data(), w.data(), GetParam());
+    quorix::detail::legendre::Fill(n, first, count, form, nodes.data(), w.data(), GetParam());
     return quorix::testing::FirstMismatchWithGLPair(form, n, first, count, nodes.data(), w.data());
   }
 };

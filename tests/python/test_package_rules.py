@@ -2,8 +2,6 @@
 roots_legendre, roots_sh_legendre, gauss_legendre, legendre_angles and
 barycentric_weights."""
 
-import decimal
-import fractions
 import math
 from fractions import Fraction
 
@@ -12,6 +10,7 @@ import pytest
 import scipy.integrate
 import scipy.interpolate
 import scipy.special
+from scipy_orders import ORDERS
 
 import low_level
 import quorix
@@ -64,31 +63,6 @@ def test_same_shape_of_result_as_scipy(ours, theirs, mu):
         np.testing.assert_allclose(a, b, rtol=1e-11, atol=1e-16)
     if mu:
         assert type(mine[2]) is type(scipys[2]) and mine[2] == scipys[2]
-
-
-# Orders that SciPy refuses, and orders that it takes although they are not
-# ints: each meets the same outcome in Quorix.
-ORDERS = [
-    0,
-    -1,
-    2.5,
-    2.0,
-    np.float64(3.0),
-    np.array(3),
-    True,
-    False,
-    "5",
-    b"5",
-    None,
-    [3],
-    1 + 0j,
-    math.nan,
-    math.inf,
-    fractions.Fraction(5, 2),
-    fractions.Fraction(6, 2),
-    decimal.Decimal("2.5"),
-    Index(4),
-]
 
 
 @pytest.mark.parametrize("ours, theirs", SCIPY_PEERS, ids=PEER_IDS)

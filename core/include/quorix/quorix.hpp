@@ -316,4 +316,7 @@ QUORIX_API void roots_radau_brute(std::int32_t n, double* x, double* w);
 
 }  // namespace quorix
 
+// The same rules and more families with the family as a parameter.
+#include "quorix/family.hpp"
+
 #endif  // QUORIX_QUORIX_HPP

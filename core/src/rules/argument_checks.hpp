@@ -5,6 +5,7 @@
 #ifndef QUORIX_ARGUMENT_CHECKS_HPP
 #define QUORIX_ARGUMENT_CHECKS_HPP
 
+#include <cmath>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -86,6 +87,23 @@ inline void CheckSliceBuffers(const char* function, std::uint64_t n, std::uint64
   }
   if (count > 0 && (nodes == nullptr || w == nullptr)) {
     throw std::invalid_argument(CallOf(function, n, first, count) + "the output buffers must not be null");
+  }
+}
+
+// The bounds of an interval a rule is mapped to: std::invalid_argument
+// unless both are finite.
+inline void CheckInterval(const char* function, double a, double b) {
+  if (!std::isfinite(a) || !std::isfinite(b)) {
+    throw std::invalid_argument(std::string(function) + ": the bounds of the interval must be finite");
+  }
+}
+
+// The accuracy asked of a family: std::invalid_argument where it has no
+// correctly rounded rules.
+inline void CheckCorrectlyRoundedServed(const char* function, const char* family, bool served) {
+  if (!served) {
+    throw std::invalid_argument(std::string(function) + ": the " + family +
+                                " family has no correctly rounded rules");
   }
 }
 

@@ -1,6 +1,6 @@
-// Library-internal: the loop of whole rules and slices of them, defined in
-// gl_pair.cpp beside the tables; the formula's part of it runs in the units
-// of formula_units.hpp.
+// Library-internal: the forms in which the rule loop (slice_loop.hpp)
+// stores a node, and the instruction-set paths of the families' vector
+// units. Each family's loop is its row's fill (family_table.hpp).
 #ifndef QUORIX_FILL_RULE_HPP
 #define QUORIX_FILL_RULE_HPP
 
@@ -18,14 +18,6 @@ namespace quorix::detail {
 // pi - theta has lost the relative accuracy that this one keeps.
 enum class NodeForm { kCosine, kAngle, kEndAngle };
 
-// Writes elements first .. first + count - 1 of the n-point rule to
-// nodes[0..count) and w[0..count): element i of the rule is node
-// k = n - i of GLPair, stored in the given form, with its weight. One OpenMP
-// parallel region; each thread writes contiguous stretches. Preconditions
-// (unchecked): n <= kMaxOrder and first + count <= n. The formula's orders
-// run on the path that ResolvedPath gives for `path` (isa/paths.hpp).
-void FillRule(std::uint64_t n, std::uint64_t first, std::uint64_t count, NodeForm form, double* nodes,
-              double* w, FormulaPath path = FormulaPath::kBest);
 
 }  // namespace quorix::detail
 

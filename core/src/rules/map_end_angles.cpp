@@ -16,6 +16,7 @@
 #include "parallel/parallel_for.hpp"
 #include "parallel/team_size.hpp"
 #include "quorix/quorix.hpp"
+#include "rules/argument_checks.hpp"
 #include "special/constants.hpp"
 
 namespace quorix {
@@ -52,9 +53,7 @@ void map_end_angles(std::uint64_t count, std::uint64_t split, const double* phi,
     throw std::invalid_argument("map_end_angles: split = " + std::to_string(split) + " exceeds the count " +
                                 std::to_string(count));
   }
-  if (!std::isfinite(a) || !std::isfinite(b)) {
-    throw std::invalid_argument("map_end_angles: the bounds of the interval must be finite");
-  }
+  detail::CheckInterval("map_end_angles", a, b);
   if (count > 0 && (phi == nullptr || w == nullptr || t == nullptr || tw == nullptr)) {
     throw std::invalid_argument("map_end_angles: the buffers must not be null");
   }

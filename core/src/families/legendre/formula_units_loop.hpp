@@ -12,68 +12,31 @@
 #ifndef QUORIX_FORMULA_UNITS_LOOP_HPP
 #define QUORIX_FORMULA_UNITS_LOOP_HPP
 
-#include <cmath>
-#include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "families/legendre/formula_units.hpp"
+#include "families/legendre/legendre_family.hpp"
 #include "families/legendre/node_formula.hpp"
 #include "rules/fill_rule.hpp"
-#include "special/constants.hpp"
+#include "rules/node_store.hpp"
 
 namespace quorix {
 namespace {
 
-// Stores the lanes of v at dst[0], dst[1], ... (ascending) or at dst[0],
-// dst[-1], ... (descending).
-inline void StoreAscending(double* dst, double v) { *dst = v; }
-template <class V>
-inline void StoreAscending(double* dst, const V& v) {
-  std::memcpy(dst, &v, sizeof v);
-}
-template <class V>
-inline void StoreDescending(double* dst, const V& v) {
-  for (unsigned l = 0; l < kLaneCount<V>; ++l) dst[-static_cast<std::ptrdiff_t>(l)] = Lane(v, l);
-}
-
-// The units u, u + 1, ... of the lanes of node: their left elements
-// u - 1, u, ... ascend, their right elements n - u, n - u - 1, ... descend.
+// The units u, u + 1, ... of the lanes of node, through the rule loop's
+// store: their left elements u - 1, u, ... ascend, their right elements
+// n - u, n - u - 1, ... descend.
 template <detail::NodeForm form, class V>
-inline void StoreUnits(const detail::FormulaSlice& slice, std::uint64_t u, const Node<V>& node, bool left,
-                       bool right) {
-  if (left) {
-    const std::uint64_t at = u - 1 - slice.first;
-    StoreAscending(slice.w + at, node.weight);
-    double* x = slice.nodes + at;
-    if constexpr (form == detail::NodeForm::kEndAngle) {
-      StoreAscending(x, node.theta);
-    } else {
-      // The mirror image's angle: one subtraction, as in GLPair.
-      const V mirrored = kPi - node.theta;
-      if constexpr (form == detail::NodeForm::kAngle) {
-        StoreAscending(x, mirrored);
-      } else {
-        for (unsigned l = 0; l < kLaneCount<V>; ++l) x[l] = std::cos(Lane(mirrored, l));
-      }
-    }
-  }
-  if (right) {
-    const std::uint64_t at = slice.n - u - slice.first;
-    StoreDescending(slice.w + at, node.weight);
-    double* x = slice.nodes + at;
-    if constexpr (form == detail::NodeForm::kCosine) {
-      for (unsigned l = 0; l < kLaneCount<V>; ++l)
-        x[-static_cast<std::ptrdiff_t>(l)] = std::cos(Lane(node.theta, l));
-    } else {
-      StoreDescending(x, node.theta);
-    }
-  }
+inline void StoreUnitsOf(const detail::FormulaSlice& slice, std::uint64_t u, const Node<V>& node, bool left,
+                         bool right) {
+  StoreUnits<form, detail::legendre::kMirrorImage>(
+      detail::SliceOut{slice.n, slice.first, slice.nodes, slice.w}, u,
+      detail::NodeOfAngle(node.theta, node.weight), left, right);
 }
 
 template <detail::NodeForm form>
 inline void OneUnit(const detail::FormulaSlice& slice, std::uint64_t u, bool left, bool right) {
-  StoreUnits<form>(slice, u, FormulaNode(slice.scale, u), left, right);
+  StoreUnitsOf<form>(slice, u, FormulaNode(slice.scale, u), left, right);
 }
 
 template <unsigned W, detail::NodeForm form>
@@ -88,7 +51,7 @@ void UnitsAs(const detail::FormulaSlice& slice, std::uint64_t u, std::uint64_t e
     const V k = static_cast<double>(u) + lane;
     const V f = k + -0.25;
     const Node<V> node = NodeAtBesselZero(slice.scale, ZeroOfJ0(f), J1SquaredAtZero(f));
-    StoreUnits<form>(slice, u, node, left, right);
+    StoreUnitsOf<form>(slice, u, node, left, right);
   }
   for (; u < end; ++u) OneUnit<form>(slice, u, left, right);
 }

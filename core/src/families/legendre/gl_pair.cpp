@@ -13,12 +13,14 @@
 #include "families/legendre/formula_pairs.hpp"
 #include "families/legendre/formula_units.hpp"
 #include "families/legendre/gl_pairs.hpp"
+#include "families/legendre/legendre_family.hpp"
 #include "families/legendre/node_formula.hpp"
-#include "parallel/parallel_for.hpp"
 #include "parallel/team_size.hpp"
 #include "rules/argument_checks.hpp"
+#include "rules/family_table.hpp"
 #include "rules/fill_rule.hpp"
-#include "rules/mirror_units.hpp"
+#include "rules/node_store.hpp"
+#include "rules/slice_loop.hpp"
 #include "special/constants.hpp"
 
 #include "quorix/quorix.hpp"
@@ -98,65 +100,56 @@ QuadPair GLPairInDomain(std::uint64_t n, std::uint64_t k) {
 }
 
 // ---------------------------------------------------------------------------
-// The loop of whole rules and of their slices. Element first + i is node
-// k = n - first - i; each element gets the very doubles that GLPair(n, k)
-// returns, its angle as cos(theta), as theta or as the angle from the nearer
-// end. What depends on the order alone (tables or formula, the scale of the
-// order) is settled once per call, and every call opens one parallel region.
+// The plans of whole rules and slices for the rule loop (slice_loop.hpp).
+// Element first + i is node k = n - first - i; each element gets the very
+// doubles that GLPair(n, k) returns: a node of the second half is the
+// mirror image of a unit u <= (n + 1)/2 of the first, at the angle
+// pi - theta_u (one rounded subtraction), its x the cosine of that angle
+// (MirrorImage::kCosineOfMirroredAngle). What depends on the order alone
+// (tables or formula, the scale of the order) is settled once per call.
 
-template <detail::NodeForm form>
-inline double StoredNode(const QuadPair& node) {
-  if constexpr (form == detail::NodeForm::kCosine) {
-    return node.x();
-  } else {
-    return node.theta;
-  }
-}
-
-// The node whose angle an element stores: node k itself, or for the angle
-// from the nearer end the unmirrored node of the pair k, n + 1 - k (which
-// has the same weight).
-template <detail::NodeForm form>
-inline std::uint64_t StoredIndex(std::uint64_t n, std::uint64_t k) {
-  if constexpr (form == detail::NodeForm::kEndAngle) {
-    return 2 * k - 1 > n ? n + 1 - k : k;
-  } else {
-    return k;
-  }
-}
+using detail::legendre::kMirrorImage;
 
 // Tabulated orders: a lookup and at most a cosine per element.
 template <detail::NodeForm form>
-void FillTabulatedRule(std::uint64_t n, std::uint64_t first, std::uint64_t count, double* nodes, double* w) {
-  const std::uint64_t last_k = n - first;
-  detail::ParallelFor(count, detail::TeamSize(count, detail::kTabulatedNodesPerThread),
-                      [&](std::uint64_t begin, std::uint64_t end) {
-                        for (std::uint64_t i = begin; i < end; ++i) {
-                          const QuadPair node = GLPairFromTables(n, StoredIndex<form>(n, last_k - i));
-                          nodes[i] = StoredNode<form>(node);
-                          w[i] = node.weight;
-                        }
-                      });
-}
+struct TabulatedPlan {
+  static constexpr detail::Symmetry kSymmetry = detail::legendre::kSymmetry;
+  static constexpr std::uint64_t kUnitsPerCut = 1;
+  detail::SliceOut out;
 
-// Formula orders: units of the formula (formula_units.hpp), each serving an
-// element and its mirror image where both lie in the slice, in the runs of
-// mirror_units.hpp. A thread's share of a run is cut at multiples of
+  int Team(std::uint64_t count, std::uint64_t) const {
+    return detail::TeamSize(count, detail::kTabulatedNodesPerThread);
+  }
+  detail::RegionCuts Cuts() const { return {}; }
+  void Units(std::uint64_t begin, std::uint64_t end, bool left, bool right) const {
+    for (std::uint64_t u = begin; u < end; ++u) {
+      const QuadPair node = GLPairFromTables(out.n, u);
+      StoreUnits<form, kMirrorImage>(out, u, detail::NodeOfAngle(node.theta, node.weight), left, right);
+    }
+  }
+};
+
+// Formula orders: units of the formula (formula_units.hpp), several at a
+// time on vector lanes. A thread's share of a run is cut at multiples of
 // kUnitsPerCut units so that full vectors of up to eight lanes stay whole.
-constexpr std::uint64_t kUnitsPerCut = 8;
+struct FormulaPlan {
+  static constexpr detail::Symmetry kSymmetry = detail::legendre::kSymmetry;
+  static constexpr std::uint64_t kUnitsPerCut = 8;
+  detail::NodeForm form;
+  detail::FormulaSlice slice;
+  detail::FormulaUnitsFn units;
 
+  int Team(std::uint64_t count, std::uint64_t) const {
+    return detail::TeamSize(count, detail::kFormulaNodesPerThread);
+  }
+  detail::RegionCuts Cuts() const { return {}; }
+  void Units(std::uint64_t begin, std::uint64_t end, bool left, bool right) const {
+    units(form, slice, begin, end, left, right);
+  }
+};
+
+// The formula units of each instruction-set path (isa/kernel_table.hpp).
 constexpr detail::KernelTable<detail::FormulaUnitsFn> kFormulaUnits = QUORIX_KERNEL_COPIES(FormulaUnits);
-
-void FillFormulaRule(std::uint64_t n, std::uint64_t first, std::uint64_t count, detail::NodeForm form,
-                     double* nodes, double* w, detail::FormulaPath path) {
-  const detail::FormulaSlice slice{n, first, ScaleOfOrder(n), nodes, w};
-  const detail::UnitRuns runs = detail::UnitRunsOfSlice(n, first, count);
-  const detail::FormulaUnitsFn units = detail::KernelFor(kFormulaUnits, path);
-  detail::ShareUnitsOfRuns(runs, detail::TeamSize(count, detail::kFormulaNodesPerThread), kUnitsPerCut,
-                           [&](std::uint64_t begin, std::uint64_t end, bool left, bool right) {
-                             units(form, slice, begin, end, left, right);
-                           });
-}
 
 // ---------------------------------------------------------------------------
 // Batches of single nodes, each of its own order. The nodes whose units
@@ -168,6 +161,7 @@ void FillFormulaRule(std::uint64_t n, std::uint64_t first, std::uint64_t count, 
 
 constexpr std::size_t kGatheredPairs = 256;
 
+// The vector loop of each path (isa/kernel_table.hpp).
 constexpr detail::KernelTable<detail::FormulaPairsFn> kFormulaPairs = QUORIX_KERNEL_COPIES(FormulaPairs);
 
 // Elements [0, count) of a batch, count <= kGatheredPairs.
@@ -207,19 +201,15 @@ void FillGatheredPairs(std::size_t count, const std::uint64_t* n, const std::uin
 
 namespace detail {
 
-void FillRule(std::uint64_t n, std::uint64_t first, std::uint64_t count, NodeForm form, double* nodes,
-              double* w, FormulaPath path) {
+void legendre::Fill(std::uint64_t n, std::uint64_t first, std::uint64_t count, NodeForm form, double* nodes,
+                    double* w, FormulaPath path) {
   if (n > kMaxTabulatedOrder) {
-    return FillFormulaRule(n, first, count, form, nodes, w, path);
+    const FormulaPlan plan{form, {n, first, ScaleOfOrder(n), nodes, w}, KernelFor(kFormulaUnits, path)};
+    return FillSlice(plan, n, first, count);
   }
-  switch (form) {
-    case NodeForm::kCosine:
-      return FillTabulatedRule<NodeForm::kCosine>(n, first, count, nodes, w);
-    case NodeForm::kAngle:
-      return FillTabulatedRule<NodeForm::kAngle>(n, first, count, nodes, w);
-    case NodeForm::kEndAngle:
-      return FillTabulatedRule<NodeForm::kEndAngle>(n, first, count, nodes, w);
-  }
+  WithForm(form, [&](auto tag) {
+    FillSlice(TabulatedPlan<decltype(tag)::value>{{n, first, nodes, w}}, n, first, count);
+  });
 }
 
 void FillGLPairs(std::size_t count, const std::uint64_t* n, const std::uint64_t* k, double* theta, double* w,

@@ -1,5 +1,6 @@
-// Library-internal: the correctly rounded rules' loop and the counts of the
-// paths their values take, defined in gl_pair_correctly_rounded.cpp.
+// Library-internal: the correctly rounded pairs, the paths of the rule loop
+// (detail::legendre::FillCorrectlyRounded) and the counts of the paths
+// their values take, defined in gl_pair_correctly_rounded.cpp.
 #ifndef QUORIX_CORRECTLY_ROUNDED_HPP
 #define QUORIX_CORRECTLY_ROUNDED_HPP
 
@@ -26,17 +27,8 @@ namespace detail {
 // The mirror pair p, 1 <= p <= (n + 1) / 2, of order 1 <= n <= kMaxOrder.
 PairValues CorrectlyRoundedPair(std::uint64_t n, std::uint64_t p);
 
-// As FillRule, with correctly rounded values: elements first ..
-// first + count - 1 of the n-point rule in the given form, with their
-// weights; each mirror pair that the elements touch is evaluated once. The
-// path names the vector units that evaluate the pairs above the tables
-// (kTwoLanes: one pair at a time), so that the tests can compare them; all
-// give the same doubles.
-void FillRuleCorrectlyRounded(std::uint64_t n, std::uint64_t first, std::uint64_t count, NodeForm form,
-                              double* nodes, double* w, FormulaPath path = FormulaPath::kBest);
-
 // Whether this build and this processor can run the path in
-// FillRuleCorrectlyRounded (its vector units need fused multiply-adds too).
+// legendre::FillCorrectlyRounded (its vector units need fused multiply-adds too).
 bool CorrectlyRoundedPathSupported(FormulaPath path);
 
 // How often each path has run since the program started (all threads):

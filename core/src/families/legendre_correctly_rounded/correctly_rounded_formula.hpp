@@ -25,13 +25,13 @@
 #define QUORIX_CORRECTLY_ROUNDED_FORMULA_HPP
 
 #include <cstdint>
-#include <limits>
 
 #include "families/legendre_correctly_rounded/correctly_rounded_tables.hpp"
 #include "isa/lane_ops.hpp"
 #include "special/double_double.hpp"
 #include "special/extra_precision_trig.hpp"
 #include "special/horner.hpp"
+#include "special/round_or_nan.hpp"
 
 namespace quorix {
 namespace detail {
@@ -293,30 +293,6 @@ inline detail::PairEstimateOf<V> FormulaEstimate(const detail::CorrectlyRoundedS
                     scale.truncation) *
                    e.weight.hi;
   return e;
-}
-
-// The double that every real number within `bound` of `estimate` rounds to,
-// or NaN if the interval holds a rounding boundary. `estimate` is
-// normalised (|lo| <= ulp(hi) / 2), hi is a normal double, and bound >= 0.
-template <class V>
-inline V RoundOrNaN(DoubleWord<V> estimate, V bound) {
-  const V a = Magnitude(estimate.hi);
-  const V l = Select<V>(estimate.hi < 0.0, -estimate.lo, estimate.lo);
-  // The boundaries around a are the midpoints to its neighbours, half an
-  // ulp away: 2^(e - 53) for a in [2^e, 2^(e+1)), taken from a's exponent
-  // bits; below a power of two (a zero significand) the spacing halves.
-  constexpr std::int64_t kSignificandMask = (std::int64_t{1} << 52) - 1;
-  const IntegerLanes<V> bits = Bits(a);
-  const V half_up = FromBits<V>((bits & ~kSignificandMask) - (std::int64_t{53} << 52));
-  const V half_down = Select<V>((bits & kSignificandMask) == 0, half_up * 0.5, half_up);
-  // Distances from the estimate a + l to both boundaries, each formed with
-  // one rounding of relative size 2^-53 at most, which the factor below
-  // more than covers.
-  const V to_up = half_up - l;
-  const V to_down = half_down + l;
-  constexpr double kSafety = 1.0 - 0x1p-50;
-  const auto decided = Both(bound < to_up * kSafety, bound < to_down * kSafety);
-  return Select<V>(decided, estimate.hi, V{} + std::numeric_limits<double>::quiet_NaN());
 }
 
 }  // namespace

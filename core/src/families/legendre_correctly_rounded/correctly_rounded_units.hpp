@@ -8,10 +8,12 @@
 
 #include <cstdint>
 
+#include "families/legendre/legendre_family.hpp"
 #include "families/legendre_correctly_rounded/correctly_rounded.hpp"
 #include "families/legendre_correctly_rounded/correctly_rounded_formula.hpp"
 #include "isa/kernel_table.hpp"
 #include "rules/fill_rule.hpp"
+#include "rules/node_store.hpp"
 
 namespace quorix::detail {
 
@@ -62,38 +64,22 @@ PairValues SettlePair(std::uint64_t n, std::uint64_t p, const PairEstimate& form
 namespace quorix {
 namespace {
 
-// The value an element stores: element i of the rule is node k = n - i,
-// which is node p = n - i of its pair in the upper half of the elements
-// (i >= n/2, x >= 0) and the mirror image of node p = i + 1 below it.
-template <detail::NodeForm form>
-inline double StoredValue(const PairValues& pair, bool mirrored) {
-  if constexpr (form == detail::NodeForm::kCosine) {
-    return mirrored ? -pair.x : pair.x;
-  } else if constexpr (form == detail::NodeForm::kAngle) {
-    return mirrored ? pair.mirrored_theta : pair.theta;
-  } else {
-    return pair.theta;
-  }
-}
-
-// Writes the elements of pair p that lie in the slice: element p - 1 holds
-// the mirror image (if it lies below n/2), element n - p node p itself (if
-// it lies from n/2 on); the centre of an odd order is element n/2 = n - p
-// alone.
+// Writes the elements of pair p that lie in the slice through the rule
+// loop's store (rules/node_store.hpp), each value rounded by itself: element
+// p - 1 holds the mirror image (if it lies below n/2, x = -x, the mirrored
+// angle), element n - p node p itself (if it lies from n/2 on); the centre
+// of an odd order is element n/2 = n - p alone.
 template <detail::NodeForm form>
 inline void StorePair(const detail::CorrectlyRoundedSlice& slice, std::uint64_t p, const PairValues& pair) {
   const std::uint64_t h = slice.n / 2;
   const std::uint64_t end = slice.first + slice.count;
   const std::uint64_t mirrored_element = p - 1;
   const std::uint64_t direct_element = slice.n - p;
-  if (mirrored_element < h && mirrored_element >= slice.first && mirrored_element < end) {
-    slice.nodes[mirrored_element - slice.first] = StoredValue<form>(pair, true);
-    slice.w[mirrored_element - slice.first] = pair.weight;
-  }
-  if (direct_element >= h && direct_element >= slice.first && direct_element < end) {
-    slice.nodes[direct_element - slice.first] = StoredValue<form>(pair, false);
-    slice.w[direct_element - slice.first] = pair.weight;
-  }
+  const bool left = mirrored_element < h && mirrored_element >= slice.first && mirrored_element < end;
+  const bool right = direct_element >= h && direct_element >= slice.first && direct_element < end;
+  StoreUnits<form, detail::legendre::kCorrectlyRoundedMirrorImage>(
+      detail::SliceOut{slice.n, slice.first, slice.nodes, slice.w}, p,
+      detail::NodeValues<double>{pair.theta, pair.weight, pair.x, pair.mirrored_theta}, left, right);
 }
 
 }  // namespace

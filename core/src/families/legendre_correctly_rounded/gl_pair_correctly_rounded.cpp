@@ -31,6 +31,7 @@
 #include <cstring>
 #include <limits>
 
+#include "families/legendre/legendre_family.hpp"
 #include "families/legendre_correctly_rounded/correctly_rounded_formula.hpp"
 #include "families/legendre_correctly_rounded/correctly_rounded_tables.hpp"
 #include "families/legendre_correctly_rounded/correctly_rounded_units.hpp"
@@ -38,7 +39,8 @@
 #include "parallel/team_size.hpp"
 #include "quorix/quorix.hpp"
 #include "rules/argument_checks.hpp"
-#include "rules/mirror_units.hpp"
+#include "rules/node_store.hpp"
+#include "rules/slice_loop.hpp"
 #include "special/constants.hpp"
 #include "special/double_double.hpp"
 #include "special/extra_precision_trig.hpp"
@@ -298,58 +300,26 @@ PairValues PairCounted(std::uint64_t n, std::uint64_t p, PathCounts& counts) {
 }
 
 // ---------------------------------------------------------------------------
-// Whole rules and slices.
-
-// The pairs p touched by elements [first, first + count): the elements
-// below h = floor(n/2) are mirror images of p = i + 1, those from h on are
-// p = n - i. The two ranges of p, [first + 1, min(end, h)] and
-// [n - end + 1, n - max(first, h)], are merged when they overlap, so that
-// no pair is computed twice.
-struct PairRange {
-  std::uint64_t begin;
-  std::uint64_t end;
-};
-
-struct PairRanges {
-  PairRange ranges[2];  // [begin, end) each, the second empty or disjoint from the first
-};
-
-PairRanges PairsOfSlice(std::uint64_t n, std::uint64_t first, std::uint64_t count) {
-  const std::uint64_t end = first + count;
-  const std::uint64_t h = n / 2;
-  std::uint64_t mirrored_begin = first + 1;
-  std::uint64_t mirrored_end = (end < h ? end : h) + 1;
-  if (mirrored_end < mirrored_begin) mirrored_end = mirrored_begin;
-  const std::uint64_t direct_first = first > h ? first : h;
-  std::uint64_t direct_begin = n - end + 1;
-  std::uint64_t direct_end = end > direct_first ? n - direct_first + 1 : direct_begin;
-  if (mirrored_begin == mirrored_end) return {{{direct_begin, direct_end}, {0, 0}}};
-  if (direct_begin == direct_end) return {{{mirrored_begin, mirrored_end}, {0, 0}}};
-  if (direct_begin <= mirrored_end && mirrored_begin <= direct_end) {
-    return {{{mirrored_begin < direct_begin ? mirrored_begin : direct_begin,
-              mirrored_end > direct_end ? mirrored_end : direct_end},
-             {0, 0}}};
-  }
-  return {{{mirrored_begin, mirrored_end}, {direct_begin, direct_end}}};
-}
+// The plans of whole rules and slices for the rule loop (slice_loop.hpp):
+// its units are the mirror pairs, each evaluated once, and every value of a
+// mirrored element is rounded by itself (MirrorImage::kRoundedImages).
 
 // The tabulated orders: a pair costs about what a tabulated node does (its
 // values are all read from tables).
 template <detail::NodeForm form>
-void FillTabulatedPairs(const detail::CorrectlyRoundedSlice& slice) {
-  const PairRanges pairs = PairsOfSlice(slice.n, slice.first, slice.count);
-  const PairRange& a = pairs.ranges[0];
-  const PairRange& b = pairs.ranges[1];
-  const std::uint64_t a_size = a.end - a.begin;
-  const std::uint64_t total = a_size + (b.end - b.begin);
-  detail::ParallelFor(total, detail::TeamSize(total, detail::kTabulatedNodesPerThread),
-                      [&](std::uint64_t begin, std::uint64_t end) {
-                        for (std::uint64_t t = begin; t < end; ++t) {
-                          const std::uint64_t p = t < a_size ? a.begin + t : b.begin + (t - a_size);
-                          StorePair<form>(slice, p, PairFromTables(slice.n, p));
-                        }
-                      });
-}
+struct TabulatedPlan {
+  static constexpr detail::Symmetry kSymmetry = detail::legendre::kSymmetry;
+  static constexpr std::uint64_t kUnitsPerCut = 1;
+  detail::CorrectlyRoundedSlice slice;
+
+  int Team(std::uint64_t, std::uint64_t pairs) const {
+    return detail::TeamSize(pairs, detail::kTabulatedNodesPerThread);
+  }
+  detail::RegionCuts Cuts() const { return {}; }
+  void Units(std::uint64_t begin, std::uint64_t end, bool, bool) const {
+    for (std::uint64_t p = begin; p < end; ++p) StorePair<form>(slice, p, PairFromTables(slice.n, p));
+  }
+};
 
 // The scalar loop over pairs [begin, end), for processors without the
 // vector units; the same signature as those.
@@ -378,53 +348,37 @@ constexpr detail::KernelTable<detail::CorrectlyRoundedUnitsFn> kCorrectlyRounded
     ScalarUnits, QUORIX_AVX2_COPY(CorrectlyRoundedUnits), QUORIX_AVX512_COPY(CorrectlyRoundedUnits),
     detail::WidePaths::kWithFma};
 
-// The pairs are shared among the threads in stretches cut at multiples of
-// kPairsPerCut from the start of each range, so that vectors of up to eight
-// lanes stay whole.
-constexpr std::uint64_t kPairsPerCut = 8;
+// The formula's orders: stretches of pairs of one kind each
+// (CorrectlyRoundedUnitsFn), cut where the Bessel table ends, where alpha
+// passes pi/4, and around the centre of an odd order, which the scalar code
+// evaluates. Each stretch publishes the counts of its paths.
+struct FormulaPlan {
+  static constexpr detail::Symmetry kSymmetry = detail::legendre::kSymmetry;
+  static constexpr std::uint64_t kUnitsPerCut = 8;
+  detail::NodeForm form;
+  detail::CorrectlyRoundedSlice slice;
+  detail::CorrectlyRoundedUnitsFn units;
 
-// Pairs [begin, end) in stretches of one kind each (CorrectlyRoundedUnitsFn):
-// cut where the Bessel table ends, where alpha passes pi/4, and around the
-// centre of an odd order, which the scalar code evaluates.
-void FillFormulaPairs(detail::NodeForm form, const detail::CorrectlyRoundedSlice& slice,
-                      detail::CorrectlyRoundedUnitsFn units, std::uint64_t begin, std::uint64_t end,
-                      PathCounts& counts) {
-  const std::uint64_t n = slice.n;
-  const std::uint64_t centre = n % 2 == 1 ? (n + 1) / 2 : 0;
-  const std::uint64_t cuts[] = {tables::kBesselTableSize + 1, (n + 1) / 4 + 1, centre == 0 ? end : centre};
-  std::uint64_t p = begin;
-  while (p < end) {
-    if (p == centre) {
-      ScalarUnits(form, slice, p, p + 1, counts);
-      ++p;
-      continue;
-    }
-    std::uint64_t stop = end;
-    for (const std::uint64_t cut : cuts) {
-      if (cut > p && cut < stop) stop = cut;
-    }
-    units(form, slice, p, stop, counts);
-    p = stop;
+  std::uint64_t Centre() const { return slice.n % 2 == 1 ? (slice.n + 1) / 2 : 0; }
+  int Team(std::uint64_t, std::uint64_t pairs) const {
+    return detail::TeamSize(pairs, detail::kCorrectlyRoundedPairsPerThread);
   }
-}
-
-void FillRuleOfFormula(const detail::CorrectlyRoundedSlice& slice, detail::NodeForm form,
-                       detail::FormulaPath path) {
-  const PairRanges pairs = PairsOfSlice(slice.n, slice.first, slice.count);
-  const std::uint64_t total =
-      (pairs.ranges[0].end - pairs.ranges[0].begin) + (pairs.ranges[1].end - pairs.ranges[1].begin);
-  const detail::CorrectlyRoundedUnitsFn units = detail::KernelFor(kCorrectlyRoundedUnits, path);
-  detail::UnitRuns runs;
-  for (const PairRange& range : pairs.ranges) {
-    if (range.begin < range.end) runs.runs[runs.size++] = {range.begin, range.end, false, false};
+  detail::RegionCuts Cuts() const {
+    const std::uint64_t centre = Centre();
+    detail::RegionCuts cuts{{tables::kBesselTableSize + 1, (slice.n + 1) / 4 + 1, centre, centre + 1}, 4};
+    if (centre == 0) cuts.size = 2;
+    return cuts;
   }
-  detail::ShareUnitsOfRuns(runs, detail::TeamSize(total, detail::kCorrectlyRoundedPairsPerThread),
-                           kPairsPerCut, [&](std::uint64_t begin, std::uint64_t end, bool, bool) {
-                             PathCounts counts;
-                             FillFormulaPairs(form, slice, units, begin, end, counts);
-                             Publish(counts);
-                           });
-}
+  void Units(std::uint64_t begin, std::uint64_t end, bool, bool) const {
+    PathCounts counts;
+    if (begin == Centre()) {
+      ScalarUnits(form, slice, begin, end, counts);
+    } else {
+      units(form, slice, begin, end, counts);
+    }
+    Publish(counts);
+  }
+};
 
 }  // namespace
 }  // namespace quorix
@@ -446,21 +400,14 @@ bool CorrectlyRoundedPathSupported(FormulaPath path) {
   return FormulaPathSupported(path, WidePaths::kWithFma);
 }
 
-void FillRuleCorrectlyRounded(std::uint64_t n, std::uint64_t first, std::uint64_t count, NodeForm form,
-                              double* nodes, double* w, FormulaPath path) {
+void legendre::FillCorrectlyRounded(std::uint64_t n, std::uint64_t first, std::uint64_t count, NodeForm form,
+                                    double* nodes, double* w, FormulaPath path) {
   if (count == 0) return;
   const bool formula = n > kMaxTabulatedOrder;
   const CorrectlyRoundedSlice slice{
       n, first, count, CorrectlyRoundedScaleOf(formula ? n : kMaxTabulatedOrder + 1), nodes, w};
-  if (formula) return FillRuleOfFormula(slice, form, path);
-  switch (form) {
-    case NodeForm::kCosine:
-      return FillTabulatedPairs<NodeForm::kCosine>(slice);
-    case NodeForm::kAngle:
-      return FillTabulatedPairs<NodeForm::kAngle>(slice);
-    case NodeForm::kEndAngle:
-      return FillTabulatedPairs<NodeForm::kEndAngle>(slice);
-  }
+  if (formula) return FillSlice(FormulaPlan{form, slice, detail::KernelFor(kCorrectlyRoundedUnits, path)}, n, first, count);
+  WithForm(form, [&](auto tag) { FillSlice(TabulatedPlan<decltype(tag)::value>{slice}, n, first, count); });
 }
 
 CorrectRoundingCounts CorrectRoundingPathCounts() {

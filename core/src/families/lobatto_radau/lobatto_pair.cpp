@@ -21,7 +21,8 @@
 #include "parallel/team_size.hpp"
 #include "quorix/quorix.hpp"
 #include "rules/argument_checks.hpp"
-#include "rules/mirror_units.hpp"
+#include "rules/node_store.hpp"
+#include "rules/slice_loop.hpp"
 #include "special/constants.hpp"
 
 namespace quorix {
@@ -75,76 +76,57 @@ EndNode EndNodeOf(std::uint64_t n, std::uint64_t k) {
   return ExpandedNode(n, ScaleOfOrder(n), nearer);
 }
 
-// The loop of whole rules and slices runs over the units of mirror pairs
-// (mirror_units.hpp): unit u is node u <= (n + 1)/2, at the angle phi from
-// +1, and serves element n - u (node u, x = cos(phi)) and element u - 1
-// (node n + 1 - u, x = -cos(phi), theta = pi - phi), with one evaluation of
-// the node and one cosine for both where both lie in the slice. So the
-// rule is exactly antisymmetric, and its centre, for odd n, is x = 0
-// exactly, not the cosine of the double pi/2 (6.1e-17).
-template <detail::NodeForm form>
-inline void StoreUnit(std::uint64_t n, std::uint64_t first, double* nodes, double* w, std::uint64_t u,
-                      const EndNode& node, bool left, bool right) {
-  // The stored value of the element measured from +1 and of the one from -1.
-  double from_plus_one = node.phi;
-  double from_minus_one = node.phi;
-  if constexpr (form == detail::NodeForm::kCosine) {
-    from_plus_one = 2 * u - 1 == n ? 0.0 : std::cos(node.phi);
-    from_minus_one = -from_plus_one;
-  } else if constexpr (form == detail::NodeForm::kAngle) {
-    from_minus_one = kPi - node.phi;
-  }
-  if (right) {
-    nodes[n - u - first] = from_plus_one;
-    w[n - u - first] = node.weight;
-  }
-  if (left) {
-    nodes[u - 1 - first] = from_minus_one;
-    w[u - 1 - first] = node.weight;
-  }
-}
-
-// The elements [first, first + count) from the nodes node_of(u) of their
-// units, `grain` elements a thread. Each thread takes a contiguous share of
-// each run of units; the nodes are evaluated one at a time, so any cut will
-// do.
+// The plan of whole rules and slices for the rule loop (slice_loop.hpp):
+// its units are the mirror pairs (mirror_units.hpp), unit u the node
+// u <= (n + 1)/2 at the angle phi from +1, serving element n - u (node u,
+// x = cos(phi)) and element u - 1 (node n + 1 - u, x = -cos(phi),
+// theta = pi - phi), with one evaluation of the node and one cosine for
+// both where both lie in the slice. So the rule is exactly antisymmetric,
+// and its centre, for odd n, is x = 0 exactly, not the cosine of the double
+// pi/2 (6.1e-17). The nodes are evaluated one at a time, so any cut will do.
 template <detail::NodeForm form, class NodeOf>
-void FillUnits(std::uint64_t n, std::uint64_t first, std::uint64_t count, double* nodes, double* w,
-               std::uint64_t grain, const NodeOf& node_of) {
-  const detail::UnitRuns runs = detail::UnitRunsOfSlice(n, first, count);
-  detail::ShareUnitsOfRuns(runs, detail::TeamSize(count, grain), 1,
-                           [&](std::uint64_t begin, std::uint64_t end, bool left, bool right) {
-                             for (std::uint64_t u = begin; u < end; ++u) {
-                               StoreUnit<form>(n, first, nodes, w, u, node_of(u), left, right);
-                             }
-                           });
+struct Plan {
+  static constexpr detail::Symmetry kSymmetry = detail::lobatto::kSymmetry;
+  static constexpr std::uint64_t kUnitsPerCut = 1;
+  detail::SliceOut out;
+  std::uint64_t grain;
+  NodeOf node_of;
+
+  int Team(std::uint64_t count, std::uint64_t) const { return detail::TeamSize(count, grain); }
+  detail::RegionCuts Cuts() const { return {}; }
+  void Units(std::uint64_t begin, std::uint64_t end, bool left, bool right) const {
+    for (std::uint64_t u = begin; u < end; ++u) {
+      const EndNode node = node_of(u);
+      StoreUnits<form, detail::lobatto::kMirrorImage>(out, u, detail::NodeOfAngle(node.phi, node.weight),
+                                                      left, right);
+    }
+  }
+};
+
+template <detail::NodeForm form, class NodeOf>
+void FillUnits(const detail::SliceOut& out, std::uint64_t count, std::uint64_t grain, const NodeOf& node_of) {
+  detail::FillSlice(Plan<form, NodeOf>{out, grain, node_of}, out.n, out.first, count);
 }
 
 template <detail::NodeForm form>
 void FillAs(std::uint64_t n, std::uint64_t first, std::uint64_t count, double* nodes, double* w) {
+  const detail::SliceOut out{n, first, nodes, w};
   if (n <= kMaxTabulatedOrder) {
-    return FillUnits<form>(n, first, count, nodes, w, detail::kTabulatedNodesPerThread,
+    return FillUnits<form>(out, count, detail::kTabulatedNodesPerThread,
                            [n](std::uint64_t u) { return TabulatedNode(n, u); });
   }
   const detail::ExpansionScale scale = ScaleOfOrder(n);
-  FillUnits<form>(n, first, count, nodes, w, detail::kFormulaNodesPerThread,
-                  [n, &scale](std::uint64_t u) { return ExpandedNode(n, scale, u); });
+  FillUnits<form>(out, count, detail::kFormulaNodesPerThread,
+                  [n, scale](std::uint64_t u) { return ExpandedNode(n, scale, u); });
 }
 
 }  // namespace
 
 namespace detail {
 
-void FillLobatto(std::uint64_t n, std::uint64_t first, std::uint64_t count, NodeForm form, double* nodes,
-                 double* w) {
-  switch (form) {
-    case NodeForm::kCosine:
-      return FillAs<NodeForm::kCosine>(n, first, count, nodes, w);
-    case NodeForm::kAngle:
-      return FillAs<NodeForm::kAngle>(n, first, count, nodes, w);
-    case NodeForm::kEndAngle:
-      return FillAs<NodeForm::kEndAngle>(n, first, count, nodes, w);
-  }
+void lobatto::Fill(std::uint64_t n, std::uint64_t first, std::uint64_t count, NodeForm form, double* nodes,
+                   double* w, FormulaPath) {
+  WithForm(form, [&](auto tag) { FillAs<decltype(tag)::value>(n, first, count, nodes, w); });
 }
 
 }  // namespace detail

@@ -11,8 +11,10 @@
 #include <cstdint>
 
 #include "families/lobatto_radau/jacobi_nodes.hpp"
+#include "families/lobatto_radau/lobatto_radau_fill.hpp"
 #include "isa/lanes.hpp"
 #include "rules/fill_rule.hpp"
+#include "rules/node_store.hpp"
 #include "special/constants.hpp"
 
 namespace quorix {
@@ -50,21 +52,11 @@ inline detail::EndNode ExpandedNode(std::uint64_t n, const detail::ExpansionScal
 // Stores the nodes of the lanes of `node` (one for V = double), all given by
 // their angle phi from the end they are measured from (from -1 where
 // from_minus_one), at stored[0], stored[1], ... in the given form, and their
-// weights at w[0], w[1], ...
+// weights at w[0], w[1], ..., through the rule loop's store.
 template <detail::NodeForm form, class V>
 inline void StoreEndNodes(const detail::EndNodeOf<V>& node, bool from_minus_one, double* stored, double* w) {
-  for (unsigned l = 0; l < kLaneCount<V>; ++l) {
-    const double phi = Lane(node.phi, l);
-    if constexpr (form == detail::NodeForm::kCosine) {
-      const double c = std::cos(phi);
-      stored[l] = from_minus_one ? -c : c;
-    } else if constexpr (form == detail::NodeForm::kAngle) {
-      stored[l] = from_minus_one ? kPi - phi : phi;
-    } else {
-      stored[l] = phi;
-    }
-    w[l] = Lane(node.weight, l);
-  }
+  StoreElements<form, detail::radau::kMirrorImage>(
+      detail::SliceOut{0, 0, stored, w}, 0, detail::NodeOfAngle(node.phi, node.weight), from_minus_one);
 }
 
 }  // namespace

@@ -24,7 +24,8 @@
 #include "parallel/team_size.hpp"
 #include "quorix/quorix.hpp"
 #include "rules/argument_checks.hpp"
-#include "rules/mirror_units.hpp"
+#include "rules/node_store.hpp"
+#include "rules/slice_loop.hpp"
 #include "special/constants.hpp"
 
 namespace quorix {
@@ -45,53 +46,62 @@ EndNode EndNodeOf(std::uint64_t n, std::uint64_t k) {
 
 constexpr detail::KernelTable<detail::RadauUnitsFn> kRadauUnits = QUORIX_KERNEL_COPIES(RadauUnits);
 
-// A thread's share of the elements is cut at multiples of this many, so
-// that full vectors of up to eight lanes stay whole.
-constexpr std::uint64_t kElementsPerCut = 8;
+// The plans of whole rules and slices for the rule loop (slice_loop.hpp):
+// the rule has no mirror symmetry, so the loop runs over the elements, one
+// run shared among the threads; each element is stored from its angle from
+// the end it is measured from (MirrorImage::kNegatedCosine).
+using detail::radau::kMirrorImage;
 
-// Formula orders: each thread of the team computes one contiguous share of
-// the elements in the units of radau_units.hpp, shared out as the symmetric
-// rules share a run of their units (mirror_units.hpp), here one run of
-// elements.
-void FillFormulaRule(std::uint64_t n, std::uint64_t first, std::uint64_t count, detail::NodeForm form,
-                     double* nodes, double* w, detail::FormulaPath path) {
-  const detail::RadauSlice slice{n, first, ScaleOfOrder(n), nodes, w};
-  const detail::RadauUnitsFn units = detail::KernelFor(kRadauUnits, path);
-  detail::UnitRuns elements;
-  elements.runs[elements.size++] = {0, count, false, true};
-  detail::ShareUnitsOfRuns(
-      elements, detail::TeamSize(count, detail::kFormulaNodesPerThread), kElementsPerCut,
-      [&](std::uint64_t begin, std::uint64_t end, bool, bool) { units(form, slice, begin, end); });
-}
+// Formula orders: the units of radau_units.hpp, several elements at a time
+// on vector lanes; a thread's share is cut at multiples of kUnitsPerCut
+// elements so that full vectors of up to eight lanes stay whole.
+struct FormulaPlan {
+  static constexpr detail::Symmetry kSymmetry = detail::radau::kSymmetry;
+  static constexpr std::uint64_t kUnitsPerCut = 8;
+  detail::NodeForm form;
+  detail::RadauSlice slice;
+  detail::RadauUnitsFn units;
+
+  int Team(std::uint64_t count, std::uint64_t) const {
+    return detail::TeamSize(count, detail::kFormulaNodesPerThread);
+  }
+  detail::RegionCuts Cuts() const { return {}; }
+  void Units(std::uint64_t begin, std::uint64_t end, bool, bool) const { units(form, slice, begin, end); }
+};
 
 template <detail::NodeForm form>
-void FillTabulatedRule(std::uint64_t n, std::uint64_t first, std::uint64_t count, double* nodes, double* w) {
-  detail::ParallelFor(count, detail::TeamSize(count, detail::kTabulatedNodesPerThread),
-                      [&](std::uint64_t begin, std::uint64_t end) {
-                        for (std::uint64_t i = begin; i < end; ++i) {
-                          const std::uint64_t k = n - first - i;
-                          StoreEndNodes<form>(TabulatedNode(n, k), FromMinusOne(n, k), nodes + i, w + i);
-                        }
-                      });
-}
+struct TabulatedPlan {
+  static constexpr detail::Symmetry kSymmetry = detail::radau::kSymmetry;
+  static constexpr std::uint64_t kUnitsPerCut = 1;
+  detail::SliceOut out;
+
+  int Team(std::uint64_t count, std::uint64_t) const {
+    return detail::TeamSize(count, detail::kTabulatedNodesPerThread);
+  }
+  detail::RegionCuts Cuts() const { return {}; }
+  void Units(std::uint64_t begin, std::uint64_t end, bool, bool) const {
+    for (std::uint64_t i = begin; i < end; ++i) {
+      const std::uint64_t k = out.n - out.first - i;
+      const EndNode node = TabulatedNode(out.n, k);
+      StoreElements<form, kMirrorImage>(out, i, detail::NodeOfAngle(node.phi, node.weight),
+                                        FromMinusOne(out.n, k));
+    }
+  }
+};
 
 }  // namespace
 
 namespace detail {
 
-void FillRadau(std::uint64_t n, std::uint64_t first, std::uint64_t count, NodeForm form, double* nodes,
-               double* w, FormulaPath path) {
+void radau::Fill(std::uint64_t n, std::uint64_t first, std::uint64_t count, NodeForm form, double* nodes,
+                 double* w, FormulaPath path) {
   if (n > kMaxTabulatedOrder) {
-    return FillFormulaRule(n, first, count, form, nodes, w, path);
+    const FormulaPlan plan{form, {n, first, ScaleOfOrder(n), nodes, w}, KernelFor(kRadauUnits, path)};
+    return FillSlice(plan, n, first, count);
   }
-  switch (form) {
-    case NodeForm::kCosine:
-      return FillTabulatedRule<NodeForm::kCosine>(n, first, count, nodes, w);
-    case NodeForm::kAngle:
-      return FillTabulatedRule<NodeForm::kAngle>(n, first, count, nodes, w);
-    case NodeForm::kEndAngle:
-      return FillTabulatedRule<NodeForm::kEndAngle>(n, first, count, nodes, w);
-  }
+  WithForm(form, [&](auto tag) {
+    FillSlice(TabulatedPlan<decltype(tag)::value>{{n, first, nodes, w}}, n, first, count);
+  });
 }
 
 }  // namespace detail

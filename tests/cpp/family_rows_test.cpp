@@ -1,0 +1,318 @@
+// Every family of the family table, at each accuracy it has, on every
+// instruction-set path the processor runs, in every form and over slices
+// that start and end anywhere: each element is its single node, bit for
+// bit, under the family's own mirror convention (the row's MirrorImage),
+// and every path gives the doubles of the best one. Then the public
+// interface: slices of whole rules in every form (mapped to [a, b]
+// included), and refused arguments, which throw before anything is written.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "bits.hpp"
+#include "families/legendre_correctly_rounded/correctly_rounded.hpp"
+#include "quorix/family.hpp"
+#include "quorix/quorix.hpp"
+#include "rules/family_table.hpp"
+#include "rules/fill_rule.hpp"
+#include "special/constants.hpp"
+
+namespace {
+
+using quorix::Accuracy;
+using quorix::Family;
+using quorix::Form;
+using quorix::detail::FormulaPath;
+using quorix::detail::MirrorImage;
+using quorix::detail::NodeForm;
+using quorix::detail::Symmetry;
+using quorix::testing::Bits;
+
+struct FamilyCase {
+  Family family;
+  Accuracy accuracy;
+};
+
+std::vector<FamilyCase> FamilyCases() {
+  std::vector<FamilyCase> cases;
+  for (const Family family : quorix::kFamilies) {
+    cases.push_back({family, Accuracy::kFast});
+    if (quorix::family_has_correctly_rounded(family)) cases.push_back({family, Accuracy::kCorrectlyRounded});
+  }
+  return cases;
+}
+
+std::string CaseName(const ::testing::TestParamInfo<FamilyCase>& info) {
+  return std::string(quorix::family_name(info.param.family)) +
+         (info.param.accuracy == Accuracy::kFast ? "_fast" : "_correctly_rounded");
+}
+
+bool PathRuns(Accuracy accuracy, FormulaPath path) {
+  return accuracy == Accuracy::kCorrectlyRounded ? quorix::detail::CorrectlyRoundedPathSupported(path)
+                                                 : quorix::detail::FormulaPathSupported(path);
+}
+
+// A slice [first, first + count) of the n-point rule.
+struct Slice {
+  std::uint64_t n, first, count;
+};
+
+// Whole rules across the tables' limit and the formulas' regions, both
+// parities; slices of one side, across the middle and at both ends of large
+// orders, up to the largest, and starting and ending inside a vector.
+std::vector<Slice> Slices(std::uint64_t min_order) {
+  std::vector<Slice> slices;
+  for (const std::uint64_t n : {1u, 2u, 3u, 4u, 5u, 7u, 100u, 101u, 102u, 150u, 229u, 230u, 1001u, 4097u}) {
+    if (n >= min_order) slices.push_back({n, 0, n});
+  }
+  const Slice parts[] = {{4097, 3, 4090},
+                         {100000, 0, 333},
+                         {100000, 49800, 413},
+                         {100000, 99517, 483},
+                         {4294967297, 2147483600, 101},
+                         {quorix::kMaxOrder, 0, 77},
+                         {quorix::kMaxOrder, quorix::kMaxOrder / 2 - 40, 81},
+                         {quorix::kMaxOrder, quorix::kMaxOrder - 130, 130}};
+  slices.insert(slices.end(), std::begin(parts), std::end(parts));
+  return slices;
+}
+
+// The three forms of a slice on one path.
+struct Forms {
+  std::vector<double> x, theta, phi, w_x, w_theta, w_phi;
+};
+
+Forms Fill(const FamilyCase& c, const Slice& s, FormulaPath path) {
+  Forms f{std::vector<double>(s.count), std::vector<double>(s.count), std::vector<double>(s.count),
+          std::vector<double>(s.count), std::vector<double>(s.count), std::vector<double>(s.count)};
+  const auto fill = [&](NodeForm form, std::vector<double>& nodes, std::vector<double>& w) {
+    quorix::detail::FillFamilySlice(c.family, c.accuracy, s.n, s.first, s.count, form, nodes.data(), w.data(),
+                                    path);
+  };
+  fill(NodeForm::kCosine, f.x, f.w_x);
+  fill(NodeForm::kAngle, f.theta, f.w_theta);
+  fill(NodeForm::kEndAngle, f.phi, f.w_phi);
+  return f;
+}
+
+// Node k's angle, weight and (for the rounded conventions) x, as the
+// single-node functions give them at this accuracy.
+quorix::CorrectlyRoundedNode SingleNode(const FamilyCase& c, MirrorImage image, std::uint64_t n,
+                                        std::uint64_t k) {
+  if (image == MirrorImage::kRoundedImages) return quorix::family_node_correctly_rounded(c.family, n, k);
+  const quorix::QuadPair p = quorix::family_node(c.family, n, k);
+  return {p.theta, p.weight, std::numeric_limits<double>::quiet_NaN()};
+}
+
+// The first element of the slice that is not its single node, described;
+// "" if none. With k = n - i the node of element i and `mirrored` for the
+// elements before the family's split (measured from -1):
+//   angle form: theta_k; every form: the weight w_k;
+//   end-angle form: theta_k from +1; from -1, for a symmetric family the
+//     angle of the mirror image n + 1 - k, for the others pi - phi = theta_k
+//     in one subtraction (a rounded family's is checked against FLINT/Arb in
+//     chebyshev_test.cpp);
+//   x: cos(theta_k) (kCosineOfMirroredAngle); -+cos(phi), 0 at the centre
+//     (kNegatedCosine); the correctly rounded x (kRoundedImages).
+std::string FirstMismatch(const FamilyCase& c, const Slice& s, const Forms& f) {
+  const quorix::detail::FamilyRow& row = quorix::detail::RowOf(c.family);
+  const MirrorImage image = c.accuracy == Accuracy::kFast ? row.image : row.image_correctly_rounded;
+  const bool symmetric = row.symmetry == Symmetry::kMirror;
+  const std::uint64_t split = quorix::family_split(c.family, s.n);
+  for (std::uint64_t j = 0; j < s.count; ++j) {
+    const std::uint64_t i = s.first + j;
+    const std::uint64_t k = s.n - i;
+    const bool mirrored = i < split;
+    const quorix::CorrectlyRoundedNode node = SingleNode(c, image, s.n, k);
+    bool end_ok = Bits(f.phi[j]) == Bits(node.theta);
+    if (mirrored) {
+      if (symmetric) {
+        end_ok = Bits(f.phi[j]) == Bits(SingleNode(c, image, s.n, i + 1).theta);
+      } else {
+        end_ok = image == MirrorImage::kRoundedImages || Bits(quorix::kPi - f.phi[j]) == Bits(node.theta);
+      }
+    }
+    double x = node.x;
+    if (image == MirrorImage::kCosineOfMirroredAngle) x = std::cos(node.theta);
+    if (image == MirrorImage::kNegatedCosine) {
+      const double c_phi = symmetric && 2 * k - 1 == s.n ? 0.0 : std::cos(f.phi[j]);
+      x = mirrored ? -c_phi : c_phi;
+    }
+    const bool weights_ok = Bits(f.w_x[j]) == Bits(node.weight) && Bits(f.w_theta[j]) == Bits(node.weight) &&
+                            Bits(f.w_phi[j]) == Bits(node.weight);
+    if (Bits(f.theta[j]) != Bits(node.theta) || !end_ok || Bits(f.x[j]) != Bits(x) || !weights_ok) {
+      std::ostringstream out;
+      out.precision(17);
+      out << "n = " << s.n << ", element " << i << " (node k = " << k << "): x " << f.x[j] << ", theta "
+          << f.theta[j] << ", phi " << f.phi[j] << ", w " << f.w_theta[j] << " against the node's (" << x
+          << ", " << node.theta << ", " << node.weight << ")";
+      return out.str();
+    }
+  }
+  return "";
+}
+
+class EveryFamily : public ::testing::TestWithParam<FamilyCase> {};
+
+TEST_P(EveryFamily, EveryPathFormAndSliceHoldsTheSingleNodes) {
+  const FamilyCase c = GetParam();
+  for (const Slice& s : Slices(quorix::family_min_order(c.family))) {
+    const Forms best = Fill(c, s, FormulaPath::kBest);
+    ASSERT_EQ(FirstMismatch(c, s, best), "") << "best path";
+    for (const FormulaPath path : {FormulaPath::kTwoLanes, FormulaPath::kAvx2, FormulaPath::kAvx512}) {
+      if (!PathRuns(c.accuracy, path)) continue;
+      const Forms other = Fill(c, s, path);
+      for (std::uint64_t j = 0; j < s.count; ++j) {
+        ASSERT_EQ(Bits(other.x[j]), Bits(best.x[j])) << "path " << static_cast<int>(path) << ", n = " << s.n;
+        ASSERT_EQ(Bits(other.theta[j]), Bits(best.theta[j]))
+            << "path " << static_cast<int>(path) << ", n = " << s.n;
+        ASSERT_EQ(Bits(other.phi[j]), Bits(best.phi[j]))
+            << "path " << static_cast<int>(path) << ", n = " << s.n;
+        ASSERT_EQ(Bits(other.w_phi[j]), Bits(best.w_phi[j]))
+            << "path " << static_cast<int>(path) << ", n = " << s.n;
+      }
+    }
+  }
+}
+
+// Through the public interface: a slice in any form is those elements of the
+// whole rule in that form (the mapped form of the whole rule mapped), the
+// whole rule's nodes ascend, and its weights sum to the integral of the
+// weight function (2 for the Gauss rules, pi for the Chebyshev kinds except
+// the second, pi/2), the mapped ones to b - a times that half.
+TEST_P(EveryFamily, PublicSlicesAreElementsOfTheWholeRule) {
+  const FamilyCase c = GetParam();
+  const double a = -3.5;
+  const double b = 0.25;
+  for (const std::uint64_t n : {2u, 3u, 101u, 1000u}) {
+    const quorix::RulePair rule = quorix::family_rule(c.family, n, c.accuracy);
+    long double sum = 0.0L;
+    for (std::uint64_t i = 0; i < n; ++i) {
+      if (i > 0) {
+        ASSERT_LT(rule.first[i - 1], rule.first[i]) << "n = " << n << ", element " << i;
+      }
+      sum += rule.second[i];
+    }
+    const double mass = c.family == Family::kChebyshevSecond  ? quorix::kPi / 2
+                        : c.family >= Family::kChebyshevFirst ? quorix::kPi
+                                                              : 2.0;
+    EXPECT_NEAR(static_cast<double>(sum), mass, 1e-14 * mass) << "n = " << n;
+    for (const Form form : {Form::kX, Form::kAngle, Form::kEndAngle, Form::kMapped}) {
+      std::vector<double> whole(n), whole_w(n);
+      quorix::family_slice(c.family, n, 0, n, form, c.accuracy, whole.data(), whole_w.data(), a, b);
+      if (form == Form::kX) {
+        for (std::uint64_t i = 0; i < n; ++i) ASSERT_EQ(Bits(whole[i]), Bits(rule.first[i])) << "n = " << n;
+      }
+      if (form == Form::kMapped) {
+        for (std::uint64_t i = 0; i < n; ++i) {
+          ASSERT_TRUE(whole[i] >= a && whole[i] <= b) << "n = " << n << ", element " << i;
+          ASSERT_EQ(Bits(whole_w[i]), Bits(rule.second[i] * (0.5 * b - 0.5 * a))) << "n = " << n;
+        }
+      }
+      const std::uint64_t first = n / 3;
+      const std::uint64_t count = n - first - n / 4;
+      std::vector<double> part(count), part_w(count);
+      quorix::family_slice(c.family, n, first, count, form, c.accuracy, part.data(), part_w.data(), a, b);
+      for (std::uint64_t j = 0; j < count; ++j) {
+        ASSERT_EQ(Bits(part[j]), Bits(whole[first + j]))
+            << "form " << static_cast<int>(form) << ", n = " << n;
+        ASSERT_EQ(Bits(part_w[j]), Bits(whole_w[first + j]))
+            << "form " << static_cast<int>(form) << ", n = " << n;
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, EveryFamily, ::testing::ValuesIn(FamilyCases()), CaseName);
+
+// The functions of quorix.hpp for one family are thin wrappers: the same
+// doubles as the interface with the family as a parameter.
+TEST(FamilyInterface, TheSingleFamilyFunctionsAreItsRows) {
+  for (const std::uint64_t n : {2u, 101u, 4097u}) {
+    const quorix::RulePair legendre = quorix::roots_legendre(n);
+    const quorix::RulePair lobatto = quorix::roots_lobatto(n);
+    const quorix::RulePair radau = quorix::roots_radau(n);
+    const quorix::RulePair correctly_rounded = quorix::roots_legendre_correctly_rounded(n);
+    const std::pair<Family, const quorix::RulePair*> rows[] = {
+        {Family::kLegendre, &legendre}, {Family::kLobatto, &lobatto}, {Family::kRadau, &radau}};
+    for (const auto& [family, rule] : rows) {
+      const quorix::RulePair same = quorix::family_rule(family, n);
+      for (std::uint64_t i = 0; i < n; ++i) {
+        ASSERT_EQ(Bits(same.first[i]), Bits(rule->first[i])) << quorix::family_name(family) << " n = " << n;
+        ASSERT_EQ(Bits(same.second[i]), Bits(rule->second[i])) << quorix::family_name(family) << " n = " << n;
+      }
+    }
+    const quorix::RulePair same = quorix::family_rule(Family::kLegendre, n, Accuracy::kCorrectlyRounded);
+    for (std::uint64_t i = 0; i < n; ++i) ASSERT_EQ(Bits(same.first[i]), Bits(correctly_rounded.first[i]));
+    std::vector<double> t(n), w(n), t2(n), w2(n);
+    quorix::gauss_legendre_slice(n, 0, n, 1.0, 7.0, t.data(), w.data());
+    quorix::family_slice(Family::kLegendre, n, 0, n, Form::kMapped, Accuracy::kFast, t2.data(), w2.data(),
+                         1.0, 7.0);
+    for (std::uint64_t i = 0; i < n; ++i) ASSERT_EQ(Bits(t[i]), Bits(t2[i])) << "n = " << n;
+  }
+}
+
+// Each refusal throws its exception before any element is written.
+TEST(FamilyInterface, RefusedArgumentsThrowBeforeWriting) {
+  constexpr double kSentinel = -7.25;
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  struct Refusal {
+    const char* what;
+    Family family;
+    std::uint64_t n, first, count;
+    Form form;
+    Accuracy accuracy;
+    bool null_buffer;
+    double b;
+    enum { kDomain, kOutOfRange, kInvalid } expected;
+  };
+  const Refusal refusals[] = {
+      {"order below the least", Family::kLobatto, 1, 0, 1, Form::kX, Accuracy::kFast, false, 1.0,
+       Refusal::kDomain},
+      {"order above 2^53 - 1", Family::kChebyshevFirst, quorix::kMaxOrder + 1, 0, 1, Form::kX,
+       Accuracy::kFast, false, 1.0, Refusal::kDomain},
+      {"slice past the end", Family::kRadau, 10, 8, 3, Form::kEndAngle, Accuracy::kFast, false, 1.0,
+       Refusal::kOutOfRange},
+      {"slice past the end, overflowing", Family::kLegendre, 10, 5, ~std::uint64_t{0}, Form::kX,
+       Accuracy::kFast, false, 1.0, Refusal::kOutOfRange},
+      {"null buffer", Family::kChebyshevThird, 10, 0, 4, Form::kAngle, Accuracy::kFast, true, 1.0,
+       Refusal::kInvalid},
+      {"bound not finite", Family::kLobatto, 10, 0, 4, Form::kMapped, Accuracy::kFast, false, kInf,
+       Refusal::kInvalid},
+      {"no correctly rounded rules", Family::kRadau, 10, 0, 4, Form::kX, Accuracy::kCorrectlyRounded, false,
+       1.0, Refusal::kInvalid},
+  };
+  for (const Refusal& r : refusals) {
+    std::vector<double> nodes(4, kSentinel), w(4, kSentinel);
+    double* out = r.null_buffer ? nullptr : nodes.data();
+    const auto call = [&] {
+      quorix::family_slice(r.family, r.n, r.first, r.count, r.form, r.accuracy, out, w.data(), 0.0, r.b);
+    };
+    switch (r.expected) {
+      case Refusal::kDomain:
+        EXPECT_THROW(call(), std::domain_error) << r.what;
+        break;
+      case Refusal::kOutOfRange:
+        EXPECT_THROW(call(), std::out_of_range) << r.what;
+        break;
+      case Refusal::kInvalid:
+        EXPECT_THROW(call(), std::invalid_argument) << r.what;
+        break;
+    }
+    for (std::size_t i = 0; i < 4; ++i) {
+      EXPECT_EQ(nodes[i], kSentinel) << r.what;
+      EXPECT_EQ(w[i], kSentinel) << r.what;
+    }
+  }
+  EXPECT_THROW(quorix::family_node_correctly_rounded(Family::kLobatto, 3, 1), std::invalid_argument);
+  EXPECT_THROW(quorix::family_rule(Family::kRadau, 0), std::domain_error);
+  EXPECT_THROW(quorix::family_node(Family::kChebyshevFourth, 3, 4), std::domain_error);
+}
+
+}  // namespace
