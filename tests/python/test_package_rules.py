@@ -15,7 +15,6 @@ from scipy_orders import ORDERS
 import low_level
 import quorix
 from arb_reference import exact_rule_element, ulps
-from integer_like import Index
 from quorix import _ext
 
 SCIPY_PEERS = [

@@ -20,6 +20,7 @@ import subprocess
 import sys
 
 import pytest
+
 from low_level import needs_quorix
 
 pytest.importorskip("_interpreters")

@@ -18,7 +18,6 @@ namespace quorix::detail {
 // pi - theta has lost the relative accuracy that this one keeps.
 enum class NodeForm { kCosine, kAngle, kEndAngle };
 
-
 }  // namespace quorix::detail
 
 #endif  // QUORIX_FILL_RULE_HPP

@@ -406,7 +406,9 @@ void legendre::FillCorrectlyRounded(std::uint64_t n, std::uint64_t first, std::u
   const bool formula = n > kMaxTabulatedOrder;
   const CorrectlyRoundedSlice slice{
       n, first, count, CorrectlyRoundedScaleOf(formula ? n : kMaxTabulatedOrder + 1), nodes, w};
-  if (formula) return FillSlice(FormulaPlan{form, slice, detail::KernelFor(kCorrectlyRoundedUnits, path)}, n, first, count);
+  if (formula)
+    return FillSlice(FormulaPlan{form, slice, detail::KernelFor(kCorrectlyRoundedUnits, path)}, n, first,
+                     count);
   WithForm(form, [&](auto tag) { FillSlice(TabulatedPlan<decltype(tag)::value>{slice}, n, first, count); });
 }
 
