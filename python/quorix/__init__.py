@@ -7,6 +7,10 @@ node as NumPy ufuncs. It needs no other module: the extension module
 been.
 """
 
+# The compiled part first: where it is refused (a sub-interpreter with a GIL
+# of its own, docs/hardening.md), the refusal names it, before NumPy, which
+# the other modules import, refuses a second load.
+from . import _ext  # noqa: F401
 from ._chebyshev import (
     roots_chebyc,
     roots_chebys,
