@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "families/legendre/gl_pairs.hpp"
+#include "quorix/family.hpp"
 #include "quorix/quorix.hpp"
 
 namespace {
@@ -309,6 +310,31 @@ std::uint64_t PairBatchHash() {
   return hash.Value();
 }
 
+// The Gauss–Chebyshev rules of the four kinds through the family interface,
+// in every form (the mapped one on [0, 1]); their values are correctly
+// rounded whatever the accuracy asked for.
+std::uint64_t ChebyshevHash(const std::vector<std::uint64_t>& orders, std::vector<double>& nodes,
+                            std::vector<double>& w) {
+  using quorix::Family;
+  Hash hash;
+  for (Family family : {Family::kChebyshevFirst, Family::kChebyshevSecond, Family::kChebyshevThird,
+                        Family::kChebyshevFourth}) {
+    for (quorix::Form form :
+         {quorix::Form::kX, quorix::Form::kAngle, quorix::Form::kEndAngle, quorix::Form::kMapped}) {
+      const auto fill = [family, form](std::uint64_t n, std::uint64_t first, std::uint64_t count, double* x,
+                                       double* v) {
+        quorix::family_slice(family, n, first, count, form, quorix::Accuracy::kCorrectlyRounded, x, v, 0.0,
+                             1.0);
+      };
+      HashRules(
+          hash, orders, 1, kAllFormsUpTo,
+          [&fill](std::uint64_t n, double* x, double* v) { fill(n, 0, n, x, v); }, nodes, w);
+      HashSlices(hash, 1, fill, nodes, w);
+    }
+  }
+  return hash.Value();
+}
+
 std::vector<FamilyHash> HashWithThreads(int threads, bool quick) {
   omp_set_num_threads(threads);
   const std::vector<std::uint64_t> orders = WholeRuleOrders(quick);
@@ -321,7 +347,8 @@ std::vector<FamilyHash> HashWithThreads(int threads, bool quick) {
           {"lobatto", LobattoHash(orders, nodes, w)},
           {"radau", RadauHash(orders, nodes, w)},
           {"mapped", MappedHash(nodes, w)},
-          {"pair batches", PairBatchHash()}};
+          {"pair batches", PairBatchHash()},
+          {"chebyshev", ChebyshevHash(orders, nodes, w)}};
 }
 
 std::string Hex(std::uint64_t value) {
