@@ -566,6 +566,148 @@ std::optional<EndRuleNode> TryEndRuleNode(EndRule rule, std::uint64_t n, std::ui
   return EndRuleNode{*rounded_theta, *rounded_phi, *rounded_weight};
 }
 
+// ---------------------------------------------------------------------------
+// Zeros of J_nu.
+
+// The grid step of the count of sign changes: below the smallest spacing of
+// consecutive zeros of J_nu for nu > -1 (above 2.7; it tends to pi).
+constexpr double kBesselScanStep = 1.0;
+constexpr double kBesselScanLength = 700.0;
+constexpr int kBisections = 30;
+
+void BesselJ(arb_ptr value, double nu, arb_srcptr x, slong prec) {
+  Ball order;
+  arb_set_d(order, nu);
+  arb_hypgeom_bessel_j(value, order, x, prec);
+}
+
+// Arb sums the power series of J_nu where x is not large, whose terms grow
+// to about e^x: bits to add on for that cancellation.
+slong CancellationBits(double x) { return 2 * static_cast<slong>(std::fmin(x, 3000.0)); }
+
+// The sign of J_nu at x; throws if the ball does not decide it.
+int BesselSign(double nu, double x) {
+  const slong prec = 128 + CancellationBits(x);
+  Ball at;
+  arb_set_d(at, x);
+  Ball value;
+  BesselJ(value, nu, at, prec);
+  if (arb_is_positive(value)) return 1;
+  if (arb_is_negative(value)) return -1;
+  throw std::runtime_error("reference: the sign of J_nu is not decided");
+}
+
+// A start near j_{nu,k} whose index is certified as the header says: the
+// k-th sign change on the grid, narrowed by bisection; beyond the grid,
+// McMahon's first four terms, within 10^-2 of the zero where used.
+void CertifiedBesselStart(arb_ptr start, double nu, std::uint64_t k, slong prec) {
+  const double low_end = nu > 0.0 ? nu : 1e-9;
+  int sign = BesselSign(nu, low_end);  // positive: J_nu > 0 below its first zero
+  std::uint64_t count = 0;
+  for (double x = low_end + kBesselScanStep; x <= low_end + kBesselScanLength; x += kBesselScanStep) {
+    const int next = BesselSign(nu, x);
+    if (next != sign && ++count == k) {
+      double low = x - kBesselScanStep;
+      double high = x;
+      for (int i = 0; i < kBisections; ++i) {
+        const double mid = 0.5 * (low + high);
+        (BesselSign(nu, mid) == sign ? low : high) = mid;
+      }
+      arb_set_d(start, 0.5 * (low + high));
+      return;
+    }
+    sign = next;
+  }
+  // The first four terms of McMahon's expansion as DLMF 10.21.19 prints them,
+  // beta - (mu - 1)/(8 beta) - 4 (mu - 1)(7 mu - 31)/(3 (8 beta)^3)
+  //   - 32 (mu - 1)(83 mu^2 - 982 mu + 3779)/(15 (8 beta)^5), mu = 4 nu^2,
+  // beta = (k + nu/2 - 1/4) pi, in Arb: k may be near 2^52.
+  Ball beta;
+  Ball term;
+  arb_set_ui(beta, k);
+  arb_set_d(term, 0.5 * nu - 0.25);
+  arb_add(beta, beta, term, prec);
+  arb_const_pi(term, prec);
+  arb_mul(beta, beta, term, prec);
+  const double mu = 4.0 * nu * nu;
+  const double numerators[3] = {mu - 1.0, 4.0 * (mu - 1.0) * (7.0 * mu - 31.0) / 3.0,
+                                32.0 * (mu - 1.0) * ((83.0 * mu - 982.0) * mu + 3779.0) / 15.0};
+  Ball eight_beta;
+  arb_mul_2exp_si(eight_beta, beta, 3);
+  Ball power;
+  arb_set(power, eight_beta);
+  Ball square;
+  arb_sqr(square, eight_beta, prec);
+  arb_set(start, beta);
+  for (const double numerator : numerators) {
+    arb_set_d(term, numerator);
+    arb_div(term, term, power, prec);
+    arb_sub(start, start, term, prec);
+    arb_mul(power, power, square, prec);
+  }
+  arb_get_mid_arb(start, start);
+}
+
+// J_nu(x) and J_{nu+1}(x).
+void BesselPair(arb_ptr value, arb_ptr next, double nu, arb_srcptr x, slong prec) {
+  BesselJ(value, nu, x, prec);
+  BesselJ(next, nu + 1.0, x, prec);
+}
+
+std::optional<BesselZeroReference> TryBesselZero(double nu, std::uint64_t k, slong prec) {
+  constexpr int kMaxNewtonSteps = 200;
+  Ball start;
+  CertifiedBesselStart(start, nu, k, prec + 64);
+  const slong working =
+      prec + 64 + CancellationBits(arf_get_d(arb_midref(static_cast<arb_ptr>(start)), ARF_RND_NEAR));
+  Ball x;
+  arb_set(x, start);
+  Ball value;
+  Ball next;
+  Ball derivative;
+  Ball step;
+  bool converged = false;
+  for (int i = 0; i < kMaxNewtonSteps && !converged; ++i) {
+    BesselPair(value, next, nu, x, working);
+    // J_nu' = (nu / x) J_nu - J_{nu+1} (DLMF 10.6.2).
+    arb_set_d(derivative, nu);
+    arb_div(derivative, derivative, x, working);
+    arb_mul(derivative, derivative, value, working);
+    arb_sub(derivative, derivative, next, working);
+    arb_div(step, value, derivative, working);
+    arb_sub(x, x, step, working);
+    arb_get_mid_arb(x, x);
+    arb_div(step, step, x, working);
+    converged = arf_cmpabs_2exp_si(arb_midref(static_cast<arb_ptr>(step)), -(prec + 8)) < 0;
+  }
+  if (!converged) return std::nullopt;
+  Ball eps;
+  arb_mul_2exp_si(eps, x, -prec);
+  Ball left;
+  Ball right;
+  arb_sub(left, x, eps, working);
+  arb_add(right, x, eps, working);
+  Ball at_left;
+  Ball at_right;
+  BesselJ(at_left, nu, left, working);
+  BesselJ(at_right, nu, right, working);
+  const bool sign_change = (arb_is_positive(at_left) && arb_is_negative(at_right)) ||
+                           (arb_is_negative(at_left) && arb_is_positive(at_right));
+  if (!sign_change) return std::nullopt;
+  Ball zero;
+  arb_union(zero, left, right, working);
+  arb_sub(start, zero, start, working);
+  if (arf_cmpabs_2exp_si(arb_midref(static_cast<arb_ptr>(start)), -2) > 0) {
+    throw std::logic_error("reference: Newton's method left the zero of index " + std::to_string(k));
+  }
+  BesselJ(next, nu + 1.0, zero, working);
+  arb_sqr(next, next, working);
+  const auto rounded_zero = Round(zero, prec);
+  const auto rounded_square = Round(next, prec);
+  if (!rounded_zero || !rounded_square) return std::nullopt;
+  return BesselZeroReference{*rounded_zero, *rounded_square};
+}
+
 }  // namespace
 
 EndRuleNode ExactEndRuleNode(EndRule rule, std::uint64_t n, std::uint64_t k) {
@@ -589,6 +731,17 @@ ReferencePair ExactPair(std::uint64_t n, std::uint64_t p) {
     if (const auto pair = TryExactPair(n, p, prec)) return *pair;
   }
   throw std::runtime_error("reference: pair " + std::to_string(p) + " of order " + std::to_string(n) +
+                           " not settled at 4096 bits");
+}
+
+BesselZeroReference ExactBesselZero(double nu, std::uint64_t k) {
+  if (!(nu > -1.0) || !std::isfinite(nu) || k < 1) {
+    throw std::invalid_argument("reference: no zero " + std::to_string(k) + " of J_" + std::to_string(nu));
+  }
+  for (slong prec = 128; prec <= 4096; prec *= 2) {
+    if (const auto zero = TryBesselZero(nu, k, prec)) return *zero;
+  }
+  throw std::runtime_error("reference: zero " + std::to_string(k) + " of J_" + std::to_string(nu) +
                            " not settled at 4096 bits");
 }
 

@@ -32,6 +32,10 @@ struct ZeroAndDerivativeSquared {
   double derivative_squared;
 };
 
+// j_{nu,k} and J_{nu+1}(j_{nu,k})^2 for a finite nu > -1 and 1 <= k <= 2^52;
+// throws std::domain_error for any other nu or k = 0.
+ZeroAndDerivativeSquared RealOrderBesselZero(double nu, std::uint64_t k);
+
 }  // namespace quorix::bessel
 
 #endif  // QUORIX_BESSEL_ZEROS_HPP
