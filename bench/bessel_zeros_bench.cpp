@@ -26,8 +26,8 @@ BENCHMARK_CAPTURE(BM_RealOrderBesselZero, newton_nu0_k1, 0.0, 1);
 BENCHMARK_CAPTURE(BM_RealOrderBesselZero, newton_nu0_k8, 0.0, 8);
 BENCHMARK_CAPTURE(BM_RealOrderBesselZero, newton_nu10_k1, 10.0, 1);
 BENCHMARK_CAPTURE(BM_RealOrderBesselZero, newton_nu100_k1, 100.0, 1);
-BENCHMARK_CAPTURE(BM_RealOrderBesselZero, newton_nu100_k150, 100.0, 150);
+BENCHMARK_CAPTURE(BM_RealOrderBesselZero, newton_nu100_k65, 100.0, 65);
 BENCHMARK_CAPTURE(BM_RealOrderBesselZero, newton_nu1000_k1, 1000.0, 1);
-BENCHMARK_CAPTURE(BM_RealOrderBesselZero, newton_nu1000_k1700, 1000.0, 1700);
+BENCHMARK_CAPTURE(BM_RealOrderBesselZero, newton_nu1000_k615, 1000.0, 615);
 
 }  // namespace

@@ -54,7 +54,7 @@ J1_SQUARED_AT_J0_ZEROS = 21
 DOUBLE_DOUBLE_ZEROS = 256
 # Terms of McMahon's expansion for real order: j = beta - sum_m P_m(mu) / (8 beta)^(2m - 1),
 # m = 1..MCMAHON_TERMS.
-MCMAHON_TERMS = 12
+MCMAHON_TERMS = 20
 
 
 # ---------------------------------------------------------------------------

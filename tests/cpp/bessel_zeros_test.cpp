@@ -66,15 +66,14 @@ INSTANTIATE_TEST_SUITE_P(
         // The first zeros of every order: Newton's method on the recurrence.
         Region{"first zeros, small orders", kSmallOrders, {1, 2, 3, 4, 5, 6, 7, 8, 10, 12, 15}, 2.0, 12.0},
         Region{"first zeros, large orders", kLargeOrders, {1, 2, 3, 5, 8, 13}, 2.0, 16.0},
-        // Further up towards the switch, where the recurrence is longer (as far
-        // as the reference certifies: 700 beyond nu, or beta >= 7 nu).
-        Region{"middle zeros, nu = 256.5", {256.5}, {40, 150, 400}, 12.0, 12.0},
-        Region{"middle zeros, nu = 500, 1000", {500.0, 1000.0}, {40, 70, 100}, 12.0, 12.0},
-        // Either side of the switch to McMahon's expansion, near k = 1.73 nu + 8.
+        // Further up towards the switch, where the recurrence is longer.
+        Region{"middle zeros, nu = 256.5", {256.5}, {40, 100, 150}, 2.0, 4.0},
+        Region{"middle zeros, nu = 500, 1000", {500.0, 1000.0}, {40, 70, 100}, 2.0, 4.0},
+        // Either side of the switch to McMahon's expansion, near k = 0.61 nu + 8.
         Region{"switch, nu = 0", {0.0}, {7, 8, 9, 10}, 2.0, 4.0},
-        Region{"switch, nu = 10", {10.0}, {24, 25, 26, 27}, 2.0, 4.0},
-        Region{"switch, nu = 100", {100.0}, {180, 181, 182, 183}, 2.0, 4.0},
-        Region{"switch, nu = 999.5", {999.5}, {1735, 1736, 1737, 1738}, 12.0, 12.0},
+        Region{"switch, nu = 10", {10.0}, {13, 14, 15, 16}, 2.0, 4.0},
+        Region{"switch, nu = 100", {100.0}, {68, 69, 70, 71}, 2.0, 4.0},
+        Region{"switch, nu = 999.5", {999.5}, {620, 621, 622, 623}, 2.0, 4.0},
         // McMahon's expansion far out, up to 2^52.
         Region{"large k",
                {-0.9, 0.0, 0.3, 1.0, 7.5, 100.0, 1000.0},

@@ -599,7 +599,7 @@ int BesselSign(double nu, double x) {
 
 // A start near j_{nu,k} whose index is certified as the header says: the
 // k-th sign change on the grid, narrowed by bisection; beyond the grid,
-// McMahon's first four terms, within 10^-2 of the zero where used.
+// McMahon's first four terms, within 0.3 of the zero where used.
 void CertifiedBesselStart(arb_ptr start, double nu, std::uint64_t k, slong prec) {
   const double low_end = nu > 0.0 ? nu : 1e-9;
   int sign = BesselSign(nu, low_end);  // positive: J_nu > 0 below its first zero
@@ -697,7 +697,7 @@ std::optional<BesselZeroReference> TryBesselZero(double nu, std::uint64_t k, slo
   Ball zero;
   arb_union(zero, left, right, working);
   arb_sub(start, zero, start, working);
-  if (arf_cmpabs_2exp_si(arb_midref(static_cast<arb_ptr>(start)), -2) > 0) {
+  if (arf_cmpabs_2exp_si(arb_midref(static_cast<arb_ptr>(start)), 0) > 0) {
     throw std::logic_error("reference: Newton's method left the zero of index " + std::to_string(k));
   }
   BesselJ(next, nu + 1.0, zero, working);

@@ -80,9 +80,9 @@ ReferencePair ExactPair(std::uint64_t n, std::uint64_t p);
 // from nu, below which J_nu has no zero, DLMF 10.21.3) up to the zero; for
 // zeros further out (700 beyond that start), Newton's method starts from
 // the first four terms of McMahon's expansion (DLMF 10.21.19), which there
-// are within 10^-2 of the zero (the tests use no zero out there with
-// beta < 7 nu), and must end within 1/4 of its start, far closer than any
-// other zero (they are more than 2.7 apart). Throws
+// are within 0.3 of the zero (the tests use no zero out there with
+// beta < 3.5 nu), and must end within 1 of its start, closer than any other
+// zero (they are more than 2.7 apart). Throws
 // std::invalid_argument outside nu > -1, k >= 1, std::runtime_error if no
 // precision up to a few thousand bits settles the rounding.
 struct BesselZeroReference {

@@ -1,18 +1,20 @@
 // The zeros j_{nu,k} of J_nu for real nu > -1 and J_{nu+1}(j)^2 = J_nu'(j)^2
 // there (DLMF 10.6.2), by region:
 //
-// - Far enough out, beta = (k + nu/2 - 1/4) pi >= 7 |nu| + 25, McMahon's
+// - Far enough out, beta = (k + nu/2 - 1/4) pi >= 3.5 |nu| + 25, McMahon's
 //   expansion (DLMF 10.21.19)
-//     j = beta - sum_{m=1..12} P_m(mu) / (8 beta)^(2m - 1),  mu = 4 nu^2,
+//     j = beta - sum_{m=1..20} P_m(mu) / (8 beta)^(2m - 1),  mu = 4 nu^2,
 //   whose polynomials tools/gen_bessel_zeros.py derives from Hankel's
 //   expansion (bessel_zeros.inc), and the modulus M_nu^2 = J_nu^2 + Y_nu^2
 //   (DLMF 10.18.17), which at a zero gives J_nu'(j)^2 = 2 / (pi j S(j)),
 //     S(x) = (pi x / 2) M_nu(x)^2 ~ 1 + sum_m s_m(mu) / x^(2m),
 //     s_m = s_{m-1} (2m - 1)/(2m) (mu - (2m - 1)^2)/4,
 //   summed up to its smallest term. Constant time. The threshold is where
-//   the twelve terms reach 10^-17 relative (measured by the generator's
-//   check and the tests).
-// - Elsewhere (the first zeros of every order: k below about 2 nu + 7),
+//   the twenty terms are within 10^-18 of the zero (at beta = 3.5 nu the
+//   first term left out is about 10^-18 relative for every nu >= 10; below,
+//   the offset 25 keeps the asymptotic series of the zero and of the modulus
+//   far from their smallest terms).
+// - Elsewhere (the first zeros of every order: k below about 0.61 nu + 8),
 //   Newton's method on J_nu from a starting value, a fixed six steps. Each
 //   step needs J_nu / J_nu' = R / (nu R / x - 1), R = J_nu / J_{nu+1}, and R
 //   comes from the three-term recurrence J_{m-1} + J_{m+1} = (2m / x) J_m
@@ -27,16 +29,22 @@
 //     H'/H = -1/(2x) + i + (i/x) a_1/(b_1 + a_2/(b_2 + ...)),
 //     a_m = (m - 1/2)^2 - nu^2, b_m = 2 (x + m i);
 //   at a zero of J_nu the Wronskian J' Y = -2/(pi j) (DLMF 10.5.2) makes
-//   Im(H'/H) = -J'/Y = pi j J'^2 / 2. The cost of a step grows with x - nu
-//   (the depth of the recurrence) and with nu^2 / x (the continued
-//   fraction's): below a microsecond for the first zeros of small orders,
-//   about 0.1 ms at nu = 1000.
+//   Im(H'/H) = -J'/Y = pi j J'^2 / 2. The cost grows with x - nu (the depth
+//   of the recurrence) and with nu^2 / x (the continued fraction's): about
+//   2 us for the first zeros of small orders, 28 us for the first zero of
+//   nu = 1000 and 80 us just before the switch there, against 0.2 us for
+//   McMahon's expansion (docs/dev/bessel-zeros.md). This region is not yet
+//   constant time.
 //
-// The starting values: for nu < 1 the first three terms of McMahon's
-// expansion; otherwise the leading term of Olver's uniform expansion
-// (DLMF 10.21.43), j = nu sec(b) with tan b - b = (2/3) |a_k|^(3/2) / nu,
-// a_k the k-th zero of Ai from its expansion (DLMF 9.9.6, 9.9.18), which
-// is within a few thousandths of the zero for nu >= 1 and every k.
+// The starting values: for nu >= 1 the leading term of Olver's uniform
+// expansion (DLMF 10.21.43), j = nu sec(b) with tan b - b =
+// (2/3) |a_k|^(3/2) / nu, a_k the k-th zero of Ai from its expansion
+// (DLMF 9.9.6, 9.9.18); for the first zero of a negative order the smaller
+// root of the series of J_nu (DLMF 10.2.2) cut after its third term,
+// 1 - y/(nu + 1) + y^2/(2 (nu + 1)(nu + 2)) in y = x^2/4, which keeps its
+// relative accuracy as nu -> -1 and the zero -> 0 like 2 sqrt(nu + 1);
+// otherwise the first three terms of McMahon's expansion. Each is within
+// the reach of the six steps (the tests measure the result).
 #include <cmath>
 #include <complex>
 #include <cstdint>
@@ -50,7 +58,7 @@ namespace {
 
 constexpr int kNewtonSteps = 6;
 // McMahon's expansion serves beta >= kMcMahonSlope |nu| + kMcMahonOffset.
-constexpr double kMcMahonSlope = 7.0;
+constexpr double kMcMahonSlope = 3.5;
 constexpr double kMcMahonOffset = 25.0;
 // Terms of the modulus series at most; it stops at its smallest term.
 constexpr int kModulusTerms = 40;
