@@ -169,6 +169,22 @@ void LegendreAtAngle(arb_ptr value, arb_ptr derivative, std::uint64_t n, arb_src
 
 bool HasStrictSign(arb_srcptr v, int sign) { return sign > 0 ? arb_is_positive(v) : arb_is_negative(v); }
 
+// Sets [left, right] = [x - x 2^-bits, x + x 2^-bits] and tells whether
+// f(value, at) changes sign across it, which then encloses a zero.
+template <class F>
+bool SignChangeAround(arb_ptr left, arb_ptr right, arb_srcptr x, slong bits, slong prec, F f) {
+  Ball eps;
+  arb_mul_2exp_si(eps, x, -bits);
+  arb_sub(left, x, eps, prec);
+  arb_add(right, x, eps, prec);
+  Ball at_left;
+  Ball at_right;
+  f(at_left, left);
+  f(at_right, right);
+  return (HasStrictSign(at_left, 1) && HasStrictSign(at_right, -1)) ||
+         (HasStrictSign(at_left, -1) && HasStrictSign(at_right, 1));
+}
+
 // Newton's method from theta = (k - 1/4) pi / (n + 1/2) on the midpoints,
 // then certification. False if `prec` does not suffice.
 //
@@ -203,19 +219,12 @@ bool SeriesAtOneNode(std::uint64_t n, std::uint64_t k, slong prec, NodeBalls& no
   if (!converged) return false;
 
   // A sign change of P_n across [theta - eps, theta + eps] encloses a zero.
-  Ball eps;
-  arb_mul_2exp_si(eps, theta, -certified_bits);
   Ball left;
   Ball right;
-  arb_sub(left, theta, eps, working);
-  arb_add(right, theta, eps, working);
-  Ball at_left;
-  Ball at_right;
-  LegendreAtAngle(at_left, derivative, n, left, working);
-  LegendreAtAngle(at_right, derivative, n, right, working);
-  const bool sign_change = (HasStrictSign(at_left, 1) && HasStrictSign(at_right, -1)) ||
-                           (HasStrictSign(at_left, -1) && HasStrictSign(at_right, 1));
-  if (!sign_change) return false;
+  const auto legendre = [&](arb_ptr at, arb_srcptr angle) {
+    LegendreAtAngle(at, derivative, n, angle, working);
+  };
+  if (!SignChangeAround(left, right, theta, certified_bits, working, legendre)) return false;
 
   Ball bruns_lower;
   Ball bruns_upper;
@@ -681,19 +690,10 @@ std::optional<BesselZeroReference> TryBesselZero(double nu, std::uint64_t k, slo
     converged = arf_cmpabs_2exp_si(arb_midref(static_cast<arb_ptr>(step)), -(prec + 8)) < 0;
   }
   if (!converged) return std::nullopt;
-  Ball eps;
-  arb_mul_2exp_si(eps, x, -prec);
   Ball left;
   Ball right;
-  arb_sub(left, x, eps, working);
-  arb_add(right, x, eps, working);
-  Ball at_left;
-  Ball at_right;
-  BesselJ(at_left, nu, left, working);
-  BesselJ(at_right, nu, right, working);
-  const bool sign_change = (arb_is_positive(at_left) && arb_is_negative(at_right)) ||
-                           (arb_is_negative(at_left) && arb_is_positive(at_right));
-  if (!sign_change) return std::nullopt;
+  const auto bessel = [&](arb_ptr at, arb_srcptr point) { BesselJ(at, nu, point, working); };
+  if (!SignChangeAround(left, right, x, prec, working, bessel)) return std::nullopt;
   Ball zero;
   arb_union(zero, left, right, working);
   arb_sub(start, zero, start, working);
