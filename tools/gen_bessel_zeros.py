@@ -102,9 +102,10 @@ def integer_order_tables(rounder):
 # - Q sin w), w = x - (nu/2 + 1/4) pi, with P ~ sum_m (-1)^m a_{2m}(nu) x^-2m,
 # Q ~ sum_m (-1)^m a_{2m+1}(nu) x^-(2m+1), a_m(nu) = prod_{i=1..m} (mu - (2i -
 # 1)^2) / (m! 8^m). At a zero tan w = P/Q, so the k-th zero satisfies
-# x = beta - arctan(Q/P), beta = (k + nu/2 - 1/4) pi (the index follows from
-# nu -> -1/2 + 0, where the zeros are (k - 1/2)... shifted by the phase; DLMF
-# 10.21.19 states the result). Inverting x = beta - arctan(Q(x)/P(x)) as a
+# x = beta - arctan(Q/P), beta = (k + nu/2 - 1/4) pi (the branch that counts
+# the zeros from 1: at nu = 1/2, Q = 0 and the zeros are k pi = beta exactly,
+# and the zeros move continuously with nu; DLMF 10.21.19 states the result).
+# Inverting x = beta - arctan(Q(x)/P(x)) as a
 # series in 1/beta gives McMahon's coefficients. Series below are in
 # y = 1/(8 x) with coefficients that are polynomials in mu (lists of
 # Fractions, lowest degree first).

@@ -12,7 +12,8 @@
 // takes the table entries below the index where its series starts.
 //
 // Real orders nu > -1: RealOrderBesselZero (real_order_bessel_zeros.cpp
-// states the method per region and its measured accuracy).
+// states the method per region, docs/dev/bessel-zeros.md the measured
+// accuracy and cost).
 //
 // The tables are inline variables: one copy in the library, whichever unit
 // the linker keeps (they are data, so the instruction-set units may hold
