@@ -10,12 +10,12 @@
 
 namespace {
 
-// Each iteration takes the next order of a small sweep around nu, so that
+// Each iteration takes the next order of a small sweep below nu, so that
 // the call cannot be hoisted out of the loop.
 void BM_RealOrderBesselZero(benchmark::State& state, double nu, std::uint64_t k) {
   double offset = 0.0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(quorix::bessel::RealOrderBesselZero(nu + offset, k));
+    benchmark::DoNotOptimize(quorix::bessel::RealOrderBesselZero(nu - offset, k));
     offset = offset < 0.5 ? offset + 0.0625 : 0.0;
   }
 }
@@ -29,5 +29,7 @@ BENCHMARK_CAPTURE(BM_RealOrderBesselZero, newton_nu100_k1, 100.0, 1);
 BENCHMARK_CAPTURE(BM_RealOrderBesselZero, newton_nu100_k65, 100.0, 65);
 BENCHMARK_CAPTURE(BM_RealOrderBesselZero, newton_nu1000_k1, 1000.0, 1);
 BENCHMARK_CAPTURE(BM_RealOrderBesselZero, newton_nu1000_k615, 1000.0, 615);
+BENCHMARK_CAPTURE(BM_RealOrderBesselZero, newton_nu1e5_k1, 1e5, 1);
+BENCHMARK_CAPTURE(BM_RealOrderBesselZero, newton_nu1e6_k1, 1e6, 1);
 
 }  // namespace

@@ -100,10 +100,11 @@ TEST(IntegerOrderTables, AreTheNearestDoublesAndMatchTheRealOrders) {
 TEST(RealOrderZeros, RefuseOrdersAndIndicesOutsideTheirRange) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
-  for (const double nu : {-1.0, -2.0, nan, inf, -inf}) {
+  for (const double nu : {-1.0, -2.0, std::nextafter(bessel::kMaxRealOrder, inf), nan, inf, -inf}) {
     EXPECT_THROW(bessel::RealOrderBesselZero(nu, 1), std::domain_error) << nu;
   }
   EXPECT_THROW(bessel::RealOrderBesselZero(0.5, 0), std::domain_error);
+  EXPECT_NO_THROW(bessel::RealOrderBesselZero(bessel::kMaxRealOrder, 1));
 }
 
 }  // namespace

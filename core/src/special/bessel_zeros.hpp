@@ -33,8 +33,13 @@ struct ZeroAndDerivativeSquared {
   double derivative_squared;
 };
 
-// j_{nu,k} and J_{nu+1}(j_{nu,k})^2 for a finite nu > -1 and 1 <= k <= 2^52;
-// throws std::domain_error for any other nu or k = 0.
+// The largest order RealOrderBesselZero takes: the cost of its first zeros
+// grows like nu (24 ms at 10^6). Its accuracy is measured up to nu = 1000.
+inline constexpr double kMaxRealOrder = 1e6;
+
+// j_{nu,k} and J_{nu+1}(j_{nu,k})^2 for -1 < nu <= kMaxRealOrder and
+// 1 <= k <= 2^52; throws std::domain_error for any other nu (NaN included)
+// or k = 0.
 ZeroAndDerivativeSquared RealOrderBesselZero(double nu, std::uint64_t k);
 
 }  // namespace quorix::bessel

@@ -31,8 +31,8 @@
 //   at a zero of J_nu the Wronskian J' Y = -2/(pi j) (DLMF 10.5.2) makes
 //   Im(H'/H) = -J'/Y = pi j J'^2 / 2. The cost grows with x - nu (the depth
 //   of the recurrence) and with nu^2 / x (the continued fraction's): about
-//   2 us for the first zeros of small orders, 28 us for the first zero of
-//   nu = 1000 and 80 us just before the switch there, against 0.2 us for
+//   2 us for the first zeros of small orders, 23 us for the first zero of
+//   nu = 1000 and 65 us just before the switch there, against 0.2 us for
 //   McMahon's expansion (docs/dev/bessel-zeros.md). This region is not yet
 //   constant time.
 //
@@ -162,8 +162,8 @@ double HankelRatioImaginary(double nu, double x) {
 }  // namespace
 
 ZeroAndDerivativeSquared RealOrderBesselZero(double nu, std::uint64_t k) {
-  if (!(nu > -1.0) || !std::isfinite(nu) || k == 0) {
-    throw std::domain_error("RealOrderBesselZero: needs a finite order nu > -1 and an index k >= 1");
+  if (!(nu > -1.0) || !(nu <= kMaxRealOrder) || k == 0) {
+    throw std::domain_error("RealOrderBesselZero: needs an order -1 < nu <= 10^6 and an index k >= 1");
   }
   const double beta = McMahonBeta(nu, k);
   if (beta >= kMcMahonSlope * std::fabs(nu) + kMcMahonOffset) {
