@@ -169,6 +169,22 @@ void LegendreAtAngle(arb_ptr value, arb_ptr derivative, std::uint64_t n, arb_src
 
 bool HasStrictSign(arb_srcptr v, int sign) { return sign > 0 ? arb_is_positive(v) : arb_is_negative(v); }
 
+// Newton's method on the midpoints: x -= step, with step_of(step, x) the
+// Newton step at x, until |step / x| < 2^-bits; false if max_steps do not
+// get there.
+template <class StepOf>
+bool NewtonOnMidpoints(arb_ptr x, slong bits, slong prec, int max_steps, StepOf step_of) {
+  Ball step;
+  for (int i = 0; i < max_steps; ++i) {
+    step_of(step, x);
+    arb_sub(x, x, step, prec);
+    arb_get_mid_arb(x, x);
+    arb_div(step, step, x, prec);
+    if (arf_cmpabs_2exp_si(arb_midref(static_cast<arb_ptr>(step)), -bits) < 0) return true;
+  }
+  return false;
+}
+
 // Sets [left, right] = [x - x 2^-bits, x + x 2^-bits] and tells whether
 // f(value, at) changes sign across it, which then encloses a zero.
 template <class F>
@@ -206,17 +222,11 @@ bool SeriesAtOneNode(std::uint64_t n, std::uint64_t k, slong prec, NodeBalls& no
   arb_get_mid_arb(theta, theta);
   Ball value;
   Ball derivative;
-  Ball step;
-  bool converged = false;
-  for (int i = 0; i < kMaxNewtonSteps && !converged; ++i) {
-    LegendreAtAngle(value, derivative, n, theta, working);
+  const auto legendre_step = [&](arb_ptr step, arb_srcptr at) {
+    LegendreAtAngle(value, derivative, n, at, working);
     arb_div(step, value, derivative, working);
-    arb_sub(theta, theta, step, working);
-    arb_get_mid_arb(theta, theta);
-    arb_div(step, step, theta, working);
-    converged = arf_cmpabs_2exp_si(arb_midref(static_cast<arb_ptr>(step)), -(certified_bits + 8)) < 0;
-  }
-  if (!converged) return false;
+  };
+  if (!NewtonOnMidpoints(theta, certified_bits + 8, working, kMaxNewtonSteps, legendre_step)) return false;
 
   // A sign change of P_n across [theta - eps, theta + eps] encloses a zero.
   Ball left;
@@ -455,17 +465,11 @@ bool EndRuleAngle(const EndRuleZero& zero, std::uint64_t n, arb_srcptr start, sl
   arb_get_mid_arb(phi, phi);
   Ball f;
   Ball df;
-  Ball step;
-  bool converged = false;
-  for (int i = 0; i < kMaxNewtonSteps && !converged; ++i) {
-    EndRuleFunction(zero, n, phi, working, f, df);
+  const auto end_rule_step = [&](arb_ptr step, arb_srcptr at) {
+    EndRuleFunction(zero, n, at, working, f, df);
     arb_div(step, f, df, working);
-    arb_sub(phi, phi, step, working);
-    arb_get_mid_arb(phi, phi);
-    arb_div(step, step, phi, working);
-    converged = arf_cmpabs_2exp_si(arb_midref(static_cast<arb_ptr>(step)), -(prec + 8)) < 0;
-  }
-  if (!converged) return false;
+  };
+  if (!NewtonOnMidpoints(phi, prec + 8, working, kMaxNewtonSteps, end_rule_step)) return false;
   Ball eps;
   arb_mul_2exp_si(eps, phi, -prec);
   Ball left;
@@ -674,22 +678,16 @@ std::optional<BesselZeroReference> TryBesselZero(double nu, std::uint64_t k, slo
   Ball value;
   Ball next;
   Ball derivative;
-  Ball step;
-  bool converged = false;
-  for (int i = 0; i < kMaxNewtonSteps && !converged; ++i) {
-    BesselPair(value, next, nu, x, working);
+  const auto bessel_step = [&](arb_ptr step, arb_srcptr at) {
+    BesselPair(value, next, nu, at, working);
     // J_nu' = (nu / x) J_nu - J_{nu+1} (DLMF 10.6.2).
     arb_set_d(derivative, nu);
-    arb_div(derivative, derivative, x, working);
+    arb_div(derivative, derivative, at, working);
     arb_mul(derivative, derivative, value, working);
     arb_sub(derivative, derivative, next, working);
     arb_div(step, value, derivative, working);
-    arb_sub(x, x, step, working);
-    arb_get_mid_arb(x, x);
-    arb_div(step, step, x, working);
-    converged = arf_cmpabs_2exp_si(arb_midref(static_cast<arb_ptr>(step)), -(prec + 8)) < 0;
-  }
-  if (!converged) return std::nullopt;
+  };
+  if (!NewtonOnMidpoints(x, prec + 8, working, kMaxNewtonSteps, bessel_step)) return std::nullopt;
   Ball left;
   Ball right;
   const auto bessel = [&](arb_ptr at, arb_srcptr point) { BesselJ(at, nu, point, working); };
