@@ -146,17 +146,30 @@ double RatioToNextOrder(double nu, double x) {
   return 2.0 * (nu + 1.0) / x - q;
 }
 
-// Im(H'/H) at x by the continued fraction above, evaluated from its tail:
+// H'/H at x by the continued fraction above, evaluated from its tail:
 // depth terms, enough that the neglected tail is below 2^-53 (the terms
 // a_m / b_m settle once m exceeds about nu^2 / x).
-double HankelRatioImaginary(double nu, double x) {
+std::complex<double> HankelRatio(double nu, double x) {
   const double depth = std::floor(40.0 + 2.0 * nu * nu / x + 200.0 / (x * x));
   std::complex<double> tail = 0.0;
   for (double m = depth; m >= 1.0; m -= 1.0) {
     const double a = (m - 0.5) * (m - 0.5) - nu * nu;
     tail = a / (std::complex<double>(2.0 * x, 2.0 * m) + tail);
   }
-  return 1.0 + tail.real() / x;
+  return {-0.5 / x - tail.imag() / x, 1.0 + tail.real() / x};
+}
+
+// J_nu'(j)^2 at the zero j = x + s from H'/H = p + iq at x near it. The
+// function g = 2q/(pi x) = 4/(pi^2 x^2 M^2), M^2 = J^2 + Y^2, equals J'^2 at
+// a zero but varies fast near the turning point (d ln g/dx = -2/x - 2p,
+// since (M^2)'/M^2 = 2p where J = 0): taken at the double x it would carry
+// that double's rounding, magnified (7 ulp at nu = 1000 from 0.3 ulp in x).
+// The last Newton step s knows the zero beyond the double, so g is carried
+// to x + s to first order.
+double DerivativeSquaredNearZero(double nu, double x, double s) {
+  const std::complex<double> h = HankelRatio(nu, x);
+  const double g = 2.0 * h.imag() / (kPi * x);
+  return g * (1.0 - (2.0 / x + 2.0 * h.real()) * s);
 }
 
 }  // namespace
@@ -173,11 +186,15 @@ ZeroAndDerivativeSquared RealOrderBesselZero(double nu, std::uint64_t k) {
   double x = nu < 0.0 && k == 1 ? FirstZeroOfNegativeOrder(nu)
              : nu < 1.0         ? McMahonZero(nu, beta, 3)
                                 : OlverStart(nu, k);
+  double before = x;
+  double step = 0.0;
   for (int i = 0; i < kNewtonSteps; ++i) {
     const double r = RatioToNextOrder(nu, x);
-    x += r / (1.0 - nu * r / x);
+    before = x;
+    step = r / (1.0 - nu * r / x);
+    x += step;
   }
-  return {x, 2.0 * HankelRatioImaginary(nu, x) / (kPi * x)};
+  return {x, DerivativeSquaredNearZero(nu, before, step)};
 }
 
 }  // namespace quorix::bessel
