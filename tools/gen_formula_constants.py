@@ -7,8 +7,6 @@ core/src/special/constants.hpp the doubles pi and pi/2 and the low part of pi. T
 one of them that can be computed, in high precision, rounds it once to the
 nearest double and compares it with the literal in the header:
 
-  JZ[k - 1]          j_{0,k}, the k-th positive zero of J0, k = 1..20;
-  J1[k - 1]          J1(j_{0,k})^2, k = 1..21;
   Z                  the rational coefficients of McMahon's expansion of
                      j_{0,k} in 1/beta, beta = (k - 1/4) pi;
   S                  the coefficients of the matching expansion of
@@ -18,7 +16,10 @@ nearest double and compares it with the literal in the header:
   kPiLow             pi - kPi, the low part of pi;
   W1's constant      1/12.
 
-The zeros and J1 come from mpmath (besseljzero, besselj). Both expansions
+The tables of the first zeros and of J1^2 at them, which the formula takes
+below the indices where its series start, are bessel_zeros.inc's
+(tools/gen_bessel_zeros.py). The reference zeros and J1 come from mpmath
+(besseljzero, besselj). Both expansions
 are derived here in exact rational arithmetic from Hankel's asymptotic
 expansion of J0 (DLMF 10.17.3), J0(x) = M(x) cos(x - pi/4 + psi(x)) with
 tan psi = Q(x) / P(x), P and Q Hankel's series in 1/x:
@@ -76,8 +77,8 @@ HEADERS = [
 
 WORK_DIGITS = 50
 
-TABULATED_ZEROS = 20  # JZ serves k = 1..20, the zero series every larger k
-TABULATED_J1 = 21  # J1 serves k = 1..21, the J1^2 series every larger k
+TABULATED_ZEROS = 20  # the tabulated zeros serve k = 1..20, the zero series every larger k
+TABULATED_J1 = 21  # the tabulated J1^2 serve k = 1..21, the J1^2 series every larger k
 Z_DEGREE = 8  # in q = 1/beta^2
 S_DEGREE = 7  # in l = e^2
 # Terms of each expansion derived here: those the header uses, and the
@@ -317,10 +318,7 @@ class Expected(NamedTuple):
 
 def expected_literals(series):
     """{name: [Expected, ...]}, arrays from the highest degree down."""
-    zeros = [mpmath.besseljzero(0, k) for k in range(1, TABULATED_J1 + 1)]
     expected = {
-        "JZ": [(z, f"j_(0,{k})") for k, z in enumerate(zeros[:TABULATED_ZEROS], 1)],
-        "J1": [(mpmath.besselj(1, z) ** 2, f"J1(j_(0,{k}))^2") for k, z in enumerate(zeros, 1)],
         "Z": [(c, f"{c}, the term in q^{m}") for m, c in enumerate(series.mcmahon[: Z_DEGREE + 1])][::-1],
         "S": [
             (s_term(series, m), f"2 ({series.j1_squared[m]}) / pi^{2 * m + 2}, the term in l^{m - 2}")

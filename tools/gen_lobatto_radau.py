@@ -8,8 +8,9 @@ The file holds, each value rounded once to the nearest double:
   ends have theta = 0, pi and weight 2/(n(n - 1))), for Gauss-Radau with the
   fixed node at -1 every free node, its angle measured from the nearer end
   (from +1 for node k <= n/2, from -1 beyond) and its weight;
-- the first zeros j of J_0 and J_1 with j J_1(j)^2 and j J_2(j)^2, and the
-  coefficients of their large-index series (McMahon's expansion of the zeros,
+- the coefficients of the large-index series of the zeros j of J_0 and J_1
+  and of 1/(j J_{a+1}(j)^2) (the tables of the first ones are
+  core/src/special/bessel_zeros.inc's, tools/gen_bessel_zeros.py) (McMahon's expansion of the zeros,
   DLMF 10.21.19; the modulus J^2 + Y^2 of the Bessel functions, DLMF
   10.18.17, which at a zero of J_a gives J_{a+1}(j)^2 = 4/(pi^2 j^2 M_a(j)^2));
 - polynomial fits in d = psi^2 of the functions f_i, h_i of the large-degree
@@ -53,7 +54,7 @@ from quadgen.rounding import Rounder
 
 MAX_ORDER = 100
 WORK_DIGITS = 60
-# Bessel zeros up to this index are tabulated; the series serve the rest.
+# Bessel zeros up to this index are tabulated (bessel_zeros.inc); the series serve the rest.
 BESSEL_TABLE_SIZE = 100
 # The expansion: powers of eps = 1/N^2 kept, the truncation of the power
 # series in psi, and the digits it is computed with.
@@ -128,21 +129,6 @@ def radau_order(n):
 
 # ---------------------------------------------------------------------------
 # Bessel zeros and their series.
-
-
-def bessel_tables(rounder):
-    tables = {}
-    for a in (0, 1):
-        zeros, products = [], []
-        for k in range(1, BESSEL_TABLE_SIZE + 1):
-            j = mpmath.besseljzero(a, k)
-            zeros.append(rounder(j, f"j_{a},{k}"))
-            products.append(
-                rounder(1 / (j * mpmath.besselj(a + 1, j) ** 2), f"1/(j J_{a + 1}(j)^2) at j_{a},{k}")
-            )
-        tables[f"kJ{a}Zeros"] = zeros
-        tables[f"kJ{a}ZerosInverseJJ{a + 1}Squared"] = products
-    return tables
 
 
 def mcmahon_coefficients(a):
@@ -351,7 +337,6 @@ def generate():
         rules = dict(zip(("Lobatto", "Radau"), pool.map(exact_rules, ("Lobatto", "Radau")), strict=True))
         with mp.workdps(WORK_DIGITS):
             tables = order_tables(rounder, rules)
-            tables.update(bessel_tables(rounder))
         tables.update(series_tables())
         with mp.workdps(WORK_DIGITS):
             series_ulps = check_bessel_series(tables)

@@ -202,10 +202,10 @@ def check_known_values(tables):
 # Orders above the tables: double-double values (hi, lo), hi the nearest
 # double and lo the nearest double to the rest, of
 #   - pi and pi/2 (three parts each: hi, mid, lo);
-#   - the offsets mu_k = j_{0,k} - (k - 1/4) pi of the first
-#     BESSEL_TABLE_SIZE zeros of J0 and the factors
-#     sigma_k = 2 / (pi j_{0,k} J1(j_{0,k})^2); beyond them the library uses
-#     the series of SERIES_* below;
+#   - beyond the first BESSEL_TABLE_SIZE zeros of J0, whose offsets
+#     mu_k = j_{0,k} - (k - 1/4) pi and factors sigma_k = 2 / (pi j_{0,k} J1(j_{0,k})^2)
+#     are bessel_zeros.inc's (tools/gen_bessel_zeros.py), the series of
+#     MCMAHON and SIGMA_* below, checked here against root finding;
 #   - sin and cos at the points i / SINCOS_POINTS_PER_UNIT, i = 0 .. SINCOS_POINTS.
 
 BESSEL_TABLE_SIZE = 256
@@ -300,11 +300,6 @@ def compute_correctly_rounded_tables(order_arrays):
     with mp.workdps(BESSEL_DIGITS):
         tables["PiParts"] = triple_double(mp.pi)
         tables["HalfPiParts"] = triple_double(mp.pi / 2)
-        offsets, factors = [], []
-        for k in range(1, BESSEL_TABLE_SIZE + 1):
-            mu, sigma = bessel_by_root(k)
-            offsets += double_double(mu)
-            factors += double_double(sigma)
         for k in range(BESSEL_TABLE_SIZE + 1, BESSEL_TABLE_SIZE + 1 + SERIES_CHECK_COUNT):
             (mu, sigma), (mu_s, sigma_s) = bessel_by_root(k), bessel_by_series(k)
             require(
@@ -312,8 +307,6 @@ def compute_correctly_rounded_tables(order_arrays):
                 and abs(sigma_s - sigma) < SERIES_CHECK_TOLERANCE,
                 f"the Bessel series are not accurate enough at k = {k}",
             )
-        tables["BesselZeroOffsets"] = offsets
-        tables["BesselModulusFactors"] = factors
         tables["McMahon"] = [float(c) for c in MCMAHON_J0]
         tables["SigmaSeries"] = [float(c) for c in sigma_series()]
         points = []
@@ -348,12 +341,11 @@ def render_correctly_rounded(tables):
         "// x_k = cos(theta_k) and EvenMirroredTheta/OddMirroredTheta pi - theta_k of the stored",
         "// nodes, element j for node k = m - j as in gl_tables.inc; OddCentreW[i] is",
         "// 2 / P_n'(0)^2 for n = 2i + 1. Above: pairs (hi, lo) of double-double values,",
-        "// mu_k = j_(0,k) - (k - 1/4) pi and sigma_k = 2 / (pi j_(0,k) J1(j_(0,k))^2) for",
-        f"// k = 1..{BESSEL_TABLE_SIZE}, and (sin, cos) at i / {SINCOS_POINTS_PER_UNIT} for",
-        f"// i = 0..{SINCOS_POINTS - 1}, all rounded once from high precision. The series beyond the",
-        "// table: mu = sum_i McMahon[i] beta^-(2i+1) and sigma = 1 + sum_i SigmaSeries[i] z^(i+1),",
+        f"// (sin, cos) at i / {SINCOS_POINTS_PER_UNIT} for i = 0..{SINCOS_POINTS - 1}, all rounded once",
+        f"// from high precision. Beyond the zeros of J0 that bessel_zeros.inc tabulates (k <= {BESSEL_TABLE_SIZE}),",
+        "// mu_k = j_(0,k) - (k - 1/4) pi and sigma_k = 2 / (pi j_(0,k) J1(j_(0,k))^2) come from the",
+        "// series mu = sum_i McMahon[i] beta^-(2i+1) and sigma = 1 + sum_i SigmaSeries[i] z^(i+1),",
         "// beta = (k - 1/4) pi, z = 1 / beta^2. InverseFactorials holds 1/i! as pairs (hi, lo).",
-        f"constexpr std::uint64_t kBesselTableSize = {BESSEL_TABLE_SIZE};",
         f"constexpr double kSinCosPointsPerUnit = {SINCOS_POINTS_PER_UNIT}.0;",
         f"constexpr int kSinCosPoints = {SINCOS_POINTS};",
     ]

@@ -169,6 +169,38 @@ void LegendreAtAngle(arb_ptr value, arb_ptr derivative, std::uint64_t n, arb_src
 
 bool HasStrictSign(arb_srcptr v, int sign) { return sign > 0 ? arb_is_positive(v) : arb_is_negative(v); }
 
+// Newton's method on the midpoints: x -= step, with step_of(step, x) the
+// Newton step at x, until |step / x| < 2^-bits; false if max_steps do not
+// get there.
+template <class StepOf>
+bool NewtonOnMidpoints(arb_ptr x, slong bits, slong prec, int max_steps, StepOf step_of) {
+  Ball step;
+  for (int i = 0; i < max_steps; ++i) {
+    step_of(step, x);
+    arb_sub(x, x, step, prec);
+    arb_get_mid_arb(x, x);
+    arb_div(step, step, x, prec);
+    if (arf_cmpabs_2exp_si(arb_midref(static_cast<arb_ptr>(step)), -bits) < 0) return true;
+  }
+  return false;
+}
+
+// Sets [left, right] = [x - x 2^-bits, x + x 2^-bits] and tells whether
+// f(value, at) changes sign across it, which then encloses a zero.
+template <class F>
+bool SignChangeAround(arb_ptr left, arb_ptr right, arb_srcptr x, slong bits, slong prec, F f) {
+  Ball eps;
+  arb_mul_2exp_si(eps, x, -bits);
+  arb_sub(left, x, eps, prec);
+  arb_add(right, x, eps, prec);
+  Ball at_left;
+  Ball at_right;
+  f(at_left, left);
+  f(at_right, right);
+  return (HasStrictSign(at_left, 1) && HasStrictSign(at_right, -1)) ||
+         (HasStrictSign(at_left, -1) && HasStrictSign(at_right, 1));
+}
+
 // Newton's method from theta = (k - 1/4) pi / (n + 1/2) on the midpoints,
 // then certification. False if `prec` does not suffice.
 //
@@ -190,32 +222,19 @@ bool SeriesAtOneNode(std::uint64_t n, std::uint64_t k, slong prec, NodeBalls& no
   arb_get_mid_arb(theta, theta);
   Ball value;
   Ball derivative;
-  Ball step;
-  bool converged = false;
-  for (int i = 0; i < kMaxNewtonSteps && !converged; ++i) {
-    LegendreAtAngle(value, derivative, n, theta, working);
+  const auto legendre_step = [&](arb_ptr step, arb_srcptr at) {
+    LegendreAtAngle(value, derivative, n, at, working);
     arb_div(step, value, derivative, working);
-    arb_sub(theta, theta, step, working);
-    arb_get_mid_arb(theta, theta);
-    arb_div(step, step, theta, working);
-    converged = arf_cmpabs_2exp_si(arb_midref(static_cast<arb_ptr>(step)), -(certified_bits + 8)) < 0;
-  }
-  if (!converged) return false;
+  };
+  if (!NewtonOnMidpoints(theta, certified_bits + 8, working, kMaxNewtonSteps, legendre_step)) return false;
 
   // A sign change of P_n across [theta - eps, theta + eps] encloses a zero.
-  Ball eps;
-  arb_mul_2exp_si(eps, theta, -certified_bits);
   Ball left;
   Ball right;
-  arb_sub(left, theta, eps, working);
-  arb_add(right, theta, eps, working);
-  Ball at_left;
-  Ball at_right;
-  LegendreAtAngle(at_left, derivative, n, left, working);
-  LegendreAtAngle(at_right, derivative, n, right, working);
-  const bool sign_change = (HasStrictSign(at_left, 1) && HasStrictSign(at_right, -1)) ||
-                           (HasStrictSign(at_left, -1) && HasStrictSign(at_right, 1));
-  if (!sign_change) return false;
+  const auto legendre = [&](arb_ptr at, arb_srcptr angle) {
+    LegendreAtAngle(at, derivative, n, angle, working);
+  };
+  if (!SignChangeAround(left, right, theta, certified_bits, working, legendre)) return false;
 
   Ball bruns_lower;
   Ball bruns_upper;
@@ -446,17 +465,11 @@ bool EndRuleAngle(const EndRuleZero& zero, std::uint64_t n, arb_srcptr start, sl
   arb_get_mid_arb(phi, phi);
   Ball f;
   Ball df;
-  Ball step;
-  bool converged = false;
-  for (int i = 0; i < kMaxNewtonSteps && !converged; ++i) {
-    EndRuleFunction(zero, n, phi, working, f, df);
+  const auto end_rule_step = [&](arb_ptr step, arb_srcptr at) {
+    EndRuleFunction(zero, n, at, working, f, df);
     arb_div(step, f, df, working);
-    arb_sub(phi, phi, step, working);
-    arb_get_mid_arb(phi, phi);
-    arb_div(step, step, phi, working);
-    converged = arf_cmpabs_2exp_si(arb_midref(static_cast<arb_ptr>(step)), -(prec + 8)) < 0;
-  }
-  if (!converged) return false;
+  };
+  if (!NewtonOnMidpoints(phi, prec + 8, working, kMaxNewtonSteps, end_rule_step)) return false;
   Ball eps;
   arb_mul_2exp_si(eps, phi, -prec);
   Ball left;
@@ -566,6 +579,133 @@ std::optional<EndRuleNode> TryEndRuleNode(EndRule rule, std::uint64_t n, std::ui
   return EndRuleNode{*rounded_theta, *rounded_phi, *rounded_weight};
 }
 
+// ---------------------------------------------------------------------------
+// Zeros of J_nu.
+
+// The grid step of the count of sign changes: below the smallest spacing of
+// consecutive zeros of J_nu for nu > -1 (above 2.7; it tends to pi).
+constexpr double kBesselScanStep = 1.0;
+constexpr double kBesselScanLength = 700.0;
+constexpr int kBisections = 30;
+
+void BesselJ(arb_ptr value, double nu, arb_srcptr x, slong prec) {
+  Ball order;
+  arb_set_d(order, nu);
+  arb_hypgeom_bessel_j(value, order, x, prec);
+}
+
+// Arb sums the power series of J_nu where x is not large, whose terms grow
+// to about e^x: bits to add on for that cancellation.
+slong CancellationBits(double x) { return 2 * static_cast<slong>(std::fmin(x, 3000.0)); }
+
+// The sign of J_nu at x; throws if the ball does not decide it.
+int BesselSign(double nu, double x) {
+  const slong prec = 128 + CancellationBits(x);
+  Ball at;
+  arb_set_d(at, x);
+  Ball value;
+  BesselJ(value, nu, at, prec);
+  if (arb_is_positive(value)) return 1;
+  if (arb_is_negative(value)) return -1;
+  throw std::runtime_error("reference: the sign of J_nu is not decided");
+}
+
+// A start near j_{nu,k} whose index is certified as the header says: the
+// k-th sign change on the grid, narrowed by bisection; beyond the grid,
+// McMahon's first four terms, within 0.3 of the zero where used.
+void CertifiedBesselStart(arb_ptr start, double nu, std::uint64_t k, slong prec) {
+  const double low_end = nu > 0.0 ? nu : 1e-9;
+  int sign = BesselSign(nu, low_end);  // positive: J_nu > 0 below its first zero
+  std::uint64_t count = 0;
+  for (double x = low_end + kBesselScanStep; x <= low_end + kBesselScanLength; x += kBesselScanStep) {
+    const int next = BesselSign(nu, x);
+    if (next != sign && ++count == k) {
+      double low = x - kBesselScanStep;
+      double high = x;
+      for (int i = 0; i < kBisections; ++i) {
+        const double mid = 0.5 * (low + high);
+        (BesselSign(nu, mid) == sign ? low : high) = mid;
+      }
+      arb_set_d(start, 0.5 * (low + high));
+      return;
+    }
+    sign = next;
+  }
+  // The first four terms of McMahon's expansion as DLMF 10.21.19 prints them,
+  // beta - (mu - 1)/(8 beta) - 4 (mu - 1)(7 mu - 31)/(3 (8 beta)^3)
+  //   - 32 (mu - 1)(83 mu^2 - 982 mu + 3779)/(15 (8 beta)^5), mu = 4 nu^2,
+  // beta = (k + nu/2 - 1/4) pi, in Arb: k may be near 2^52.
+  Ball beta;
+  Ball term;
+  arb_set_ui(beta, k);
+  arb_set_d(term, 0.5 * nu - 0.25);
+  arb_add(beta, beta, term, prec);
+  arb_const_pi(term, prec);
+  arb_mul(beta, beta, term, prec);
+  const double mu = 4.0 * nu * nu;
+  const double numerators[3] = {mu - 1.0, 4.0 * (mu - 1.0) * (7.0 * mu - 31.0) / 3.0,
+                                32.0 * (mu - 1.0) * ((83.0 * mu - 982.0) * mu + 3779.0) / 15.0};
+  Ball eight_beta;
+  arb_mul_2exp_si(eight_beta, beta, 3);
+  Ball power;
+  arb_set(power, eight_beta);
+  Ball square;
+  arb_sqr(square, eight_beta, prec);
+  arb_set(start, beta);
+  for (const double numerator : numerators) {
+    arb_set_d(term, numerator);
+    arb_div(term, term, power, prec);
+    arb_sub(start, start, term, prec);
+    arb_mul(power, power, square, prec);
+  }
+  arb_get_mid_arb(start, start);
+}
+
+// J_nu(x) and J_{nu+1}(x).
+void BesselPair(arb_ptr value, arb_ptr next, double nu, arb_srcptr x, slong prec) {
+  BesselJ(value, nu, x, prec);
+  BesselJ(next, nu + 1.0, x, prec);
+}
+
+std::optional<BesselZeroReference> TryBesselZero(double nu, std::uint64_t k, slong prec) {
+  constexpr int kMaxNewtonSteps = 200;
+  Ball start;
+  CertifiedBesselStart(start, nu, k, prec + 64);
+  const slong working =
+      prec + 64 + CancellationBits(arf_get_d(arb_midref(static_cast<arb_ptr>(start)), ARF_RND_NEAR));
+  Ball x;
+  arb_set(x, start);
+  Ball value;
+  Ball next;
+  Ball derivative;
+  const auto bessel_step = [&](arb_ptr step, arb_srcptr at) {
+    BesselPair(value, next, nu, at, working);
+    // J_nu' = (nu / x) J_nu - J_{nu+1} (DLMF 10.6.2).
+    arb_set_d(derivative, nu);
+    arb_div(derivative, derivative, at, working);
+    arb_mul(derivative, derivative, value, working);
+    arb_sub(derivative, derivative, next, working);
+    arb_div(step, value, derivative, working);
+  };
+  if (!NewtonOnMidpoints(x, prec + 8, working, kMaxNewtonSteps, bessel_step)) return std::nullopt;
+  Ball left;
+  Ball right;
+  const auto bessel = [&](arb_ptr at, arb_srcptr point) { BesselJ(at, nu, point, working); };
+  if (!SignChangeAround(left, right, x, prec, working, bessel)) return std::nullopt;
+  Ball zero;
+  arb_union(zero, left, right, working);
+  arb_sub(start, zero, start, working);
+  if (arf_cmpabs_2exp_si(arb_midref(static_cast<arb_ptr>(start)), 0) > 0) {
+    throw std::logic_error("reference: Newton's method left the zero of index " + std::to_string(k));
+  }
+  BesselJ(next, nu + 1.0, zero, working);
+  arb_sqr(next, next, working);
+  const auto rounded_zero = Round(zero, prec);
+  const auto rounded_square = Round(next, prec);
+  if (!rounded_zero || !rounded_square) return std::nullopt;
+  return BesselZeroReference{*rounded_zero, *rounded_square};
+}
+
 }  // namespace
 
 EndRuleNode ExactEndRuleNode(EndRule rule, std::uint64_t n, std::uint64_t k) {
@@ -664,6 +804,17 @@ ReferenceNode ExactChebyshevNode(Family family, std::uint64_t n, std::uint64_t k
   }
   throw std::runtime_error("reference: Chebyshev node " + std::to_string(k) + " of order " +
                            std::to_string(n) + " not settled at 4096 bits");
+}
+
+BesselZeroReference ExactBesselZero(double nu, std::uint64_t k) {
+  if (!(nu > -1.0) || !std::isfinite(nu) || k < 1) {
+    throw std::invalid_argument("reference: no zero " + std::to_string(k) + " of J_" + std::to_string(nu));
+  }
+  for (slong prec = 128; prec <= 4096; prec *= 2) {
+    if (const auto zero = TryBesselZero(nu, k, prec)) return *zero;
+  }
+  throw std::runtime_error("reference: zero " + std::to_string(k) + " of J_" + std::to_string(nu) +
+                           " not settled at 4096 bits");
 }
 
 double Ulp(double d) { return std::ldexp(1.0, UlpExponent(d)); }

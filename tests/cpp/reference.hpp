@@ -86,6 +86,23 @@ ReferencePair ExactPair(std::uint64_t n, std::uint64_t p);
 // std::invalid_argument outside 1 <= k <= n or for another family.
 ReferenceNode ExactChebyshevNode(Family family, std::uint64_t n, std::uint64_t k);
 
+// The k-th positive zero j of the Bessel function J_nu, nu > -1, and
+// J_{nu+1}(j)^2. The zero's index is certified by counting the sign
+// changes of J_nu on a grid finer than the spacing of its zeros, from 0 (or
+// from nu, below which J_nu has no zero, DLMF 10.21.3) up to the zero; for
+// zeros further out (700 beyond that start), Newton's method starts from
+// the first four terms of McMahon's expansion (DLMF 10.21.19), which there
+// are within 0.3 of the zero (the tests use no zero out there with
+// beta < 3.5 nu), and must end within 1 of its start, closer than any other
+// zero (they are more than 2.7 apart). Throws
+// std::invalid_argument outside nu > -1, k >= 1, std::runtime_error if no
+// precision up to a few thousand bits settles the rounding.
+struct BesselZeroReference {
+  RoundedReal zero;
+  RoundedReal derivative_squared;
+};
+BesselZeroReference ExactBesselZero(double nu, std::uint64_t k);
+
 // The spacing of the doubles in the binade of |d|: 2^(e - 52) for
 // 2^e <= |d| < 2^(e + 1). For d = 0 the smallest subnormal, so that an
 // error at an exact zero shows as enormous rather than as nothing.

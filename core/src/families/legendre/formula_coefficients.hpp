@@ -21,29 +21,13 @@ namespace quorix {
 
 // ---------------------------------------------------------------------------
 // The Bessel step: for node k, j = j_{0,k}, the k-th positive zero of J0,
-// and c = J1(j_{0,k})^2. The first ones come from tables of nearest
-// doubles: the series below are asymptotic in 1/k, far off for the first
-// few k (truncated as here, by more than an ulp up to k = 6 for the zero),
-// and add their rounding wherever they are used.
-
-// JZ[k - 1] is j_{0,k} for k = 1..20, the nearest double to it.
-constexpr double JZ[20] = {2.404825557695773,  5.520078110286311,  8.653727912911013,  11.791534439014281,
-                           14.930917708487787, 18.071063967910924, 21.21163662987926,  24.352471530749302,
-                           27.493479132040253, 30.634606468431976, 33.77582021357357,  36.917098353664045,
-                           40.05842576462824,  43.19979171317673,  46.341188371661815, 49.482609897397815,
-                           52.624051841115,    55.76551075501998,  58.90698392608094,  62.048469190227166};
-
-// J1[k - 1] holds J1(j_{0,k})^2, the square of J1 at the zero (not J1
-// itself), for k = 1..21, the nearest double to it. The last entry serves
-// k = 21, whose zero already comes from the series Z; the series S starts at
-// k = 22 (at k = 21 it would be 1.31 ulp off).
-constexpr double J1[21] = {0.2695141239419169,   0.11578013858220369,  0.07368635113640822,
-                           0.05403757319811628,  0.04266142901724309,  0.0352421034909961,
-                           0.030021070103054673, 0.02614739149530809,  0.023159121824691393,
-                           0.02078382912226786,  0.01885045066931767,  0.017246157569665008,
-                           0.0158935181059236,   0.01473762609647219,  0.013738465145387117,
-                           0.012866181737615133, 0.012098051548626797, 0.011416471224491609,
-                           0.010807592791180204, 0.010260372926280762, 0.009765897139791051};
+// and c = J1(j_{0,k})^2. The first ones come from the tables of nearest
+// doubles in special/bessel_zeros.hpp, j_{0,k} for k = 1..20 and J1^2 for
+// k = 1..21 (the entry for k = 21 serves the first zero taken from the
+// series Z; the series S starts at k = 22, at k = 21 it would be 1.31 ulp
+// off): the series below are asymptotic in 1/k, far off for the first few
+// k (truncated as here, by more than an ulp up to k = 6 for the zero), and
+// add their rounding wherever they are used.
 
 // McMahon's expansion of the zeros of J0: with beta = (k - 1/4) pi and
 // q = 1/beta^2,

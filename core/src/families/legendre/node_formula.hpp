@@ -36,6 +36,7 @@
 
 #include "families/legendre/formula_coefficients.hpp"
 #include "isa/lanes.hpp"
+#include "special/bessel_zeros.hpp"
 #include "special/constants.hpp"
 #include "special/horner.hpp"
 
@@ -98,8 +99,8 @@ inline V J1SquaredAtZero(V f) {
   return (Horner(S, l) * (l * l) + kTwoOverPiSquared) * e;
 }
 
-// j_{0,k} and J1(j_{0,k})^2: from the tables JZ and J1 (which holds the
-// squares) for the first zeros, where the series are asymptotic and far off,
+// j_{0,k} and J1(j_{0,k})^2: from the tables of bessel_zeros.hpp for the
+// first zeros, where the series are asymptotic and far off,
 // and from the large-k series Z and S beyond (formula_coefficients.hpp says
 // what each holds and how it is checked).
 struct BesselZero {
@@ -112,10 +113,10 @@ struct BesselZero {
 constexpr std::uint64_t kFirstSeriesZero = 21;
 
 inline BesselZero BesselZeroAndJ1Squared(std::uint64_t k) {
-  if (k < kFirstSeriesZero) return {JZ[k - 1], J1[k - 1]};
+  if (k < kFirstSeriesZero) return {bessel::kJ0Zeros[k - 1], bessel::kJ1SquaredAtJ0Zeros[k - 1]};
   const double f = static_cast<double>(k) + -0.25;
   const double j = ZeroOfJ0(f);
-  if (k == kFirstSeriesZero) return {j, J1[kFirstSeriesZero - 1]};
+  if (k == kFirstSeriesZero) return {j, bessel::kJ1SquaredAtJ0Zeros[kFirstSeriesZero - 1]};
   return {j, J1SquaredAtZero(f)};
 }
 

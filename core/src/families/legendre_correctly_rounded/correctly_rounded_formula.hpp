@@ -195,8 +195,8 @@ struct BesselDataOf {
 template <class V>
 inline BesselDataOf<V> TabulatedBessel(DoubleWord<V> f, IntegerLanes<V> index) {
   const IntegerLanes<V> at = index * 2;
-  const double* mu = cr_tables::BesselZeroOffsets;
-  const double* sigma = cr_tables::BesselModulusFactors;
+  const double* mu = bessel::kJ0ZeroOffsets;
+  const double* sigma = bessel::kJ0ZeroModulusFactors;
   return {f, {Gather(mu, at), Gather(mu + 1, at)}, {Gather(sigma, at), Gather(sigma + 1, at)}};
 }
 

@@ -8,10 +8,16 @@
 
 #include <cstdint>
 
+#include "special/bessel_zeros.hpp"
+
 namespace quorix::correctly_rounded_tables {
 
 #include "families/legendre_correctly_rounded/correctly_rounded_expansion.inc"
 #include "families/legendre_correctly_rounded/correctly_rounded_tables.inc"
+
+// The zeros of J0 up to this index come from bessel_zeros.hpp's double-double
+// tables, the larger ones from the series of correctly_rounded_tables.inc.
+constexpr std::uint64_t kBesselTableSize = bessel::kDoubleDoubleZeros;
 
 }  // namespace quorix::correctly_rounded_tables
 

@@ -38,6 +38,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "special/bessel_zeros.hpp"
 #include "special/constants.hpp"
 #include "special/horner.hpp"
 
@@ -46,7 +47,7 @@ namespace quorix::detail {
 #include "families/lobatto_radau/lobatto_radau_tables.inc"
 
 // The zeros j = j_{a,k} of the Bessel function J_a, a = 0 or 1, with
-// 1/(j J_{a+1}(j)^2): tabulated for k <= 100; beyond, McMahon's expansion
+// 1/(j J_{a+1}(j)^2): tabulated for k <= 100 (bessel_zeros.hpp); beyond, McMahon's expansion
 //   j = beta + c1/beta + c3/beta^3 + c5/beta^5 + c7/beta^7,
 //   beta = (k + a/2 - 1/4) pi
 // (DLMF 10.21.19), with beta's product by pi corrected by kPiLow, and the
@@ -66,7 +67,7 @@ struct BesselZeroOf {
 };
 using BesselZero = BesselZeroOf<double>;
 
-constexpr std::uint64_t kTabulatedBesselZeros = 100;
+constexpr std::uint64_t kTabulatedBesselZeros = bessel::kDoubleZeros;
 
 // The functions have internal linkage: the units that evaluate several
 // nodes at once are compiled for wider instruction sets, and each must keep
@@ -97,9 +98,11 @@ template <int a>
 inline BesselZero BesselZeroOfIndex(std::uint64_t k) {
   static_assert(a == 0 || a == 1);
   if constexpr (a == 0) {
-    if (k <= kTabulatedBesselZeros) return {kJ0Zeros[k - 1], kJ0ZerosInverseJJ1Squared[k - 1]};
+    if (k <= kTabulatedBesselZeros)
+      return {bessel::kJ0Zeros[k - 1], bessel::kJ0ZerosInverseJJ1Squared[k - 1]};
   } else {
-    if (k <= kTabulatedBesselZeros) return {kJ1Zeros[k - 1], kJ1ZerosInverseJJ2Squared[k - 1]};
+    if (k <= kTabulatedBesselZeros)
+      return {bessel::kJ1Zeros[k - 1], bessel::kJ1ZerosInverseJJ2Squared[k - 1]};
   }
   return SeriesBesselZero<a>(SeriesArgument<a>(static_cast<double>(k)));
 }

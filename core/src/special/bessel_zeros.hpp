@@ -1,0 +1,47 @@
+// Library-internal: the zeros of the Bessel functions of the first kind and
+// the values at them that the Bessel-type expansions of Gauss rules need, in
+// one place for every family.
+//
+// Integer orders, tabulated (bessel_zeros.inc, written and checked by
+// tools/gen_bessel_zeros.py): the first zeros j_{0,k} and j_{1,k} as nearest
+// doubles, J1(j_{0,k})^2, 1/(j J_{a+1}(j)^2) at j = j_{a,k}, and in
+// double-double the offsets j_{0,k} - (k - 1/4) pi and 2/(pi j J1(j)^2).
+// J_{a+1}(j)^2 = J_a'(j)^2 at a zero of J_a (DLMF 10.6.2), which is why the
+// Christoffel numbers of those expansions contain it. Each family keeps its
+// own large-index series, truncated and arranged for its own accuracy, and
+// takes the table entries below the index where its series starts.
+//
+// Real orders nu > -1: RealOrderBesselZero (real_order_bessel_zeros.cpp
+// states the method per region, docs/dev/bessel-zeros.md the measured
+// accuracy and cost).
+//
+// The tables are inline variables: one copy in the library, whichever unit
+// the linker keeps (they are data, so the instruction-set units may hold
+// them too).
+#ifndef QUORIX_BESSEL_ZEROS_HPP
+#define QUORIX_BESSEL_ZEROS_HPP
+
+#include <cstdint>
+
+namespace quorix::bessel {
+
+#include "special/bessel_zeros.inc"
+
+// The k-th positive zero j of J_nu and J_{nu+1}(j)^2 = J_nu'(j)^2.
+struct ZeroAndDerivativeSquared {
+  double zero;
+  double derivative_squared;
+};
+
+// The largest order RealOrderBesselZero takes: the cost of its first zeros
+// grows like nu (24 ms at 10^6). Its accuracy is measured up to nu = 1000.
+inline constexpr double kMaxRealOrder = 1e6;
+
+// j_{nu,k} and J_{nu+1}(j_{nu,k})^2 for -1 < nu <= kMaxRealOrder and
+// 1 <= k <= 2^52; throws std::domain_error for any other nu (NaN included)
+// or k = 0.
+ZeroAndDerivativeSquared RealOrderBesselZero(double nu, std::uint64_t k);
+
+}  // namespace quorix::bessel
+
+#endif  // QUORIX_BESSEL_ZEROS_HPP

@@ -1,0 +1,111 @@
+// The zeros of J_nu for real orders and J_{nu+1}^2 at them
+// (special/bessel_zeros.hpp) against the FLINT/Arb reference, and the
+// integer-order tables that the rules use against the same reference.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "reference.hpp"
+#include "special/bessel_zeros.hpp"
+
+namespace quorix {
+namespace {
+
+using reference::ErrorInUlps;
+using reference::ExactBesselZero;
+
+// A region of (nu, k) with the most the zero and J_{nu+1}^2 may be off, in
+// ulp of the exact values.
+struct Region {
+  std::string name;
+  std::vector<double> orders;
+  std::vector<std::uint64_t> indices;
+  double zero_ulps;
+  double square_ulps;
+};
+
+void PrintTo(const Region& region, std::ostream* os) { *os << region.name; }
+
+class RealOrderZeros : public testing::TestWithParam<Region> {};
+
+TEST_P(RealOrderZeros, MatchTheReference) {
+  const Region& region = GetParam();
+  double worst_zero = 0.0;
+  double worst_square = 0.0;
+  for (const double nu : region.orders) {
+    for (const std::uint64_t k : region.indices) {
+      const bessel::ZeroAndDerivativeSquared got = bessel::RealOrderBesselZero(nu, k);
+      const reference::BesselZeroReference exact = ExactBesselZero(nu, k);
+      const double zero = ErrorInUlps(got.zero, exact.zero);
+      const double square = ErrorInUlps(got.derivative_squared, exact.derivative_squared);
+      EXPECT_LE(std::fabs(zero), region.zero_ulps) << "nu = " << nu << ", k = " << k;
+      EXPECT_LE(std::fabs(square), region.square_ulps) << "nu = " << nu << ", k = " << k;
+      worst_zero = std::fmax(worst_zero, std::fabs(zero));
+      worst_square = std::fmax(worst_square, std::fabs(square));
+    }
+  }
+  std::printf("bessel zeros %s: zero within %.2f ulp, J_{nu+1}^2 within %.2f ulp\n", region.name.c_str(),
+              worst_zero, worst_square);
+}
+
+// Orders across (-1, 1000]: the half-integers whose zeros are multiples of
+// pi ((k - 1/2) pi for -1/2, k pi for 1/2), integers, and orders between.
+const std::vector<double> kSmallOrders = {-0.999, -0.9, -0.5, -0.25, 0.0, 0.25, 0.5,
+                                          0.75,   1.0,  1.5,  2.0,   2.5, 3.7};
+const std::vector<double> kLargeOrders = {5.0, 10.0, 17.3, 50.0, 100.0, 256.5, 500.0, 999.5, 1000.0};
+
+INSTANTIATE_TEST_SUITE_P(
+    Regions, RealOrderZeros,
+    testing::Values(
+        // The first zeros of every order: Newton's method on the recurrence.
+        Region{"first zeros, small orders", kSmallOrders, {1, 2, 3, 4, 5, 6, 7, 8, 10, 12, 15}, 2.0, 12.0},
+        Region{"first zeros, large orders", kLargeOrders, {1, 2, 3, 5, 8, 13}, 2.0, 16.0},
+        // Further up towards the switch, where the recurrence is longer.
+        Region{"middle zeros, nu = 256.5", {256.5}, {40, 100, 150}, 2.0, 4.0},
+        Region{"middle zeros, nu = 500, 1000", {500.0, 1000.0}, {40, 70, 100}, 2.0, 4.0},
+        // Either side of the switch to McMahon's expansion, near k = 0.61 nu + 8.
+        Region{"switch, nu = 0", {0.0}, {7, 8, 9, 10}, 2.0, 4.0},
+        Region{"switch, nu = 10", {10.0}, {13, 14, 15, 16}, 2.0, 4.0},
+        Region{"switch, nu = 100", {100.0}, {68, 69, 70, 71}, 2.0, 4.0},
+        Region{"switch, nu = 999.5", {999.5}, {620, 621, 622, 623}, 2.0, 4.0},
+        // McMahon's expansion far out, up to 2^52.
+        Region{"large k",
+               {-0.9, 0.0, 0.3, 1.0, 7.5, 100.0, 1000.0},
+               {2000, 10000, 1000000, 1000000000, 1000000000000, std::uint64_t{1} << 52},
+               2.0,
+               4.0}));
+
+// The tables of integer orders are the nearest doubles to the reference, and
+// the function of real order agrees with them.
+TEST(IntegerOrderTables, AreTheNearestDoublesAndMatchTheRealOrders) {
+  for (std::uint64_t k = 1; k <= bessel::kDoubleZeros; ++k) {
+    const auto j0 = ExactBesselZero(0.0, k);
+    const auto j1 = ExactBesselZero(1.0, k);
+    EXPECT_EQ(bessel::kJ0Zeros[k - 1], j0.zero.nearest) << k;
+    EXPECT_EQ(bessel::kJ1Zeros[k - 1], j1.zero.nearest) << k;
+    if (k <= bessel::kJ1SquaredAtJ0ZerosCount) {
+      EXPECT_EQ(bessel::kJ1SquaredAtJ0Zeros[k - 1], j0.derivative_squared.nearest) << k;
+    }
+    EXPECT_LE(std::fabs(ErrorInUlps(bessel::RealOrderBesselZero(0.0, k).zero, j0.zero)), 2.0) << k;
+    EXPECT_LE(std::fabs(ErrorInUlps(bessel::RealOrderBesselZero(1.0, k).zero, j1.zero)), 2.0) << k;
+  }
+}
+
+TEST(RealOrderZeros, RefuseOrdersAndIndicesOutsideTheirRange) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  for (const double nu : {-1.0, -2.0, std::nextafter(bessel::kMaxRealOrder, inf), nan, inf, -inf}) {
+    EXPECT_THROW(bessel::RealOrderBesselZero(nu, 1), std::domain_error) << nu;
+  }
+  EXPECT_THROW(bessel::RealOrderBesselZero(0.5, 0), std::domain_error);
+  EXPECT_NO_THROW(bessel::RealOrderBesselZero(bessel::kMaxRealOrder, 1));
+}
+
+}  // namespace
+}  // namespace quorix
