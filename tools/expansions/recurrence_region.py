@@ -1,0 +1,2 @@
+def small_n(alpha, beta):
+    return 0
