@@ -54,8 +54,12 @@ def side(n, a, b, ks):
     return expansion.nodes(n, a, b, j, v)
 
 
-def jacobi_rule(n, alpha, beta):
-    if n <= recurrence_region.small_n(alpha, beta):
+def jacobi_rule(n, alpha, beta, *, small_n=None):
+    """The rule; small_n overrides the largest order of the recurrence region
+    (the measurements set it to find the regions' boundary)."""
+    if small_n is None:
+        small_n = recurrence_region.small_n(alpha, beta)
+    if n <= small_n:
         theta, w, log_w = recurrence_region.rule(n, alpha, beta)
         return ModelRule(theta, w, log_w, np.full(n, "recurrence"))
     split = split_index(n, alpha, beta)
