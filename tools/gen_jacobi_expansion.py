@@ -24,7 +24,16 @@ others, rounded once to doubles:
     WEIGHT[i][(p, q)] = [c_0, c_1, ...]   G_i likewise
     SLOPE_AT_ZERO[i][(p, q)] = c          Z_i = sum c A^p B^q
 
-(i = 1..ORDERS), with the Bernoulli numbers B_0..B_(2 * STIRLING_TERMS + 1)
+(i = 1..ORDERS), the series in u = phi^2 (constant term first)
+
+    LOG_SINC_HALF  = log(sin(phi/2) / (phi/2))
+                   = sum_k (-1)^k 2^(2k-1) B_2k (phi/2)^(2k) / (k (2k)!),
+    LOG_COS_HALF   = log cos(phi/2)
+                   = sum_k (-1)^k 2^(2k-1) (2^(2k) - 1) B_2k (phi/2)^(2k) / (k (2k)!)
+
+(the logarithms of the product formulas of sine and cosine, DLMF 4.22.1-2,
+their sums of inverse even powers written with Bernoulli numbers, DLMF
+25.6.2), and the Bernoulli numbers B_0..B_(2 * STIRLING_TERMS + 1)
 of the Stirling series of the weights' Gamma-function ratio.
 
 Usage:
@@ -54,6 +63,9 @@ SERIES_DIGITS = 50
 # small relative to the largest coefficient of the order.
 VANISHING = mpf(10) ** -30
 STIRLING_TERMS = 6
+# Terms of the series in u = phi^2 of log(sin(phi/2)/(phi/2)) and log cos(phi/2),
+# which converge for phi < pi; at phi = 1.6 the first omitted one is below 10^-18.
+HALF_ANGLE_TERMS = 32
 
 DEFAULT_OUTPUT = Path(__file__).resolve().parent / "expansions" / "jacobi_expansion_data.py"
 
@@ -95,7 +107,8 @@ def monomials(coefficient_of, order, what):
                 worst = max(abs(v) for v in series)
                 require(worst <= VANISHING * largest, f"{what}: A^{p} B^{q} is {mpmath.nstr(worst, 5)}, not 0")
             else:
-                out[(p, q)] = series
+                # Exact zeros come back as interpolation noise.
+                out[(p, q)] = [v if abs(v) > VANISHING * largest else mpf(0) for v in series]
     return out
 
 
@@ -119,6 +132,15 @@ def format_table(name, table, rounder):
     return "\n".join(lines)
 
 
+def half_angle_series(with_cosine):
+    out = [mpf(0)]
+    for k in range(1, HALF_ANGLE_TERMS):
+        factor = (mpf(2) ** (2 * k) - 1) if with_cosine else 1
+        c = (-1) ** k * mpf(2) ** (2 * k - 1) * factor * mpmath.bernoulli(2 * k) / (k * mpmath.factorial(2 * k))
+        out.append(c / mpf(4) ** k)
+    return out
+
+
 def generate():
     rounder = Rounder()
     with mp.workdps(SERIES_DIGITS):
@@ -128,6 +150,8 @@ def generate():
             angle[i] = monomials(lambda a, b: even_part(pieces[(a, b)][0][i]), i, f"F_{i}")
             weight[i] = monomials(lambda a, b: even_part(pieces[(a, b)][1][i]), i, f"G_{i}")
             slope[i] = {pq: s[0] for pq, s in monomials(lambda a, b: [pieces[(a, b)][2][i]], i, f"Z_{i}").items()}
+        log_sinc = [rounder(c, f"LOG_SINC_HALF[{m}]") for m, c in enumerate(half_angle_series(False))]
+        log_cos = [rounder(c, f"LOG_COS_HALF[{m}]") for m, c in enumerate(half_angle_series(True))]
         bernoulli = [rounder(mpmath.bernoulli(m), f"B_{m}") for m in range(2 * STIRLING_TERMS + 2)]
     text = "\n\n".join(
         [
@@ -139,6 +163,8 @@ def generate():
             format_table("ANGLE", angle, rounder),
             format_table("WEIGHT", weight, rounder),
             format_table("SLOPE_AT_ZERO", slope, rounder),
+            "LOG_SINC_HALF = [" + ", ".join(repr(c) for c in log_sinc) + "]",
+            "LOG_COS_HALF = [" + ", ".join(repr(c) for c in log_cos) + "]",
             "BERNOULLI = [" + ", ".join(repr(b) for b in bernoulli) + "]",
         ]
     )

@@ -1,5 +1,5 @@
-"""The zeros j_{nu,k} of the Bessel function J_nu of real order nu > -1 and
-V = 1 / (j J_{nu+1}(j)^2), rounded to doubles.
+"""The zeros j_{nu,k} of the Bessel function J_nu of real order nu > -1, as
+double-doubles, and V = 1 / (j J_{nu+1}(j)^2), rounded to a double.
 
 A stand-in: the C++ port takes both from core/src/special/bessel_zeros (in
 double and double-double, another developer's work), whose interface gives a
@@ -33,13 +33,13 @@ def zero(nu, k):
         order = mpmath.mpf(nu)
         j = mpmath.besseljzero(order, k) if nu >= 0 else negative_order_zero(order, k)
         v = 1 / (j * mpmath.besselj(mpmath.mpf(nu) + 1, j) ** 2)
-        return float(j), float(v)
+        high = float(j)
+        return high, float(j - high), float(v)
 
 
 def zeros(nu, ks):
-    """Arrays (j, V) for the indexes ks (each >= 1)."""
-    pairs = [zero(float(nu), int(k)) for k in ks]
-    if not pairs:
-        return np.zeros(0), np.zeros(0)
-    j, v = zip(*pairs, strict=True)
-    return np.array(j), np.array(v)
+    """Arrays (j high, j low, V) for the indexes ks (each >= 1)."""
+    triples = [zero(float(nu), int(k)) for k in ks]
+    if not triples:
+        return np.zeros(0), np.zeros(0), np.zeros(0)
+    return tuple(np.array(column) for column in zip(*triples, strict=True))

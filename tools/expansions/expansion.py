@@ -50,6 +50,7 @@ from dataclasses import dataclass
 
 import numpy as np
 
+from . import double_double as dd
 from . import jacobi_expansion_data as data
 
 # pi as a sum of two doubles, for theta = pi - phi.
@@ -62,6 +63,7 @@ class Scale:
     """What every node of one rule and one end uses."""
 
     big_n: float
+    big_n_low: float  # N = n + (a + b + 1)/2 = big_n + big_n_low exactly
     angle: np.ndarray  # F as a polynomial in t, constant term first
     weight: np.ndarray  # G likewise
     log_constant: float  # log of 2^(a+b+1) R zeta'(0)^(2a) / N
@@ -92,8 +94,16 @@ def log_gamma_ratio(n, a, b):
     return total
 
 
+def exact_order(n, a, b):
+    """N = n + (a + b + 1)/2 as a double-double, exact: a rounded N would
+    scale every psi = j/N by its rounding, and the weights, which go as
+    psi^(2a+1) near the end, by 2a + 1 times that."""
+    total = dd.add(dd.two_sum(a, b), (1.0, 0.0))
+    return dd.add((float(n), 0.0), (total[0] / 2, total[1] / 2))
+
+
 def scale(n, a, b):
-    big_n = n + (a + b + 1) / 2
+    big_n, big_n_low = exact_order(n, a, b)
     eps = 1 / big_n**2
     a_term, b_term = 0.25 - a * a, 0.25 - b * b
     slope_terms = 0.0
@@ -103,6 +113,7 @@ def scale(n, a, b):
     small = log_gamma_ratio(n, a, b) + 2 * a * math.log1p(slope_terms)
     return Scale(
         big_n,
+        big_n_low,
         folded(data.ANGLE, a_term, b_term, eps),
         folded(data.WEIGHT, a_term, b_term, eps),
         (a + b + 1) * math.log(2) + small - math.log(big_n),
@@ -124,25 +135,39 @@ class EndNodes:
     log_w: np.ndarray
 
 
-def nodes(n, a, b, j, v):
-    """The nodes of the zeros j of J_a (with V = 1/(j J_{a+1}(j)^2)), seen from
-    the end of parameter a."""
+def quotient(j_high, j_low, big_n, big_n_low):
+    """psi = j/N as a double-double: the high part rounded, the low part the
+    remainder j - high N (its main part exact by Dekker's product), over N."""
+    high = j_high / big_n
+    p, e = dd.two_prod(high, big_n)
+    return high, (((j_high - p) - e) + (j_low - high * big_n_low)) / big_n
+
+
+def nodes(n, a, b, j_high, j_low, v):
+    """The nodes of the zeros j of J_a (a double-double; V = 1/(j J_{a+1}(j)^2)),
+    seen from the end of parameter a.
+
+    The weight's factors sin(phi/2)^(2a) cos(phi/2)^(2b) turn a relative error
+    d in phi into 2a d, and a rounded sine, power by power, into as much; so
+    they are formed as (psi/2)^(2a) of the high part of psi (a halving, exact)
+    times the exponential of small terms: 2a log1p of phi/psi - 1 (with psi's
+    low part), and 2a log(sin(phi/2)/(phi/2)) + 2b log cos(phi/2) from their
+    series in phi^2 (absolute errors of an ulp of values below 0.35). What is
+    left is the rounding of pow, exp, sin and of the constants.
+    """
     s = scale(n, a, b)
-    psi = j / s.big_n
+    psi, psi_low = quotient(j_high, j_low, s.big_n, s.big_n_low)
     t = psi * psi
-    phi = psi * horner(s.angle, t) + psi
+    f = horner(s.angle, t)
+    phi = (psi * f + psi_low * (1 + f)) + psi
     g = horner(s.weight, t)
-    half_sin, half_cos = np.sin(phi / 2), np.cos(phi / 2)
+    u = phi * phi
+    stretch = np.log1p(f + psi_low / psi * (1 + f))  # log(phi / psi) with psi exact
+    small = 2 * a * (stretch + horner(data.LOG_SINC_HALF, u)) + 2 * b * horner(data.LOG_COS_HALF, u)
     sin_psi = np.sin(psi)
-    w = s.constant * (1 + g) * half_sin ** (2 * a) * half_cos ** (2 * b) * sin_psi * v
-    log_w = (
-        s.log_constant
-        + np.log1p(g)
-        + 2 * a * np.log(half_sin)
-        + 2 * b * np.log(half_cos)
-        + np.log(sin_psi)
-        + np.log(v)
-    )
+    sine_low = psi_low / np.tan(psi)  # log(sin(psi + psi_low) / sin(psi))
+    w = s.constant * (1 + g) * (psi / 2) ** (2 * a) * np.exp(small + sine_low) * sin_psi * v
+    log_w = s.log_constant + np.log1p(g) + 2 * a * np.log(psi / 2) + small + sine_low + np.log(sin_psi) + np.log(v)
     return EndNodes(phi, w, log_w)
 
 

@@ -50,8 +50,8 @@ def split_index(n, alpha, beta):
 
 def side(n, a, b, ks):
     """The nodes of indexes ks from the end whose parameter is a."""
-    j, v = bessel_standin.zeros(a, ks)
-    return expansion.nodes(n, a, b, j, v)
+    j_high, j_low, v = bessel_standin.zeros(a, ks)
+    return expansion.nodes(n, a, b, j_high, j_low, v)
 
 
 def jacobi_rule(n, alpha, beta, *, small_n=None):
