@@ -54,6 +54,16 @@ def side(n, a, b, ks):
     return expansion.nodes(n, a, b, j_high, j_low, v)
 
 
+def log_weights(w, log_w):
+    """log w from the weight itself wherever that is a normal double: a sum of
+    logarithms of the factors (log_w) has an absolute error of an ulp of its
+    largest term, which near log w = 0 is many ulp of the result, while the
+    logarithm of a weight within d ulp is within d ulp of 1 absolutely. The
+    sum serves where the weight under- or overflows."""
+    normal = (w >= np.finfo(float).tiny) & np.isfinite(w)
+    return np.where(normal, np.log(np.where(normal, w, 1.0)), log_w)
+
+
 def jacobi_rule(n, alpha, beta, *, small_n=None):
     """The rule; small_n overrides the largest order of the recurrence region
     (the measurements set it to find the regions' boundary)."""
@@ -61,16 +71,17 @@ def jacobi_rule(n, alpha, beta, *, small_n=None):
         small_n = recurrence_region.small_n(alpha, beta)
     if n <= small_n:
         theta, w, log_w = recurrence_region.rule(n, alpha, beta)
-        return ModelRule(theta, w, log_w, np.full(n, "recurrence"))
+        return ModelRule(theta, w, log_weights(w, log_w), np.full(n, "recurrence"))
     split = split_index(n, alpha, beta)
     # Index k from theta = 0 is node n + 1 - k in x ascending.
     left = side(n, alpha, beta, np.arange(split, 0, -1))
     right = side(n, beta, alpha, np.arange(1, n - split + 1))
     theta = np.concatenate([expansion.angle_from_pi(right.phi), left.phi])
+    w = np.concatenate([right.w, left.w])
     return ModelRule(
         theta,
-        np.concatenate([right.w, left.w]),
-        np.concatenate([right.log_w, left.log_w]),
+        w,
+        log_weights(w, np.concatenate([right.log_w, left.log_w])),
         np.array(["right"] * (n - split) + ["left"] * split),
     )
 
@@ -97,4 +108,4 @@ def jacobi_nodes(n, alpha, beta, index):
     right = side(n, beta, alpha, n + 1 - k[~from_left])
     theta[~from_left] = expansion.angle_from_pi(right.phi)
     w[~from_left], log_w[~from_left] = right.w, right.log_w
-    return theta, w, log_w, np.where(from_left, "left", "right")
+    return theta, w, log_weights(w, log_w), np.where(from_left, "left", "right")

@@ -179,8 +179,10 @@ def nodes(jobs):
             worst.merge(result)
     print(worst.table(f"Sampled nodes (ends, middle, spread; about {SAMPLED_NODES + 12} a rule) of n in {LARGE_N}, "
                       f"(alpha, beta) in {LARGE_N_PARAMETERS}"))
-    print("\nSum of the model's weights over the mass, minus 1:")
-    for n in (10**4, 10**5, 10**6):
+    # Whole rules of the model need every Bessel zero, which the mpmath
+    # stand-in gives at some 4 ms each: the sums are checked to n = 10^4.
+    print("\nSum of the model's weights over the mass 2^(a+b+1) B(a+1, b+1), minus 1:")
+    for n in (1000, 10**4):
         for a, b in LARGE_N_PARAMETERS:
             print(f"  n = {n}, ({a}, {b}): {mass_check(n, a, b):.2e}")
 

@@ -62,14 +62,31 @@ def coefficients(n, a, b):
     return shifted, inverse, ratio, diagonal, off
 
 
+# For large parameters the orthonormal values at the outer nodes pass 10^308
+# (they are about the inverse square root of the weight over the mass): the
+# values are rescaled by 2^-RESCALE_BITS, exactly, whenever one passes
+# 2^RESCALE_BITS, and the sum of squares by twice as much.
+RESCALE_BITS = 400
+
+
+def rescale(values, total, exponent):
+    big = np.abs(values[0][0]) > 2.0**RESCALE_BITS
+    factor = np.where(big, 2.0**-RESCALE_BITS, 1.0)
+    scaled = [(v[0] * factor, v[1] * factor) if isinstance(v, tuple) else v * factor for v in values]
+    return scaled, total * factor * factor, exponent + np.where(big, RESCALE_BITS, 0)
+
+
 def evaluate(coeffs, y):
-    """p^_n at 1 - y (double-double), its derivative in y (double) and sum_{j<n} p^_j^2."""
+    """p^_n at 1 - y (double-double), its derivative in y (double), and
+    sum_{j<n} p^_j^2 as (sum, e): the sum times 2^(2e)."""
     shifted, inverse, ratio = coeffs[:3]
     zeros = np.zeros_like(y[0])
     prev, p = (zeros, zeros), (zeros + 1, zeros)
     d_prev, d = zeros, zeros
     total = zeros
+    exponent = np.zeros(y[0].shape, dtype=np.int64)
     for j in range(len(shifted[0])):
+        (p, prev, d, d_prev), total, exponent = rescale([p, prev, d, d_prev], total, exponent)
         total = total + p[0] * p[0]
         factor = dd.add((shifted[0][j], shifted[1][j]), dd.neg(y))
         c = (inverse[0][j], inverse[1][j])
@@ -77,7 +94,7 @@ def evaluate(coeffs, y):
         nxt = dd.add(dd.mul(dd.mul(factor, p), c), dd.neg(dd.mul(r, prev)))
         d_next = (factor[0] * d - p[0]) * c[0] - r[0] * d_prev
         prev, p, d_prev, d = p, nxt, d, d_next
-    return p, d, total
+    return p, d, (total, exponent)
 
 
 def angle(y):
@@ -100,27 +117,40 @@ def side(coeffs, x_starts):
     return angle(y), total
 
 
+def mass(a, b):
+    """The mass from three Gamma values (each within an ulp or so), or None
+    where they leave the double range."""
+    if a + b + 2 < 170:
+        return math.exp2(a + b + 1) * math.gamma(a + 1) * math.gamma(b + 1) / math.gamma(a + b + 2)
+    return None
+
+
 def log_mass(a, b):
+    """log of the mass: of the Gamma product where it is representable, else
+    of log-Gamma values, whose sum of terms of size a log a leaves an absolute
+    error of some ulp of a log a (an open problem: docs/dev/jacobi-method.md)."""
+    plain = mass(a, b)
+    if plain is not None and plain > 0:
+        return math.log(plain)
     return (a + b + 1) * math.log(2) + math.lgamma(a + 1) + math.lgamma(b + 1) - math.lgamma(a + b + 2)
 
 
-def mass(a, b):
-    if a + b + 2 < 170:
-        return math.exp2(a + b + 1) * math.gamma(a + 1) * math.gamma(b + 1) / math.gamma(a + b + 2)
-    return math.exp(log_mass(a, b))
-
-
 def rule(n, a, b):
-    """Angles descending, weights and log weights."""
+    """Angles descending, weights and log weights (the weights from their
+    logarithms where the mass leaves the double range)."""
     coeffs = coefficients(n, a, b)
     diagonal, off = coeffs[3:]
     x = scipy.linalg.eigvalsh_tridiagonal(diagonal, off) if n > 1 else diagonal.copy()
     upper = x >= 0
     theta = np.empty(n)
     total = np.empty(n)
+    exponent = np.zeros(n, dtype=np.int64)
     if upper.any():
-        theta[upper], total[upper] = side(coeffs, x[upper])
+        theta[upper], (total[upper], exponent[upper]) = side(coeffs, x[upper])
     if (~upper).any():
-        phi, total[~upper] = side(coefficients(n, b, a), -x[~upper])
+        phi, (total[~upper], exponent[~upper]) = side(coefficients(n, b, a), -x[~upper])
         theta[~upper] = (PI_HIGH - phi) + PI_LOW
-    return theta, mass(a, b) / total, log_mass(a, b) - np.log(total)
+    log_w = log_mass(a, b) - np.log(total) - 2 * exponent * math.log(2)
+    h0 = mass(a, b)
+    w = np.exp(log_w) if h0 is None else np.ldexp(h0 / total, -2 * exponent)
+    return theta, w, log_w
