@@ -96,8 +96,10 @@ def monomials(coefficient_of, order, what):
     coefficient_of(a, b) gives the list of t-coefficients at grid point (a, b).
     """
     terms = len(coefficient_of(0, 0))
-    by_power = [interpolate({(a, b): coefficient_of(a, b)[m] for a in range(ORDERS + 1) for b in range(ORDERS + 1)})
-                for m in range(terms)]
+    by_power = [
+        interpolate({(a, b): coefficient_of(a, b)[m] for a in range(ORDERS + 1) for b in range(ORDERS + 1)})
+        for m in range(terms)
+    ]
     largest = max(abs(c[p, q]) for c in by_power for p in range(ORDERS + 1) for q in range(ORDERS + 1))
     out = {}
     for p in range(ORDERS + 1):
@@ -105,7 +107,9 @@ def monomials(coefficient_of, order, what):
             series = [c[p, q] for c in by_power]
             if p + q > order:
                 worst = max(abs(v) for v in series)
-                require(worst <= VANISHING * largest, f"{what}: A^{p} B^{q} is {mpmath.nstr(worst, 5)}, not 0")
+                require(
+                    worst <= VANISHING * largest, f"{what}: A^{p} B^{q} is {mpmath.nstr(worst, 5)}, not 0"
+                )
             else:
                 # Exact zeros come back as interpolation noise.
                 out[(p, q)] = [v if abs(v) > VANISHING * largest else mpf(0) for v in series]
@@ -136,7 +140,13 @@ def half_angle_series(with_cosine):
     out = [mpf(0)]
     for k in range(1, HALF_ANGLE_TERMS):
         factor = (mpf(2) ** (2 * k) - 1) if with_cosine else 1
-        c = (-1) ** k * mpf(2) ** (2 * k - 1) * factor * mpmath.bernoulli(2 * k) / (k * mpmath.factorial(2 * k))
+        c = (
+            (-1) ** k
+            * mpf(2) ** (2 * k - 1)
+            * factor
+            * mpmath.bernoulli(2 * k)
+            / (k * mpmath.factorial(2 * k))
+        )
         out.append(c / mpf(4) ** k)
     return out
 
@@ -147,9 +157,11 @@ def generate():
         pieces = grid_series()
         angle, weight, slope = {}, {}, {}
         for i in range(1, ORDERS + 1):
-            angle[i] = monomials(lambda a, b: even_part(pieces[(a, b)][0][i]), i, f"F_{i}")
-            weight[i] = monomials(lambda a, b: even_part(pieces[(a, b)][1][i]), i, f"G_{i}")
-            slope[i] = {pq: s[0] for pq, s in monomials(lambda a, b: [pieces[(a, b)][2][i]], i, f"Z_{i}").items()}
+            angle[i] = monomials(lambda a, b, i=i: even_part(pieces[(a, b)][0][i]), i, f"F_{i}")
+            weight[i] = monomials(lambda a, b, i=i: even_part(pieces[(a, b)][1][i]), i, f"G_{i}")
+            slope[i] = {
+                pq: s[0] for pq, s in monomials(lambda a, b, i=i: [pieces[(a, b)][2][i]], i, f"Z_{i}").items()
+            }
         log_sinc = [rounder(c, f"LOG_SINC_HALF[{m}]") for m, c in enumerate(half_angle_series(False))]
         log_cos = [rounder(c, f"LOG_COS_HALF[{m}]") for m, c in enumerate(half_angle_series(True))]
         bernoulli = [rounder(mpmath.bernoulli(m), f"B_{m}") for m in range(2 * STIRLING_TERMS + 2)]

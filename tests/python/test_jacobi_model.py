@@ -11,8 +11,8 @@ import math
 import mpmath
 import numpy as np
 import pytest
-import reference  # puts tools/ on the path
 
+import reference  # puts tools/ on the path
 from expansions import jacobi_model, recurrence_region
 from expansions.measure_jacobi import exact_node, log_weight_error
 
@@ -35,8 +35,10 @@ def worst_errors(n, alpha, beta):
 def boundary(alpha, beta):
     """The last order of the recurrence and the first of the expansion."""
     last = recurrence_region.small_n(alpha, beta)
-    return [pytest.param(last, alpha, beta, id=f"{alpha},{beta}-n{last}"),
-            pytest.param(last + 1, alpha, beta, id=f"{alpha},{beta}-n{last + 1}")]
+    return [
+        pytest.param(last, alpha, beta, id=f"{alpha},{beta}-n{last}"),
+        pytest.param(last + 1, alpha, beta, id=f"{alpha},{beta}-n{last + 1}"),
+    ]
 
 
 @pytest.mark.parametrize(
@@ -57,7 +59,11 @@ def boundary(alpha, beta):
 def test_whole_rules_within_the_documented_bounds(n, alpha, beta):
     regions, angle, weight, log_weight = worst_errors(n, alpha, beta)
     assert regions <= {"left", "right", "recurrence"}
-    assert angle <= ANGLE_ULP and weight <= WEIGHT_ULP and log_weight <= LOG_WEIGHT_ULP, (regions, angle, weight)
+    assert angle <= ANGLE_ULP and weight <= WEIGHT_ULP and log_weight <= LOG_WEIGHT_ULP, (
+        regions,
+        angle,
+        weight,
+    )
 
 
 def test_single_nodes_of_a_large_rule_are_the_zeros_of_their_index():
@@ -82,7 +88,9 @@ def test_single_nodes_are_the_whole_rules_nodes_bit_for_bit():
     rule = jacobi_model.jacobi_rule(n, alpha, beta)
     indexes = np.arange(1, n + 1)
     theta, w, log_w, _ = jacobi_model.jacobi_nodes(n, alpha, beta, indexes)
-    assert np.array_equal(theta, rule.theta) and np.array_equal(w, rule.w) and np.array_equal(log_w, rule.log_w)
+    assert (
+        np.array_equal(theta, rule.theta) and np.array_equal(w, rule.w) and np.array_equal(log_w, rule.log_w)
+    )
 
 
 @pytest.mark.parametrize("n", [7, 64, 1001])
@@ -94,7 +102,9 @@ def test_chebyshev_first_kind_in_closed_form(n):
     with mpmath.workdps(30):
         exact_theta = [(2 * int(i) - 1) * mpmath.pi / (2 * n) for i in k]
         exact_w = mpmath.pi / n
-    assert max(abs(reference.error_in_ulps(t, e)) for t, e in zip(rule.theta, exact_theta, strict=True)) <= 1.5
+    assert (
+        max(abs(reference.error_in_ulps(t, e)) for t, e in zip(rule.theta, exact_theta, strict=True)) <= 1.5
+    )
     assert max(abs(reference.error_in_ulps(w, exact_w)) for w in rule.w) <= 4
 
 
@@ -102,7 +112,12 @@ def test_chebyshev_first_kind_in_closed_form(n):
 def test_weights_sum_to_the_mass(alpha, beta):
     n = 500
     rule = jacobi_model.jacobi_rule(n, alpha, beta)
-    mass = math.exp2(alpha + beta + 1) * math.gamma(alpha + 1) * math.gamma(beta + 1) / math.gamma(alpha + beta + 2)
+    mass = (
+        math.exp2(alpha + beta + 1)
+        * math.gamma(alpha + 1)
+        * math.gamma(beta + 1)
+        / math.gamma(alpha + beta + 2)
+    )
     assert math.fsum(rule.w) == pytest.approx(mass, rel=1e-14)
     assert np.all(np.diff(rule.theta) < 0) and 0 < rule.theta[-1] and rule.theta[0] < math.pi
 
@@ -115,5 +130,8 @@ def test_log_weights_of_large_parameters_stay_finite():
     model = jacobi_model.jacobi_rule(n, alpha, beta)
     exact = reference.jacobi(n, alpha, beta, jobs=1)
     assert np.all(np.isfinite(model.log_w)) and np.all(np.isfinite(model.theta))
-    assert max(abs(reference.error_in_ulps(t, e)) for t, e in zip(model.theta, exact.theta, strict=True)) <= ANGLE_ULP
+    assert (
+        max(abs(reference.error_in_ulps(t, e)) for t, e in zip(model.theta, exact.theta, strict=True))
+        <= ANGLE_ULP
+    )
     assert max(abs(float(v - e)) for v, e in zip(model.log_w, exact.log_w, strict=True)) < 1e-11

@@ -27,7 +27,7 @@ def negative_order_zero(nu, k):
     return mpmath.findroot(lambda x: mpmath.besselj(nu, x), inside)
 
 
-@functools.lru_cache(maxsize=None)
+@functools.cache
 def zero(nu, k):
     with mpmath.workdps(DIGITS):
         order = mpmath.mpf(nu)

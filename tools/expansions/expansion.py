@@ -39,10 +39,12 @@ that cancel, keeps the weights' relative accuracy at any n. The log weight
 is the sum of the logarithms of the same factors, so it never leaves the
 double range.
 
-Per rule (O(1)): the polynomials in t of F and G with the powers of eps and
-the A^p B^q folded in, zeta'(0) and R. Per node: psi = j/N (one division),
-two Horner evaluations in t, sin(theta/2), cos(theta/2) (one sincos), sin psi,
-two powers, and for the log weight three logarithms.
+Per rule (O(1)): N as a double-double, the polynomials in t of F and G with
+the powers of eps and the A^p B^q folded in, zeta'(0) and R. Per node (see
+nodes() for the accuracy of each step): psi = j/N as a double-double, four
+Horner evaluations (F, G, and the logarithms of the half-angle sine and
+cosine), log1p, exp, pow, sin and tan; the log weight adds four logarithms
+(used only where the weight leaves the double range).
 """
 
 import math
@@ -167,7 +169,15 @@ def nodes(n, a, b, j_high, j_low, v):
     sin_psi = np.sin(psi)
     sine_low = psi_low / np.tan(psi)  # log(sin(psi + psi_low) / sin(psi))
     w = s.constant * (1 + g) * (psi / 2) ** (2 * a) * np.exp(small + sine_low) * sin_psi * v
-    log_w = s.log_constant + np.log1p(g) + 2 * a * np.log(psi / 2) + small + sine_low + np.log(sin_psi) + np.log(v)
+    log_w = (
+        s.log_constant
+        + np.log1p(g)
+        + 2 * a * np.log(psi / 2)
+        + small
+        + sine_low
+        + np.log(sin_psi)
+        + np.log(v)
+    )
     return EndNodes(phi, w, log_w)
 
 

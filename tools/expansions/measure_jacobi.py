@@ -25,7 +25,6 @@ the whole model rule's sum of weights against the mass
 import argparse
 import math
 import os
-from collections import defaultdict
 from concurrent.futures import ProcessPoolExecutor
 
 import mpmath
@@ -45,7 +44,11 @@ NAMED = [(0.0, 0.0), (0.9, -0.1), (-0.5, -0.5), (3.0, 7.0)]
 LARGE_N = [3000, 10**4, 10**5, 10**6]
 LARGE_N_PARAMETERS = [(0.0, 0.0), (0.9, -0.1), (-0.5, 0.0), (5.0, -0.9), (3.0, 7.0)]
 SAMPLED_NODES = 24
-LARGE_PARAMETERS = [(n, a, b) for n in (5, 40, 200, 1000) for a, b in ((1000.0, 1000.0), (1000.0, 0.5), (100.0, -0.5), (30.0, 300.0))]
+LARGE_PARAMETERS = [
+    (n, a, b)
+    for n in (5, 40, 200, 1000)
+    for a, b in ((1000.0, 1000.0), (1000.0, 0.5), (100.0, -0.5), (30.0, 300.0))
+]
 
 
 def log_weight_error(computed, exact):
@@ -121,11 +124,15 @@ def rules(max_n, every, jobs):
     # The largest first, so that the processes finish together.
     tasks.sort(key=lambda t: -t[0])
     worst, per_case = run(tasks, jobs)
-    print(worst.table(f"Whole rules, n = 1..{min(max_n, 300)} and every {every}th to {max_n}, "
-                      f"{len(PARAMETER_GRID) + 1} parameter pairs (max |alpha|, |beta| <= 5, and (3, 7))"))
+    print(
+        worst.table(
+            f"Whole rules, n = 1..{min(max_n, 300)} and every {every}th to {max_n}, "
+            f"{len(PARAMETER_GRID) + 1} parameter pairs (max |alpha|, |beta| <= 5, and (3, 7))"
+        )
+    )
     for a, b in NAMED:
         named = Worst()
-        for (n, pa, pb), result in per_case.items():
+        for (_n, pa, pb), result in per_case.items():
             if (pa, pb) == (a, b):
                 named.merge(result)
         print(named.table(f"\n({a}, {b})"))
@@ -150,8 +157,13 @@ def measure_nodes(task):
     worst = Worst()
     for i, index in enumerate(indexes):
         t, ew, elw = exact_node(poly, rec, n, int(index), theta[i])
-        worst.add(region[i], error_in_ulps(theta[i], t), error_in_ulps(w[i], ew), log_weight_error(log_w[i], elw),
-                  (n, a, b, index))
+        worst.add(
+            region[i],
+            error_in_ulps(theta[i], t),
+            error_in_ulps(w[i], ew),
+            log_weight_error(log_w[i], elw),
+            (n, a, b, index),
+        )
     return task[:3], worst
 
 
@@ -177,8 +189,12 @@ def nodes(jobs):
     with ProcessPoolExecutor(max_workers=jobs) as pool:
         for _, result in pool.map(measure_nodes, tasks, chunksize=1):
             worst.merge(result)
-    print(worst.table(f"Sampled nodes (ends, middle, spread; about {SAMPLED_NODES + 12} a rule) of n in {LARGE_N}, "
-                      f"(alpha, beta) in {LARGE_N_PARAMETERS}"))
+    print(
+        worst.table(
+            f"Sampled nodes (ends, middle, spread; about {SAMPLED_NODES + 12} a rule) of n in {LARGE_N}, "
+            f"(alpha, beta) in {LARGE_N_PARAMETERS}"
+        )
+    )
     # Whole rules of the model need every Bessel zero, which the mpmath
     # stand-in gives at some 4 ms each: the sums are checked to n = 10^4.
     print("\nSum of the model's weights over the mass 2^(a+b+1) B(a+1, b+1), minus 1:")

@@ -44,7 +44,10 @@ factor of the Jacobi weight function, and comes to
       = 1 + sum_i eps^i h_i(psi^2).
 
 This module computes the f_i and h_i as power series with mpmath numbers;
-tools/gen_lobatto_radau.py fits them by polynomials in psi^2.
+tools/gen_lobatto_radau.py fits them by polynomials in psi^2. For real
+(non-integer) a, expansion_pieces leaves out the factor zeta'(0)^(2a) and
+gives zeta'(0) instead; tools/gen_jacobi_expansion.py takes its series on a
+grid of parameters to polynomials in A and B.
 """
 
 import mpmath
