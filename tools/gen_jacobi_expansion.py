@@ -55,7 +55,10 @@ from quadgen.rounding import Rounder
 # psi^SERIES_DEGREE; the series in t = psi^2 keep SERIES_DEGREE / 2 + 1
 # terms) and the digits they are computed with. The series converge for
 # psi < pi (the pole of the Jacobi equation at theta = pi); the model uses
-# them up to psi = 1.6, where the omitted terms are below 10^-20 of F_1.
+# them up to psi = 1.6. F_1..F_3 and G_1..G_3 are polynomials in t of lower
+# degree; the last terms kept of the others are below 10^-11 of their
+# largest (measured for max(|a|, |b|) <= 5), and eps^i < 22^(-2i) makes that
+# negligible beside an ulp of theta.
 ORDERS = 6
 SERIES_DEGREE = 80
 SERIES_DIGITS = 50

@@ -96,11 +96,22 @@ def log_gamma_ratio(n, a, b):
     return total
 
 
+def parameter_sum(a, b):
+    """a + b + 1 as a double-double, exact."""
+    return dd.add(dd.two_sum(a, b), (1.0, 0.0))
+
+
+def power_of_two(exponent):
+    """2^(hi + lo) for a double-double exponent: a rounded a + b + 1 would put
+    its rounding, times log 2, into every weight."""
+    return math.exp2(exponent[0]) * math.exp(math.log(2) * exponent[1])
+
+
 def exact_order(n, a, b):
     """N = n + (a + b + 1)/2 as a double-double, exact: a rounded N would
     scale every psi = j/N by its rounding, and the weights, which go as
     psi^(2a+1) near the end, by 2a + 1 times that."""
-    total = dd.add(dd.two_sum(a, b), (1.0, 0.0))
+    total = parameter_sum(a, b)
     return dd.add((float(n), 0.0), (total[0] / 2, total[1] / 2))
 
 
@@ -113,13 +124,15 @@ def scale(n, a, b):
         value = sum(c * a_term**p * b_term**q for (p, q), c in data.SLOPE_AT_ZERO[order].items())
         slope_terms = (slope_terms + value) * eps
     small = log_gamma_ratio(n, a, b) + 2 * a * math.log1p(slope_terms)
+    exponent = parameter_sum(a, b)
     return Scale(
         big_n,
         big_n_low,
         folded(data.ANGLE, a_term, b_term, eps),
         folded(data.WEIGHT, a_term, b_term, eps),
-        (a + b + 1) * math.log(2) + small - math.log(big_n),
-        math.exp2(a + b + 1) * math.exp(small) / big_n,
+        exponent[0] * math.log(2) + small - math.log(big_n),
+        # 1/N = (1/N_hi)(1 - N_lo/N_hi), to first order.
+        power_of_two(exponent) * math.exp(small - big_n_low / big_n) / big_n,
     )
 
 

@@ -31,7 +31,7 @@ import scipy.linalg
 from quadgen import recurrence
 
 from . import double_double as dd
-from .expansion import PI_HIGH, PI_LOW
+from .expansion import PI_HIGH, PI_LOW, parameter_sum, power_of_two
 
 NEWTON_STEPS = 3
 # The expansion in eps = 1/N^2 reaches double precision from N = SMALL_N on for
@@ -117,12 +117,32 @@ def side(coeffs, x_starts):
     return angle(y), total
 
 
+def digamma(x):
+    """psi(x) to some 10^-9, for x > 0: enough for the first-order term below.
+    psi(x) = psi(x + 1) - 1/x (DLMF 5.5.2) up to x >= 6, then
+    log x - 1/(2x) - 1/(12 x^2) + 1/(120 x^4) (DLMF 5.11.2)."""
+    shift = 0.0
+    while x < 6:
+        shift -= 1 / x
+        x += 1
+    return shift + math.log(x) - 1 / (2 * x) - 1 / (12 * x * x) + 1 / (120 * x**4)
+
+
+def gamma_of_sum(value):
+    """Gamma(hi + lo) for a double-double argument: Gamma(hi) (1 + psi(hi) lo).
+    The rounding of an argument such as a + b + 2 becomes x psi(x) times as
+    large in Gamma(x): 8 ulp at a + b + 2 = 6.1."""
+    return math.gamma(value[0]) * math.exp(digamma(value[0]) * value[1])
+
+
 def mass(a, b):
-    """The mass from three Gamma values (each within an ulp or so), or None
-    where they leave the double range."""
-    if a + b + 2 < 170:
-        return math.exp2(a + b + 1) * math.gamma(a + 1) * math.gamma(b + 1) / math.gamma(a + b + 2)
-    return None
+    """The mass from three Gamma values of exact arguments (each within an
+    ulp or so), or None where they leave the double range."""
+    exponent = parameter_sum(a, b)
+    if exponent[0] + 1 >= 170:
+        return None
+    numerator = gamma_of_sum(dd.two_sum(a, 1.0)) * gamma_of_sum(dd.two_sum(b, 1.0))
+    return power_of_two(exponent) * numerator / gamma_of_sum(dd.add(exponent, (1.0, 0.0)))
 
 
 def log_mass(a, b):
