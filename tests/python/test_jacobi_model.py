@@ -16,11 +16,14 @@ import reference  # puts tools/ on the path
 from expansions import jacobi_model, recurrence_region
 from expansions.measure_jacobi import exact_node, log_weight_error
 
-# The documented bounds for max(|alpha|, |beta|) <= 7 (ulp; the log weight in
-# ulp of max(1, |log w|)).
-ANGLE_ULP = 2.5
-WEIGHT_ULP = 12.0
-LOG_WEIGHT_ULP = 8.0
+# The bounds of docs/dev/jacobi-method.md (ulp; the log weight in ulp of
+# max(1, |log w|)): the worst measured over n = 1..300 and every 25th order
+# to 1000 on the grid with max(|alpha|, |beta|) <= 5, rounded up, and the
+# weights of (3, 7), the one case beyond the grid.
+ANGLE_ULP = 1.5
+WEIGHT_ULP = 15.0
+WEIGHT_ULP_3_7 = 20.0
+LOG_WEIGHT_ULP = 5.0
 
 
 def worst_errors(n, alpha, beta):
@@ -58,12 +61,11 @@ def boundary(alpha, beta):
 )
 def test_whole_rules_within_the_documented_bounds(n, alpha, beta):
     regions, angle, weight, log_weight = worst_errors(n, alpha, beta)
+    weight_bound = WEIGHT_ULP if max(abs(alpha), abs(beta)) <= 5 else WEIGHT_ULP_3_7
     assert regions <= {"left", "right", "recurrence"}
-    assert angle <= ANGLE_ULP and weight <= WEIGHT_ULP and log_weight <= LOG_WEIGHT_ULP, (
-        regions,
-        angle,
-        weight,
-    )
+    assert angle <= ANGLE_ULP, (regions, angle)
+    assert weight <= weight_bound, (regions, weight)
+    assert log_weight <= LOG_WEIGHT_ULP, (regions, log_weight)
 
 
 def test_single_nodes_of_a_large_rule_are_the_zeros_of_their_index():

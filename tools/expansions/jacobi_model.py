@@ -6,7 +6,7 @@ for operation, so that its accuracy is measured before it is ported
     rule = jacobi_rule(n, alpha, beta)
     rule.theta, rule.w, rule.log_w, rule.region   # nodes x = cos(theta) ascending
 
-Each node is one of two kinds of region:
+Each node belongs to one of three regions:
 
 - "left" / "right": the Bessel-type expansion seen from theta = 0 with
   parameters (alpha, beta), or from theta = pi (angle phi = pi - theta) with

@@ -118,24 +118,29 @@ def run(tasks, jobs):
     return worst, per_case
 
 
+def worst_of(per_case, pairs):
+    out = Worst()
+    for (_n, a, b), result in per_case.items():
+        if (a, b) in pairs:
+            out.merge(result)
+    return out
+
+
 def rules(max_n, every, jobs):
     orders = sorted(set(range(1, min(max_n, 300) + 1)) | set(range(300, max_n + 1, every)))
     tasks = [(n, a, b) for a, b in PARAMETER_GRID + [(3.0, 7.0)] for n in orders]
     # The largest first, so that the processes finish together.
     tasks.sort(key=lambda t: -t[0])
-    worst, per_case = run(tasks, jobs)
+    _, per_case = run(tasks, jobs)
+    grid = worst_of(per_case, set(PARAMETER_GRID))
     print(
-        worst.table(
+        grid.table(
             f"Whole rules, n = 1..{min(max_n, 300)} and every {every}th to {max_n}, "
-            f"{len(PARAMETER_GRID) + 1} parameter pairs (max |alpha|, |beta| <= 5, and (3, 7))"
+            f"{len(PARAMETER_GRID)} parameter pairs with max(|alpha|, |beta|) <= 5"
         )
     )
-    for a, b in NAMED:
-        named = Worst()
-        for (_n, pa, pb), result in per_case.items():
-            if (pa, pb) == (a, b):
-                named.merge(result)
-        print(named.table(f"\n({a}, {b})"))
+    for pair in NAMED:
+        print(worst_of(per_case, {pair}).table(f"\n{pair}"))
 
 
 def exact_node(poly, rec, n, index, theta):
