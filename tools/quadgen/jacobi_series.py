@@ -44,7 +44,10 @@ factor of the Jacobi weight function, and comes to
       = 1 + sum_i eps^i h_i(psi^2).
 
 This module computes the f_i and h_i as power series with mpmath numbers;
-tools/gen_lobatto_radau.py fits them by polynomials in psi^2.
+tools/gen_lobatto_radau.py fits them by polynomials in psi^2. For real
+(non-integer) a, expansion_pieces leaves out the factor zeta'(0)^(2a) and
+gives zeta'(0) instead; tools/gen_jacobi_expansion.py takes its series on a
+grid of parameters to polynomials in A and B.
 """
 
 import mpmath
@@ -262,11 +265,15 @@ def compose(series_by_order, delta, orders):
     return out
 
 
-def node_expansion(a, b, orders, d):
-    """The series f_i (angle) and h_i (weight) in t = psi, i = 0..orders.
+def expansion_pieces(a, b, orders, d):
+    """The series of the expansion for any real a, b > -1, i = 0..orders.
 
-    theta = psi (1 + sum eps^i f_i(psi)) and h = 1 + sum eps^i h_i(psi), both
-    even in psi.
+    Returns (f, g, dzeta_at_zero, zeta): theta = psi (1 + sum eps^i f_i(psi)),
+    g = (sin(theta_k) / sin(psi)) / zeta'(theta_k) = 1 + sum eps^i g_i(psi),
+    both even in psi, and dzeta_at_zero[i] the coefficient of eps^i in
+    zeta'(0). The ODE holds a and b only through A and B, so every f_i and g_i
+    is a polynomial of degree i in A and B; the factor zeta'(0)^(2a) of the
+    weight is left to the caller.
     """
     zeta = liouville_map(a, b, orders, d)
     corrections = [s_zero(d)] + zeta[1:]
@@ -291,11 +298,22 @@ def node_expansion(a, b, orders, d):
     dzeta = b_map(zeta, s_deriv)
     dzeta_at_node = compose(dzeta, delta, orders)
     dzeta_at_zero = [s[0] for s in dzeta]
+    g = b_mul(sine_ratio, b_inv(dzeta_at_node))
+    f = b_map(delta, lambda s: s_shift_down(s, 1))
+    return f, g, dzeta_at_zero, zeta
+
+
+def node_expansion(a, b, orders, d):
+    """The series f_i (angle) and h_i (weight) in t = psi, i = 0..orders, for
+    integer a.
+
+    theta = psi (1 + sum eps^i f_i(psi)) and h = 1 + sum eps^i h_i(psi), both
+    even in psi.
+    """
+    f, h, dzeta_at_zero, zeta = expansion_pieces(a, b, orders, d)
     scale = b_zero(orders, d)
     for i in range(orders + 1):
         scale[i][0] = dzeta_at_zero[i]
-    h = b_mul(sine_ratio, b_inv(dzeta_at_node))
     for _ in range(2 * a):
         h = b_mul(h, scale)
-    f = b_map(delta, lambda s: s_shift_down(s, 1))
     return f, h, zeta
