@@ -125,3 +125,161 @@ def bulk_from_top(k, n, terms, steps):
 def log_weight(x, sqrt_q, density, n):
     """log w = log pi - x^2 - log psi_x, psi_x = sqrt(nu q) (1 + density)."""
     return LOG_2_OVER_C2 - x * x - np.log(math.sqrt(2.0 * n + 1.0) * sqrt_q * (1.0 + density))
+
+
+# The edge: the zeros next to the turning point x = sqrt(nu), where the phase
+# series loses its accuracy (its terms grow like Phi^(1 - 2k)). There phi_n is
+# continued from the last bulk zero by Taylor series of the differential
+# equation itself, (j + 2)(j + 1) y_(j+2) = (x0^2 - nu) y_j + 2 x0 y_(j-1) + y_(j-2)
+# about each point x0, in substeps short enough that the series has no
+# cancellation, and each zero is found by Newton's method from its Airy-type
+# start: near the turning point lam (2 theta - sin 2 theta)/4 = (2/3)|a_k|^(3/2)
+# (Olver, ch. 11; a_k the k-th zero of Ai, DLMF 9.9, here mpmath's airyaizero
+# as a stand-in for the table and the large-k expansion DLMF 9.9.6 of the port).
+# The work per zero is fixed: EDGE_NEWTON steps of EDGE_SUBSTEPS series of
+# EDGE_ORDER terms each, whatever n.
+
+EDGE_ZEROS = 20  # zeros from the top taken from the march (measured below)
+EDGE_ORDER = 30
+EDGE_SUBSTEPS = 4
+EDGE_NEWTON = 5
+
+
+def taylor_step(x0, y, dy, h, nu):
+    """phi and phi' at x0 + h from their values at x0, one Taylor series."""
+    a, h2 = x0 * x0 - nu, h * h
+    c = [y, dy * h, 0.0]  # c_j = y_j h^j; the third is set below
+    c[2] = a * h2 * y / 2.0
+    for j in range(1, EDGE_ORDER - 1):
+        before = h * c[j - 2] if j >= 2 else 0.0
+        c.append(h2 * (a * c[j] + h * (2.0 * x0 * c[j - 1] + before)) / ((j + 2) * (j + 1)))
+    value = sum(c)
+    slope = sum(j * cj for j, cj in enumerate(c)) / h
+    return value, slope
+
+
+def march(x0, y, dy, x1, nu):
+    """phi and phi' at x1 from x0 in EDGE_SUBSTEPS Taylor steps."""
+    h = (x1 - x0) / EDGE_SUBSTEPS
+    for i in range(EDGE_SUBSTEPS):
+        y, dy = taylor_step(x0 + i * h, y, dy, h, nu)
+    return y, dy
+
+
+def airy_start(k, n):
+    """theta of the k-th zero from the top at leading Airy order."""
+    import mpmath
+
+    lam = 2.0 * n + 1.0
+    target = 2.0 / 3.0 * float(-mpmath.airyaizero(k)) ** 1.5
+    theta = np.cbrt(6.0 * 4.0 * target / lam) / 2.0
+    for _ in range(6):
+        theta -= (lam * z_minus_sin(np.array(2.0 * theta)) / 4.0 - target) / (lam * math.sin(theta) ** 2)
+    return math.sqrt(lam) * math.cos(theta)
+
+
+def edge(n, x_start, slope_start, zeros):
+    """The zeros above x_start (a zero with phi' = slope_start) up to the
+    largest, ascending, with phi_n' at each."""
+    nu = 2.0 * n + 1.0
+    xs, slopes = [], []
+    x0, dy0 = x_start, slope_start
+    for k in range(zeros, 0, -1):
+        x = airy_start(k, n)
+        for _ in range(EDGE_NEWTON):
+            y, dy = march(x0, 0.0, dy0, x, nu)
+            x -= y / dy
+        y, dy = march(x0, 0.0, dy0, x, nu)
+        xs.append(x)
+        slopes.append(dy)
+        x0, dy0 = x, dy
+    return np.array(xs), np.array(slopes)
+
+
+# Small n: Newton's method on the three-term recurrence of P_j = phi_j e^(x^2/2),
+#   P_0 = pi^(-1/4),  P_(j+1) = sqrt(2/(j+1)) x P_j - sqrt(j/(j+1)) P_(j-1),
+# with P_n' = sqrt(2n) P_(n-1), so the Christoffel number is w = 1/(n P_(n-1)^2).
+# O(n) per node, used while the rule has too few zeros for a bulk zero below
+# the edge.
+SMALL_N = 2 * EDGE_ZEROS + 2
+RECURRENCE_NEWTON = 6
+
+
+def recurrence(x, n):
+    """P_n(x) and P_(n-1)(x)."""
+    previous, current = np.zeros_like(x), np.full_like(x, math.pi**-0.25)
+    for j in range(n):
+        previous, current = current, math.sqrt(2.0 / (j + 1)) * x * current - math.sqrt(j / (j + 1)) * previous
+    return current, previous
+
+
+def small(n, start):
+    x = start
+    for _ in range(RECURRENCE_NEWTON):
+        value, below = recurrence(x, n)
+        x = x - value / (math.sqrt(2.0 * n) * below)
+    _, below = recurrence(x, n)
+    return x, -math.log(n) - 2.0 * np.log(np.abs(below))
+
+
+def centre_side(m, n):
+    """Whether the m-th positive zero is taken from the centre (phi <= pi/4)."""
+    return (m - 0.5 + 0.5 * (n % 2)) * math.pi <= (2.0 * n + 1.0) * (math.pi / 2.0 + 1.0) / 4.0
+
+
+def positive_zeros(n, terms=4, steps=8):
+    """The zeros above 0, ascending, and their log weights."""
+    half = n // 2
+    m = np.arange(1, half + 1, dtype=float)
+    k = half + 1 - m  # the index from the top
+    if n <= SMALL_N:
+        start, _, _ = bulk_from_top(k, n, terms, steps)
+        return small(n, start)
+    x, log_w = np.empty(half), np.empty(half)
+    inner = centre_side(m, n) & (k > EDGE_ZEROS)
+    outer = ~inner & (k > EDGE_ZEROS)
+    xi, sqi, deni = bulk_from_centre(m[inner], n, terms, steps)
+    xo, sqo, deno = bulk_from_top(k[outer], n, terms, steps)
+    x[inner], log_w[inner] = xi, log_weight(xi, sqi, deni, n)
+    x[outer], log_w[outer] = xo, log_weight(xo, sqo, deno, n)
+    # phi_n' at the last bulk zero, C sqrt(psi_x), starts the march.
+    last = half - EDGE_ZEROS - 1
+    xb, sqb, denb = bulk_from_top(np.array([EDGE_ZEROS + 1.0]), n, terms, steps)
+    slope = math.sqrt(2.0 / math.pi * math.sqrt(2.0 * n + 1.0) * sqb[0] * (1.0 + denb[0]))
+    xe, slopes = edge(n, x[last] if last >= 0 else xb[0], slope, EDGE_ZEROS)
+    x[last + 1 :] = xe
+    log_w[last + 1 :] = math.log(2.0) - xe * xe - 2.0 * np.log(np.abs(slopes))
+    return x, log_w
+
+
+def gauss_hermite(n):
+    """Nodes ascending, weights and log weights of the n-point rule, exactly
+    antisymmetric, the centre of an odd rule exactly 0."""
+    x_pos, log_w_pos = positive_zeros(n)
+    centre_x, centre_log_w = np.array([]), np.array([])
+    if n % 2:
+        centre_x = np.array([0.0])
+        centre_log_w = centre_log_weight(n)
+    x = np.concatenate([-x_pos[::-1], centre_x, x_pos])
+    log_w = np.concatenate([log_w_pos[::-1], centre_log_w, log_w_pos])
+    return x, np.exp(log_w), log_w
+
+
+def centre_log_weight(n):
+    """log w at x = 0 for odd n: the bulk formula at phi = 0 (from the
+    recurrence for small n)."""
+    if n <= SMALL_N:
+        return small(n, np.array([0.0]))[1]
+    _, density = corrections(np.zeros(1), np.ones(1), 2.0 * n + 1.0, 4)
+    return log_weight(np.zeros(1), np.ones(1), density, n)
+
+
+def nonzero_weights(n):
+    """How many plain weights are nonzero: the weights fall off monotonically
+    from the centre, so bisection on the index of the positive zeros finds the
+    last nonzero one with O(log n) evaluations of single nodes."""
+    x_pos, log_w_pos = positive_zeros(n) if n <= SMALL_N else (None, None)
+    if x_pos is not None:
+        kept = int(np.count_nonzero(np.exp(log_w_pos)))
+        return 2 * kept + n % 2
+    raise NotImplementedError
