@@ -53,6 +53,7 @@ import numpy as np
 from . import hermite_coefficients as coef
 
 LOG_2_OVER_C2 = math.log(math.pi)  # log(2 / C^2)
+SHIFT = 600.0
 
 
 def horner(coefficients, z):
@@ -75,7 +76,6 @@ def corrections(t, q, lam, terms):
         density = density * scale + horner(coef.DENSITY[k - 1], t2)
     scale = 1.0 / (lam * lam * q**3)
     return t * phase * q**1.5 * scale * lam, density * scale
-
 
 
 def z_minus_sin(z):
@@ -123,8 +123,32 @@ def bulk_from_top(k, n, terms, steps):
 
 
 def log_weight(x, sqrt_q, density, n):
-    """log w = log pi - x^2 - log psi_x, psi_x = sqrt(nu q) (1 + density)."""
-    return LOG_2_OVER_C2 - x * x - np.log(math.sqrt(2.0 * n + 1.0) * sqrt_q * (1.0 + density))
+    """The log of the scaled weight, log(w e^(x^2)) = log pi - log psi_x,
+    psi_x = sqrt(nu q) (1 + density). (Every region returns the scaled weight;
+    e^(-x^2) joins it once, in plain_weight and gauss_hermite.)"""
+    return LOG_2_OVER_C2 - np.log(math.sqrt(2.0 * n + 1.0) * sqrt_q * (1.0 + density))
+
+
+def square(x):
+    """x^2 = hi + lo exactly (Dekker's product; an fma in the C++ port)."""
+    split = x * 134217729.0  # 2^27 + 1
+    high = split - (split - x)
+    low = x - high
+    hi = x * x
+    return hi, ((high * high - hi) + 2.0 * high * low) + low * low
+
+
+def plain_weight(x, log_scaled):
+    """w = e^(-x^2) e^(log_scaled), with x^2 exact as hi + lo: exp(log w)
+    itself would carry the rounding of log w ~ -x^2, |log w| eps/2 relative
+    (some 350 ulps at the smallest normal weights)."""
+    hi, lo = square(x)
+    scaled = np.exp(log_scaled)
+    # Near underflow e^(-hi) = e^(-(hi - 600)) e^(-600), the difference exact
+    # (Sterbenz) below hi = 1200, past which every weight is 0.
+    shift = np.where(hi > 700.0, SHIFT, 0.0)
+    body = np.exp(-(hi - shift)) * scaled * np.where(hi > 700.0, math.exp(-SHIFT), 1.0)
+    return body * (1.0 - lo)
 
 
 # The edge: the zeros next to the turning point x = sqrt(nu), where the phase
@@ -196,9 +220,11 @@ def edge(n, x_start, slope_start, zeros):
     return np.array(xs), np.array(slopes)
 
 
-# Small n: Newton's method on the three-term recurrence of P_j = phi_j e^(x^2/2),
-#   P_0 = pi^(-1/4),  P_(j+1) = sqrt(2/(j+1)) x P_j - sqrt(j/(j+1)) P_(j-1),
-# with P_n' = sqrt(2n) P_(n-1), so the Christoffel number is w = 1/(n P_(n-1)^2).
+# Small n: Newton's method on the three-term recurrence of the Hermite functions,
+#   phi_0 = pi^(-1/4) e^(-x^2/2),  phi_(j+1) = sqrt(2/(j+1)) x phi_j - sqrt(j/(j+1)) phi_(j-1),
+# phi_n' = sqrt(2n) phi_(n-1) - x phi_n, and w e^(x^2) = 2/phi_n'^2 (the
+# Christoffel number 2 e^(-x^2)/phi_n'^2). e^(-x^2/2) is taken with x^2
+# exact as hi + lo, so that it cancels the plain weight's e^(-x^2) to the ulp.
 # O(n) per node, used while the rule has too few zeros for a bulk zero below
 # the edge.
 SMALL_N = 2 * EDGE_ZEROS + 2
@@ -206,10 +232,14 @@ RECURRENCE_NEWTON = 6
 
 
 def recurrence(x, n):
-    """P_n(x) and P_(n-1)(x)."""
-    previous, current = np.zeros_like(x), np.full_like(x, math.pi**-0.25)
+    """phi_n(x) and phi_(n-1)(x)."""
+    hi, lo = square(x)
+    previous, current = np.zeros_like(x), math.pi**-0.25 * np.exp(-0.5 * hi) * (1.0 - 0.5 * lo)
     for j in range(n):
-        previous, current = current, math.sqrt(2.0 / (j + 1)) * x * current - math.sqrt(j / (j + 1)) * previous
+        previous, current = (
+            current,
+            math.sqrt(2.0 / (j + 1)) * x * current - math.sqrt(j / (j + 1)) * previous,
+        )
     return current, previous
 
 
@@ -218,8 +248,10 @@ def small(n, start):
     for _ in range(RECURRENCE_NEWTON):
         value, below = recurrence(x, n)
         x = x - value / (math.sqrt(2.0 * n) * below)
-    _, below = recurrence(x, n)
-    return x, -math.log(n) - 2.0 * np.log(np.abs(below))
+    # phi_n' = sqrt(2n) phi_(n-1) - x phi_n is stationary at a zero (phi_n'' =
+    # (x^2 - nu) phi_n = 0 there), so the weight does not inherit the node's error.
+    value, below = recurrence(x, n)
+    return x, math.log(2.0) - 2.0 * np.log(np.abs(math.sqrt(2.0 * n) * below - x * value))
 
 
 def centre_side(m, n):
@@ -227,7 +259,22 @@ def centre_side(m, n):
     return (m - 0.5 + 0.5 * (n % 2)) * math.pi <= (2.0 * n + 1.0) * (math.pi / 2.0 + 1.0) / 4.0
 
 
-def positive_zeros(n, terms=4, steps=8):
+REGIONS = ("recurrence", "bulk from the centre", "bulk from the top", "edge")
+TERMS = 4
+NEWTON = 5  # Newton steps in the bulk (measured: 4 leave up to ... ulp)
+
+
+def regions(n):
+    """The region (an index into REGIONS) of each zero above 0, ascending."""
+    half = n // 2
+    m = np.arange(1, half + 1, dtype=float)
+    k = half + 1 - m
+    if n <= SMALL_N:
+        return np.zeros(half, dtype=int)
+    return np.where(k <= EDGE_ZEROS, 3, np.where(centre_side(m, n), 1, 2))
+
+
+def positive_zeros(n, terms=TERMS, steps=NEWTON):
     """The zeros above 0, ascending, and their log weights."""
     half = n // 2
     m = np.arange(1, half + 1, dtype=float)
@@ -248,21 +295,21 @@ def positive_zeros(n, terms=4, steps=8):
     slope = math.sqrt(2.0 / math.pi * math.sqrt(2.0 * n + 1.0) * sqb[0] * (1.0 + denb[0]))
     xe, slopes = edge(n, x[last] if last >= 0 else xb[0], slope, EDGE_ZEROS)
     x[last + 1 :] = xe
-    log_w[last + 1 :] = math.log(2.0) - xe * xe - 2.0 * np.log(np.abs(slopes))
+    log_w[last + 1 :] = math.log(2.0) - 2.0 * np.log(np.abs(slopes))  # log(w e^(x^2))
     return x, log_w
 
 
-def gauss_hermite(n):
+def gauss_hermite(n, steps=NEWTON):
     """Nodes ascending, weights and log weights of the n-point rule, exactly
     antisymmetric, the centre of an odd rule exactly 0."""
-    x_pos, log_w_pos = positive_zeros(n)
+    x_pos, log_w_pos = positive_zeros(n, TERMS, steps)
     centre_x, centre_log_w = np.array([]), np.array([])
     if n % 2:
         centre_x = np.array([0.0])
         centre_log_w = centre_log_weight(n)
     x = np.concatenate([-x_pos[::-1], centre_x, x_pos])
-    log_w = np.concatenate([log_w_pos[::-1], centre_log_w, log_w_pos])
-    return x, np.exp(log_w), log_w
+    log_scaled = np.concatenate([log_w_pos[::-1], centre_log_w, log_w_pos])
+    return x, plain_weight(x, log_scaled), log_scaled - x * x
 
 
 def centre_log_weight(n):
@@ -274,12 +321,30 @@ def centre_log_weight(n):
     return log_weight(np.zeros(1), np.ones(1), density, n)
 
 
+def positive_zero(m, n):
+    """The m-th zero above 0 alone and its log(w e^(x^2)): constant work in
+    the bulk, the march of the EDGE_ZEROS top zeros at the edge."""
+    k = n // 2 + 1 - m
+    if n <= SMALL_N or k <= EDGE_ZEROS:
+        x, log_scaled = positive_zeros(n)
+        return x[m - 1], log_scaled[m - 1]
+    mm = np.array([float(m)])
+    if centre_side(mm, n)[0]:
+        x, sqrt_q, density = bulk_from_centre(mm, n, TERMS, NEWTON)
+    else:
+        x, sqrt_q, density = bulk_from_top(np.array([float(k)]), n, TERMS, NEWTON)
+    return x[0], log_weight(x, sqrt_q, density, n)[0]
+
+
 def nonzero_weights(n):
-    """How many plain weights are nonzero: the weights fall off monotonically
-    from the centre, so bisection on the index of the positive zeros finds the
-    last nonzero one with O(log n) evaluations of single nodes."""
-    x_pos, log_w_pos = positive_zeros(n) if n <= SMALL_N else (None, None)
-    if x_pos is not None:
-        kept = int(np.count_nonzero(np.exp(log_w_pos)))
-        return 2 * kept + n % 2
-    raise NotImplementedError
+    """How many plain weights are nonzero (the subsampled rule). The weights
+    fall off monotonically from the centre, so bisection on the index of the
+    zeros above 0 finds the last nonzero one in O(log n) single evaluations."""
+    kept, beyond = 0, n // 2 + 1  # plain w > 0 at m <= kept, = 0 at m >= beyond
+    while beyond - kept > 1:
+        middle = (kept + beyond) // 2
+        if plain_weight(*positive_zero(middle, n)) > 0.0:
+            kept = middle
+        else:
+            beyond = middle
+    return 2 * kept + n % 2

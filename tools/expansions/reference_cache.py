@@ -20,7 +20,9 @@ if str(TOOLS) not in sys.path:
 
 from quadgen import reference  # noqa: E402
 
-CACHE = pathlib.Path(os.environ.get("QUORIX_EXPANSIONS_CACHE", pathlib.Path.home() / ".cache/quorix/expansions"))
+CACHE = pathlib.Path(
+    os.environ.get("QUORIX_EXPANSIONS_CACHE", pathlib.Path.home() / ".cache/quorix/expansions")
+)
 
 
 def rule(family, n, alpha=0.0):
