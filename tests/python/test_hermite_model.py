@@ -55,7 +55,7 @@ def test_weights_at_the_computed_nodes(rule):
     n, exact, (x, w, _) = rule
     worst = 0.0
     with mpmath.workdps(60):
-        for xk, wk, x_exact, w_exact in zip(x, w, exact.x, exact.w):
+        for xk, wk, x_exact, w_exact in zip(x, w, exact.x, exact.w, strict=True):
             # The weight function moved to the computed node: w e^(x_exact^2 - x^2).
             at_node = w_exact * mpmath.exp(x_exact**2 - mpmath.mpf(float(xk)) ** 2)
             if at_node >= TINY:

@@ -16,6 +16,7 @@ t^2 found by matching the derivative (an ansatz solved exactly).
 """
 
 import pathlib
+import subprocess
 import sys
 
 import sympy as sp
@@ -92,6 +93,14 @@ def generate():
         + "\nDENSITY = [[float(c) for c in row] for row in DENSITY_EXACT]\n"
         + "PHASE = [[float(c) for c in row] for row in PHASE_EXACT]\n"
     )
+    # Written as the formatter (tools/check-format) leaves it.
+    text = subprocess.run(
+        ["ruff", "format", "--stdin-filename", str(OUTPUT), "-"],
+        input=text,
+        capture_output=True,
+        text=True,
+        check=True,
+    ).stdout
     return [text], [f"{TERMS} orders"]
 
 
