@@ -10,15 +10,17 @@ x into 2 x^2 ulps of its weight; the plain weights' error against the exact
 weight is the documented figure in the page, not a bound here.
 """
 
+import importlib
 import math
 
 import mpmath
 import numpy as np
 import pytest
-from expansions import hermite  # noqa: E402
 
 import reference
-from reference import TOOLS  # noqa: F401  (puts tools/ on sys.path)
+
+# tools/ is on sys.path once reference is imported.
+hermite = importlib.import_module("expansions.hermite")
 
 TINY = np.finfo(float).tiny
 NODE_ULPS = 8

@@ -29,7 +29,7 @@ or, measured from the turning point t = 1 (x = sqrt(nu) cos theta), where
 lam pi/4 - Psi = (k - 1/4) pi for the k-th zero from the top. The terms
 grow like Phi^(1 - 2k) in the phase Phi = lam pi/4 - Psi left to the turning
 point, so the series is used where Phi is large (the bulk); the zeros nearer
-the turning point are taken from the Airy region (edge below).
+the turning point are taken from the edge march below.
 
 Weights. At a zero phi_n' = +-C sqrt(psi'), and the Christoffel number of
 the Hermite weight is w = 2 e^(-x^2) / phi_n'(x)^2, so
@@ -37,8 +37,9 @@ the Hermite weight is w = 2 e^(-x^2) / phi_n'(x)^2, so
     w_k e^(x_k^2) = (2 / C^2) / psi_x(x_k),        C^2 = 2/pi,
 
 the scaled weight being pi over the local density of the phase. (C^2 = 2/pi
-is the amplitude of the leading Plancherel-Rotach term, Szego 8.22.8;
-the measurement below shows no correction in 1/nu.)
+is the amplitude of the leading Plancherel-Rotach term, Szego 8.22.8; the
+log weights of measure_hermite.py agree to a few ulps at every order, so it
+takes no correction in 1/nu.)
 
 Sources: G. Szego, Orthogonal Polynomials, 8.22 (Plancherel and Rotach);
 F. W. J. Olver, Asymptotics and Special Functions, ch. 6 and 11 (Liouville-
@@ -67,14 +68,12 @@ def horner(coefficients, z):
 def corrections(t, q, lam, terms):
     """The phase corrections sum_k t P_k(t^2)/(q^(3k-3/2) lam^(2k-1)) and the
     relative density corrections sum_k c_k(t)/lam^2k, k = 1 .. terms."""
-    t2 = t * t
+    t2, scale = t * t, 1.0 / (lam * lam * q**3)
     phase = np.zeros_like(t)
     density = np.zeros_like(t)
     for k in range(terms, 0, -1):
-        scale = 1.0 / (lam * lam * q**3)
         phase = phase * scale + horner(coef.PHASE[k - 1], t2)
         density = density * scale + horner(coef.DENSITY[k - 1], t2)
-    scale = 1.0 / (lam * lam * q**3)
     return t * phase * q**1.5 * scale * lam, density * scale
 
 
@@ -92,7 +91,7 @@ def z_minus_sin(z):
 def bulk_from_centre(m, n, terms, steps):
     """The m-th positive zero (m = 1, 2, ...) as x = sqrt(nu) sin(phi): Newton on
     lam (2 phi + sin 2 phi)/4 + corrections = (m - 1/2 + (n mod 2)/2) pi.
-    Returns x and the scaled density psi_x / sqrt(nu) ... as (x, sqrt_q, density)."""
+    Returns x, sqrt(q) = cos(phi) and the density correction sum_k c_k/lam^2k."""
     lam = 2.0 * n + 1.0
     target = (m - 0.5 + 0.5 * (n % 2)) * math.pi
     phi = target / lam  # 2 phi + sin 2 phi ~ 4 phi
@@ -108,7 +107,8 @@ def bulk_from_centre(m, n, terms, steps):
 
 def bulk_from_top(k, n, terms, steps):
     """The k-th zero from the top as x = sqrt(nu) cos(theta): Newton on
-    lam (2 theta - sin 2 theta)/4 - corrections = (k - 1/4) pi."""
+    lam (2 theta - sin 2 theta)/4 - corrections = (k - 1/4) pi. Returns x,
+    sqrt(q) = sin(theta) and the density correction."""
     lam = 2.0 * n + 1.0
     target = (k - 0.25) * math.pi
     theta = np.cbrt(6.0 * 4.0 * target / lam) / 2.0  # z - sin z ~ z^3/6, z = 2 theta
@@ -122,7 +122,7 @@ def bulk_from_top(k, n, terms, steps):
     return math.sqrt(lam) * t, s, density
 
 
-def log_weight(x, sqrt_q, density, n):
+def log_scaled_weight(x, sqrt_q, density, n):
     """The log of the scaled weight, log(w e^(x^2)) = log pi - log psi_x,
     psi_x = sqrt(nu q) (1 + density). (Every region returns the scaled weight;
     e^(-x^2) joins it once, in plain_weight and gauss_hermite.)"""
@@ -163,7 +163,7 @@ def plain_weight(x, log_scaled):
 # The work per zero is fixed: EDGE_NEWTON steps of EDGE_SUBSTEPS series of
 # EDGE_ORDER terms each, whatever n.
 
-EDGE_ZEROS = 20  # zeros from the top taken from the march (measured below)
+EDGE_ZEROS = 20  # from the top; 14 leave 7 ulps at n = 115 (measure_hermite.py)
 EDGE_ORDER = 30
 EDGE_SUBSTEPS = 4
 EDGE_NEWTON = 5
@@ -255,13 +255,17 @@ def small(n, start):
 
 
 def centre_side(m, n):
-    """Whether the m-th positive zero is taken from the centre (phi <= pi/4)."""
-    return (m - 0.5 + 0.5 * (n % 2)) * math.pi <= (2.0 * n + 1.0) * (math.pi / 2.0 + 1.0) / 4.0
+    """Whether the m-th positive zero is taken from the centre: where its
+    phase is below half the phase to the turning point (phi < 0.416). A phase
+    error of one ulp moves a zero by (2 phi + sin 2 phi)/(2 sin 2 phi) ulps
+    from the centre and by (2 theta - sin 2 theta)/(2 sin 2 theta) from the
+    top; the two factors cross (at 1.06) where the phases are equal."""
+    return (m - 0.5 + 0.5 * (n % 2)) * math.pi <= (2.0 * n + 1.0) * math.pi / 8.0
 
 
 REGIONS = ("recurrence", "bulk from the centre", "bulk from the top", "edge")
 TERMS = 4
-NEWTON = 5  # Newton steps in the bulk (measured: 4 leave up to ... ulp)
+NEWTON = 5  # Newton steps in the bulk from target/lam; 4 leave 27 ulps (--steps 4)
 
 
 def regions(n):
@@ -287,8 +291,8 @@ def positive_zeros(n, terms=TERMS, steps=NEWTON):
     outer = ~inner & (k > EDGE_ZEROS)
     xi, sqi, deni = bulk_from_centre(m[inner], n, terms, steps)
     xo, sqo, deno = bulk_from_top(k[outer], n, terms, steps)
-    x[inner], log_w[inner] = xi, log_weight(xi, sqi, deni, n)
-    x[outer], log_w[outer] = xo, log_weight(xo, sqo, deno, n)
+    x[inner], log_w[inner] = xi, log_scaled_weight(xi, sqi, deni, n)
+    x[outer], log_w[outer] = xo, log_scaled_weight(xo, sqo, deno, n)
     # phi_n' at the last bulk zero, C sqrt(psi_x), starts the march.
     last = half - EDGE_ZEROS - 1
     xb, sqb, denb = bulk_from_top(np.array([EDGE_ZEROS + 1.0]), n, terms, steps)
@@ -306,19 +310,19 @@ def gauss_hermite(n, steps=NEWTON):
     centre_x, centre_log_w = np.array([]), np.array([])
     if n % 2:
         centre_x = np.array([0.0])
-        centre_log_w = centre_log_weight(n)
+        centre_log_w = centre_log_scaled_weight(n)
     x = np.concatenate([-x_pos[::-1], centre_x, x_pos])
     log_scaled = np.concatenate([log_w_pos[::-1], centre_log_w, log_w_pos])
     return x, plain_weight(x, log_scaled), log_scaled - x * x
 
 
-def centre_log_weight(n):
+def centre_log_scaled_weight(n):
     """log w at x = 0 for odd n: the bulk formula at phi = 0 (from the
     recurrence for small n)."""
     if n <= SMALL_N:
         return small(n, np.array([0.0]))[1]
     _, density = corrections(np.zeros(1), np.ones(1), 2.0 * n + 1.0, 4)
-    return log_weight(np.zeros(1), np.ones(1), density, n)
+    return log_scaled_weight(np.zeros(1), np.ones(1), density, n)
 
 
 def positive_zero(m, n):
@@ -333,7 +337,7 @@ def positive_zero(m, n):
         x, sqrt_q, density = bulk_from_centre(mm, n, TERMS, NEWTON)
     else:
         x, sqrt_q, density = bulk_from_top(np.array([float(k)]), n, TERMS, NEWTON)
-    return x[0], log_weight(x, sqrt_q, density, n)[0]
+    return x[0], log_scaled_weight(x, sqrt_q, density, n)[0]
 
 
 def nonzero_weights(n):

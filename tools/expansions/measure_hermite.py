@@ -1,6 +1,6 @@
 """The Hermite model against the high-precision reference, worst case per region.
 
-    tools/dev python3 tools/expansions/measure_hermite.py            # n = 1 .. 1000, samples to 3000
+    tools/dev python3 tools/expansions/measure_hermite.py            # every n to 1000, samples to 3000
     tools/dev python3 tools/expansions/measure_hermite.py --large    # sums and interlacing to 10^6
 
 Errors: nodes in ulps of the exact node (0 excluded: it is exact), plain
@@ -27,7 +27,7 @@ TINY = np.finfo(float).tiny
 
 
 def orders():
-    return list(range(1, 201)) + list(range(201, 1000, 7)) + [1000, 1500, 2000, 2500, 3000]
+    return list(range(1, 1001)) + [1500, 2000, 2500, 3000]
 
 
 def errors(n, steps=hermite.NEWTON):
@@ -54,7 +54,7 @@ def accuracy(steps):
                 for j in range(4):
                     if mine[j].max() > worst[r, j]:
                         worst[r, j], where[r][j] = mine[j].max(), n
-    print(f"Newton steps in the bulk: {steps}; orders 1..200, 201..999 step 7, 1000..3000 step 500")
+    print(f"Newton steps in the bulk: {steps}; every order 1..1000, 1500..3000 step 500")
     print(f"{'region':24} {'nodes':>12} {'w':>14} {'w at node':>14} {'log w':>12}   (worst ulps, at n)")
     for r, name in enumerate(hermite.REGIONS):
         cells = [f"{worst[r, j]:6.0f} ({where[r][j]})" for j in range(4)]
