@@ -23,16 +23,16 @@ import reference
 hermite = importlib.import_module("expansions.hermite")
 
 TINY = np.finfo(float).tiny
-NODE_ULPS = 8
+NODE_ULPS = 4
 # Above the 8 ulps the C++ rule is to meet: the worst are marched edge zeros
 # (the march carries phi_n' through up to 20 zeros); see the page.
 WEIGHT_AT_NODE_ULPS = 64
-LOG_WEIGHT_ULPS = 20
+LOG_WEIGHT_ULPS = 9
 
 # Orders chosen for the worst cases of the full measurement and the region
 # boundaries: the largest recurrence order, the first marched one, odd and
 # even, and the worst orders per region of measure_hermite.py.
-ORDERS = [1, 2, 3, 41, 42, 43, 44, 115, 313, 460, 474, 607]
+ORDERS = [1, 2, 3, 30, 42, 43, 44, 130, 147, 164, 313, 514, 719]
 
 
 @pytest.fixture(scope="module", params=ORDERS)

@@ -55,6 +55,7 @@ from . import hermite_coefficients as coef
 
 LOG_2_OVER_C2 = math.log(math.pi)  # log(2 / C^2)
 SHIFT = 600.0
+PI_HI, PI_LO = math.pi, 1.2246467991473532e-16  # pi = PI_HI + PI_LO to 2^-107
 
 
 def horner(coefficients, z):
@@ -93,16 +94,19 @@ def bulk_from_centre(m, n, terms, steps):
     lam (2 phi + sin 2 phi)/4 + corrections = (m - 1/2 + (n mod 2)/2) pi.
     Returns x, sqrt(q) = cos(phi) and the density correction sum_k c_k/lam^2k."""
     lam = 2.0 * n + 1.0
-    target = (m - 0.5 + 0.5 * (n % 2)) * math.pi
-    phi = target / lam  # 2 phi + sin 2 phi ~ 4 phi
+    multiple = m - 0.5 + 0.5 * (n % 2)
+    phi = multiple * math.pi / lam  # 2 phi + sin 2 phi ~ 4 phi
     for _ in range(steps):
         t, c = np.sin(phi), np.cos(phi)
         phase, density = corrections(t, c * c, lam, terms)
-        value = lam * (2.0 * phi + np.sin(2.0 * phi)) / 4.0 + phase - target
+        # lam phi / 2 - target in two parts, then lam sin(2 phi)/4 and the series.
+        value = minus_multiple_of_pi(*two_product(0.5 * lam, phi), multiple)
+        value = value + (lam * np.sin(2.0 * phi) / 4.0 + phase)
         phi = phi - value / (lam * c * c * (1.0 + density))
     t, c = np.sin(phi), np.cos(phi)
     _, density = corrections(t, c * c, lam, terms)
-    return math.sqrt(lam) * t, c, density
+    root_hi, root_lo = sqrt_parts(lam)
+    return root_hi * t + root_lo * t, c, density
 
 
 def bulk_from_top(k, n, terms, steps):
@@ -110,16 +114,21 @@ def bulk_from_top(k, n, terms, steps):
     lam (2 theta - sin 2 theta)/4 - corrections = (k - 1/4) pi. Returns x,
     sqrt(q) = sin(theta) and the density correction."""
     lam = 2.0 * n + 1.0
-    target = (k - 0.25) * math.pi
-    theta = np.cbrt(6.0 * 4.0 * target / lam) / 2.0  # z - sin z ~ z^3/6, z = 2 theta
+    multiple = k - 0.25
+    theta = np.cbrt(6.0 * 4.0 * multiple * math.pi / lam) / 2.0  # z - sin z ~ z^3/6, z = 2 theta
     for _ in range(steps):
         t, s = np.cos(theta), np.sin(theta)
         phase, density = corrections(t, s * s, lam, terms)
-        value = lam * z_minus_sin(2.0 * theta) / 4.0 - phase - target
+        value = minus_multiple_of_pi(*two_product(0.25 * lam, z_minus_sin(2.0 * theta)), multiple) - phase
         theta = theta - value / (lam * s * s * (1.0 + density))
     t, s = np.cos(theta), np.sin(theta)
     _, density = corrections(t, s * s, lam, terms)
-    return math.sqrt(lam) * t, s, density
+    # sqrt(nu) in two parts; near the top x = sqrt(nu) (1 - d), d = 2 sin^2(theta/2)
+    # small: three roundings (the root, the cosine, the product) cost 1.5 ulps.
+    d = 2.0 * np.sin(0.5 * theta) ** 2
+    root_hi, root_lo = sqrt_parts(lam)
+    near_top = (root_hi - root_hi * d) + root_lo * (1.0 - d)
+    return np.where(theta < 0.5, near_top, root_hi * t + root_lo * t), s, density
 
 
 def log_scaled_weight(x, sqrt_q, density, n):
@@ -129,13 +138,37 @@ def log_scaled_weight(x, sqrt_q, density, n):
     return LOG_2_OVER_C2 - np.log(math.sqrt(2.0 * n + 1.0) * sqrt_q * (1.0 + density))
 
 
+def two_product(a, b):
+    """a b = hi + lo exactly (Dekker's product; an fma in the C++ port)."""
+
+    def halves(v):
+        split = v * 134217729.0  # 2^27 + 1
+        high = split - (split - v)
+        return high, v - high
+
+    (a_hi, a_lo), (b_hi, b_lo) = halves(a), halves(b)
+    hi = a * b
+    return hi, ((a_hi * b_hi - hi) + a_hi * b_lo + a_lo * b_hi) + a_lo * b_lo
+
+
+def sqrt_parts(value):
+    """sqrt(value) = hi + lo to about 2^-105 relative."""
+    hi = math.sqrt(value)
+    square_hi, square_lo = two_product(hi, hi)
+    return hi, ((value - square_hi) - square_lo) / (2.0 * hi)
+
+
 def square(x):
-    """x^2 = hi + lo exactly (Dekker's product; an fma in the C++ port)."""
-    split = x * 134217729.0  # 2^27 + 1
-    high = split - (split - x)
-    low = x - high
-    hi = x * x
-    return hi, ((high * high - hi) + 2.0 * high * low) + low * low
+    """x^2 = hi + lo exactly."""
+    return two_product(x, x)
+
+
+def minus_multiple_of_pi(hi, lo, multiple):
+    """hi + lo - multiple pi, with multiple pi in two parts: the zeros' phase
+    targets are exact multiples of pi/4, and the rounding of the target alone
+    would move a zero by about an ulp."""
+    target_hi, target_lo = two_product(multiple, PI_HI)
+    return ((hi - target_hi) + (lo - target_lo)) - multiple * PI_LO
 
 
 def plain_weight(x, log_scaled):
@@ -171,7 +204,10 @@ EDGE_NEWTON = 5
 
 def taylor_step(x0, y, dy, h, nu):
     """phi and phi' at x0 + h from their values at x0, one Taylor series."""
-    a, h2 = x0 * x0 - nu, h * h
+    # x0^2 - nu from x0^2 = hi + lo exactly: hi - nu is exact (Sterbenz) near
+    # the turning point, where a rounded x0^2 would perturb nu by an ulp per step.
+    hi, lo = square(x0)
+    a, h2 = (hi - nu) + lo, h * h
     c = [y, dy * h, 0.0]  # c_j = y_j h^j; the third is set below
     c[2] = a * h2 * y / 2.0
     for j in range(1, EDGE_ORDER - 1):
@@ -204,19 +240,22 @@ def airy_start(k, n):
 
 def edge(n, x_start, slope_start, zeros):
     """The zeros above x_start (a zero with phi' = slope_start) up to the
-    largest, ascending, with phi_n' at each."""
+    largest, ascending, with phi_n' at each. Each march starts from phi and
+    phi' at the last zero as rounded to a double, phi there not quite 0:
+    restarting from 0 would move the phase by up to half an ulp per zero,
+    which adds up over the march (5 ulps at the top zero of n = 650)."""
     nu = 2.0 * n + 1.0
     xs, slopes = [], []
-    x0, dy0 = x_start, slope_start
+    x0, y0, dy0 = x_start, 0.0, slope_start
     for k in range(zeros, 0, -1):
         x = airy_start(k, n)
         for _ in range(EDGE_NEWTON):
-            y, dy = march(x0, 0.0, dy0, x, nu)
+            y, dy = march(x0, y0, dy0, x, nu)
             x -= y / dy
-        y, dy = march(x0, 0.0, dy0, x, nu)
+        y, dy = march(x0, y0, dy0, x, nu)
         xs.append(x)
         slopes.append(dy)
-        x0, dy0 = x, dy
+        x0, y0, dy0 = x, y, dy
     return np.array(xs), np.array(slopes)
 
 

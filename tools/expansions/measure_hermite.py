@@ -4,12 +4,11 @@
     tools/dev python3 tools/expansions/measure_hermite.py --large    # sums and interlacing to 10^6
 
 Errors: nodes in ulps of the exact node (0 excluded: it is exact), plain
-weights in ulps where the exact weight is a normal double, both as computed
-("w") and against the exact weight function at the computed node ("w at
-node", which removes the factor e^(-x^2) evaluated at a rounded node:
-w(x (1 + d)) = w(x) e^(-2 x^2 d), up to x^2 ~ 708 ulps per ulp of the node),
-and log weights in ulps of max(1, |log w|). NumPy's exp, log, sin and cos
-are part of what is measured.
+weights in ulps where the exact weight is a normal double (they carry the
+node's error times 2 x^2, up to some 1400 ulps per ulp of the node; the
+test compares them with the exact weight function at the computed node,
+which needs the exact node, not kept here), and log weights in ulps of
+max(1, |log w|). NumPy's exp, log, sin and cos are part of what is measured.
 """
 
 import argparse
@@ -31,34 +30,32 @@ def orders():
 
 
 def errors(n, steps=hermite.NEWTON):
-    """Per zero above 0 (ascending): region, node, weight, weight at node, log weight errors."""
+    """Per zero above 0 (ascending): region, node, weight and log weight errors."""
     x, w, log_w = (a[n // 2 + n % 2 :] for a in reference_cache.rule("hermite", n))
     xm, wm, log_wm = (a[n // 2 + n % 2 :] for a in hermite.gauss_hermite(n, steps))
     node = np.abs(xm - x) / np.spacing(x)
     normal = w >= TINY
     weight = np.where(normal, np.abs(wm - w) / np.spacing(np.where(normal, w, 1.0)), 0.0)
-    w_at_node = w * np.exp(-(xm - x) * (xm + x))
-    at_node = np.where(normal, np.abs(wm - w_at_node) / np.spacing(np.where(normal, w, 1.0)), 0.0)
     log = np.abs(log_wm - log_w) / np.spacing(np.maximum(1.0, np.abs(log_w)))
-    return hermite.regions(n), np.stack([node, weight, at_node, log])
+    return hermite.regions(n), np.stack([node, weight, log])
 
 
 def accuracy(steps):
-    worst = np.zeros((len(hermite.REGIONS), 4))
-    where = [[None] * 4 for _ in hermite.REGIONS]
+    worst = np.zeros((len(hermite.REGIONS), 3))
+    where = [[None] * 3 for _ in hermite.REGIONS]
     for n in orders():
         region, table = errors(n, steps)
         for r in range(len(hermite.REGIONS)):
             mine = table[:, region == r]
             if mine.size:
-                for j in range(4):
+                for j in range(3):
                     if mine[j].max() > worst[r, j]:
                         worst[r, j], where[r][j] = mine[j].max(), n
     print(f"Newton steps in the bulk: {steps}; every order 1..1000, 1500..3000 step 500")
-    print(f"{'region':24} {'nodes':>12} {'w':>14} {'w at node':>14} {'log w':>12}   (worst ulps, at n)")
+    print(f"{'region':24} {'nodes':>12} {'w':>14} {'log w':>12}   (worst ulps, at n)")
     for r, name in enumerate(hermite.REGIONS):
-        cells = [f"{worst[r, j]:6.0f} ({where[r][j]})" for j in range(4)]
-        print(f"{name:24} {cells[0]:>12} {cells[1]:>14} {cells[2]:>14} {cells[3]:>12}")
+        cells = [f"{worst[r, j]:6.0f} ({where[r][j]})" for j in range(3)]
+        print(f"{name:24} {cells[0]:>12} {cells[1]:>14} {cells[2]:>12}")
 
 
 def large():
