@@ -10,7 +10,8 @@ order lam^(2 - 2k) gives
 
 and c_k = N_k(t^2) / q^(3k). Its phase integral from 0 is
 int_0^t sqrt(q) c_k = t P_k(t^2) / q^(3k - 3/2), with P_k of degree 3k - 2 in
-t^2 found by matching the derivative (an ansatz solved exactly).
+t^2 found by matching the derivative (an ansatz solved exactly). Beside
+them, the first zeros of the Airy function Ai, the starts of the edge zeros.
 
     tools/dev python3 tools/expansions/derive_hermite.py [--check]
 """
@@ -19,12 +20,14 @@ import pathlib
 import subprocess
 import sys
 
+import mpmath
 import sympy as sp
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1]))
 from quadgen import generated_file  # noqa: E402
 
 TERMS = 4
+AIRY_ZEROS = 20  # the edge march of hermite.py starts its zeros from these
 OUTPUT = pathlib.Path(__file__).with_name("hermite_coefficients.py")
 t, e = sp.symbols("t e")
 q = 1 - t**2
@@ -90,6 +93,8 @@ def generate():
         + block("DENSITY_EXACT", numerators)
         + "\n"
         + block("PHASE_EXACT", phases)
+        + "\n# The first zeros of Ai, a_k < 0 (mpmath's airyaizero rounded to doubles).\n"
+        + f"AIRY_ZEROS = [{', '.join(repr(float(mpmath.airyaizero(k))) for k in range(1, AIRY_ZEROS + 1))}]\n"
         + "\nDENSITY = [[float(c) for c in row] for row in DENSITY_EXACT]\n"
         + "PHASE = [[float(c) for c in row] for row in PHASE_EXACT]\n"
     )

@@ -191,8 +191,9 @@ def plain_weight(x, log_scaled):
 # about each point x0, in substeps short enough that the series has no
 # cancellation, and each zero is found by Newton's method from its Airy-type
 # start: near the turning point lam (2 theta - sin 2 theta)/4 = (2/3)|a_k|^(3/2)
-# (Olver, ch. 11; a_k the k-th zero of Ai, DLMF 9.9, here mpmath's airyaizero
-# as a stand-in for the table and the large-k expansion DLMF 9.9.6 of the port).
+# (Olver, ch. 11; a_k the k-th zero of Ai, DLMF 9.9: mpmath's airyaizero,
+# rounded into hermite_coefficients.py by derive_hermite.py, stands in for the
+# port's table; DLMF 9.9.6 gives the large-k expansion, not needed for 20).
 # The work per zero is fixed: EDGE_NEWTON steps of EDGE_SUBSTEPS series of
 # EDGE_ORDER terms each, whatever n.
 
@@ -227,11 +228,9 @@ def march(x0, y, dy, x1, nu):
 
 
 def airy_start(k, n):
-    """theta of the k-th zero from the top at leading Airy order."""
-    import mpmath
-
+    """x of the k-th zero from the top at leading Airy order."""
     lam = 2.0 * n + 1.0
-    target = 2.0 / 3.0 * float(-mpmath.airyaizero(k)) ** 1.5
+    target = 2.0 / 3.0 * (-coef.AIRY_ZEROS[k - 1]) ** 1.5
     theta = np.cbrt(6.0 * 4.0 * target / lam) / 2.0
     for _ in range(6):
         theta -= (lam * z_minus_sin(np.array(2.0 * theta)) / 4.0 - target) / (lam * math.sin(theta) ** 2)
