@@ -282,6 +282,7 @@ def recurrence(x, n):
 
 
 def small(n, start):
+    """Zeros by Newton on the recurrence from start, and their log(w e^(x^2))."""
     x = start
     for _ in range(RECURRENCE_NEWTON):
         value, below = recurrence(x, n)
@@ -317,46 +318,50 @@ def regions(n):
 
 
 def positive_zeros(n, terms=TERMS, steps=NEWTON):
-    """The zeros above 0, ascending, and their log weights."""
+    """The zeros above 0, ascending, and their log(w e^(x^2))."""
     half = n // 2
     m = np.arange(1, half + 1, dtype=float)
     k = half + 1 - m  # the index from the top
     if n <= SMALL_N:
         start, _, _ = bulk_from_top(k, n, terms, steps)
         return small(n, start)
-    x, log_w = np.empty(half), np.empty(half)
+    x, log_scaled = np.empty(half), np.empty(half)
     inner = centre_side(m, n) & (k > EDGE_ZEROS)
     outer = ~inner & (k > EDGE_ZEROS)
     xi, sqi, deni = bulk_from_centre(m[inner], n, terms, steps)
     xo, sqo, deno = bulk_from_top(k[outer], n, terms, steps)
-    x[inner], log_w[inner] = xi, log_scaled_weight(xi, sqi, deni, n)
-    x[outer], log_w[outer] = xo, log_scaled_weight(xo, sqo, deno, n)
-    # phi_n' at the last bulk zero, C sqrt(psi_x), starts the march.
+    x[inner], log_scaled[inner] = xi, log_scaled_weight(xi, sqi, deni, n)
+    x[outer], log_scaled[outer] = xo, log_scaled_weight(xo, sqo, deno, n)
+    # The march starts at the last bulk zero with phi_n' = C sqrt(psi_x),
+    # psi_x = sqrt(nu q) (1 + density), C^2 = 2/pi (its own formulation's).
     last = half - EDGE_ZEROS - 1
-    xb, sqb, denb = bulk_from_top(np.array([EDGE_ZEROS + 1.0]), n, terms, steps)
-    slope = math.sqrt(2.0 / math.pi * math.sqrt(2.0 * n + 1.0) * sqb[0] * (1.0 + denb[0]))
-    xe, slopes = edge(n, x[last] if last >= 0 else xb[0], slope, EDGE_ZEROS)
+    if inner[last]:
+        _, sqrt_q, density = bulk_from_centre(m[last : last + 1], n, terms, steps)
+    else:
+        _, sqrt_q, density = bulk_from_top(k[last : last + 1], n, terms, steps)
+    slope = math.sqrt(2.0 / math.pi * math.sqrt(2.0 * n + 1.0) * sqrt_q[0] * (1.0 + density[0]))
+    xe, slopes = edge(n, x[last], slope, EDGE_ZEROS)
     x[last + 1 :] = xe
-    log_w[last + 1 :] = math.log(2.0) - 2.0 * np.log(np.abs(slopes))  # log(w e^(x^2))
-    return x, log_w
+    log_scaled[last + 1 :] = math.log(2.0) - 2.0 * np.log(np.abs(slopes))
+    return x, log_scaled
 
 
 def gauss_hermite(n, steps=NEWTON):
     """Nodes ascending, weights and log weights of the n-point rule, exactly
     antisymmetric, the centre of an odd rule exactly 0."""
-    x_pos, log_w_pos = positive_zeros(n, TERMS, steps)
-    centre_x, centre_log_w = np.array([]), np.array([])
+    x_pos, scaled_pos = positive_zeros(n, TERMS, steps)
+    centre_x, centre_scaled = np.array([]), np.array([])
     if n % 2:
         centre_x = np.array([0.0])
-        centre_log_w = centre_log_scaled_weight(n)
+        centre_scaled = centre_log_scaled_weight(n)
     x = np.concatenate([-x_pos[::-1], centre_x, x_pos])
-    log_scaled = np.concatenate([log_w_pos[::-1], centre_log_w, log_w_pos])
+    log_scaled = np.concatenate([scaled_pos[::-1], centre_scaled, scaled_pos])
     return x, plain_weight(x, log_scaled), log_scaled - x * x
 
 
 def centre_log_scaled_weight(n):
-    """log w at x = 0 for odd n: the bulk formula at phi = 0 (from the
-    recurrence for small n)."""
+    """log w (= log(w e^(x^2))) at x = 0 for odd n: the bulk formula at
+    phi = 0 (the recurrence for small n)."""
     if n <= SMALL_N:
         return small(n, np.array([0.0]))[1]
     _, density = corrections(np.zeros(1), np.ones(1), 2.0 * n + 1.0, 4)
