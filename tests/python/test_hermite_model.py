@@ -32,7 +32,7 @@ LOG_WEIGHT_ULPS = 9
 # Orders chosen for the worst cases of the full measurement and the region
 # boundaries: the largest recurrence order, the first marched one, odd and
 # even, and the worst orders per region of measure_hermite.py.
-ORDERS = [1, 2, 3, 30, 42, 43, 44, 130, 147, 164, 313, 514, 719]
+ORDERS = [1, 2, 3, 30, 42, 43, 44, 122, 130, 147, 208, 313, 422, 514, 633]
 
 
 @pytest.fixture(scope="module", params=ORDERS)

@@ -304,7 +304,7 @@ def centre_side(m, n):
 
 REGIONS = ("recurrence", "bulk from the centre", "bulk from the top", "edge")
 TERMS = 4
-NEWTON = 5  # Newton steps in the bulk from target/lam; 4 leave 27 ulps (--steps 4)
+NEWTON = 4  # Newton steps in the bulk from its crude start; 3 leave 10^6 ulps near the top (--steps 3)
 
 
 def regions(n):
