@@ -54,7 +54,7 @@ import numpy as np
 from . import hermite_coefficients as coef
 
 LOG_2_OVER_C2 = math.log(math.pi)  # log(2 / C^2)
-SHIFT = 600.0
+SHIFT = 600.0  # e^(-x^2) = e^(-(x^2 - SHIFT)) e^(-SHIFT) near underflow (plain_weight)
 PI_HI, PI_LO = math.pi, 1.2246467991473532e-16  # pi = PI_HI + PI_LO to 2^-107
 
 
