@@ -104,14 +104,14 @@ static const struct form_case form_cases[] = {
      WHOLE_RULES},
     {"Gauss-Chebyshev", QUORIX_GAUSS_CHEBYSHEV, QUORIX_FORM_INTERVAL, QUORIX_FAST, cxx_chebyshev_interval,
      WHOLE_RULES},
-    {"Gauss-Chebyshev", QUORIX_GAUSS_CHEBYSHEV, QUORIX_FORM_X, QUORIX_CORRECTLY_ROUNDED, cxx_chebyshev_cr_x,
+    {"Gauss-Chebyshev", QUORIX_GAUSS_CHEBYSHEV, QUORIX_FORM_X, QUORIX_CORRECTLY_ROUNDED, cxx_chebyshev_x,
      WHOLE_RULES},
     {"Gauss-Chebyshev", QUORIX_GAUSS_CHEBYSHEV, QUORIX_FORM_ANGLE, QUORIX_CORRECTLY_ROUNDED,
-     cxx_chebyshev_cr_angle, ANY_ORDER},
+     cxx_chebyshev_angle, ANY_ORDER},
     {"Gauss-Chebyshev", QUORIX_GAUSS_CHEBYSHEV, QUORIX_FORM_END_ANGLE, QUORIX_CORRECTLY_ROUNDED,
-     cxx_chebyshev_cr_end_angle, WHOLE_RULES},
+     cxx_chebyshev_end_angle, WHOLE_RULES},
     {"Gauss-Chebyshev", QUORIX_GAUSS_CHEBYSHEV, QUORIX_FORM_INTERVAL, QUORIX_CORRECTLY_ROUNDED,
-     cxx_chebyshev_cr_interval, WHOLE_RULES},
+     cxx_chebyshev_interval, WHOLE_RULES},
 };
 
 /* Orders of every region: the smallest rules, the tables (up to 100), the
@@ -172,7 +172,8 @@ static void check_slice(const struct form_case* c, int32_t kind, uint64_t n, str
     exit(2);
   }
   const quorix_family_params family = {.family = c->family, .kind = kind};
-  c->expected(kind, n, s.first, s.count, interval_a, interval_b, expected_nodes, expected_weights);
+  c->expected(kind, c->accuracy, n, s.first, s.count, interval_a, interval_b, expected_nodes,
+              expected_weights);
 
   /* The slice, and the whole rule through its own entry point. */
   for (int whole = 0; whole <= (s.first == 0 && s.count == n); ++whole) {

@@ -64,6 +64,10 @@ quorix_node NodeOf(std::uint64_t n, std::uint64_t k) {
   return {p.theta, p.weight, p.x()};
 }
 
+Accuracy AccuracyOf(quorix_accuracy accuracy) {
+  return accuracy == QUORIX_CORRECTLY_ROUNDED ? Accuracy::kCorrectlyRounded : Accuracy::kFast;
+}
+
 // The C++ family of Chebyshev kind 1..4.
 Family ChebyshevOf(std::int32_t kind) {
   constexpr Family kKinds[] = {Family::kChebyshevFirst, Family::kChebyshevSecond, Family::kChebyshevThird,
@@ -117,106 +121,90 @@ void ChebyshevInterval(std::int32_t kind, Accuracy accuracy, std::uint64_t n, st
 
 extern "C" {
 
-void cxx_legendre_x(int32_t, uint64_t n, uint64_t first, uint64_t count, double, double, double* nodes,
-                    double* w) {
+void cxx_legendre_x(int32_t, quorix_accuracy, uint64_t n, uint64_t first, uint64_t count, double, double,
+                    double* nodes, double* w) {
   quorix::roots_legendre_slice(n, first, count, nodes, w);
 }
-void cxx_legendre_angle(int32_t, uint64_t n, uint64_t first, uint64_t count, double, double, double* nodes,
-                        double* w) {
+void cxx_legendre_angle(int32_t, quorix_accuracy, uint64_t n, uint64_t first, uint64_t count, double, double,
+                        double* nodes, double* w) {
   quorix::legendre_angles_slice(n, first, count, nodes, w);
 }
-void cxx_legendre_end_angle(int32_t, uint64_t n, uint64_t first, uint64_t count, double, double,
-                            double* nodes, double* w) {
+void cxx_legendre_end_angle(int32_t, quorix_accuracy, uint64_t n, uint64_t first, uint64_t count, double,
+                            double, double* nodes, double* w) {
   quorix::legendre_end_angles_slice(n, first, count, nodes, w);
 }
-void cxx_legendre_interval(int32_t, uint64_t n, uint64_t first, uint64_t count, double a, double b,
-                           double* nodes, double* w) {
+void cxx_legendre_interval(int32_t, quorix_accuracy, uint64_t n, uint64_t first, uint64_t count, double a,
+                           double b, double* nodes, double* w) {
   quorix::gauss_legendre_slice(n, first, count, a, b, nodes, w);
 }
-void cxx_legendre_cr_x(int32_t, uint64_t n, uint64_t first, uint64_t count, double, double, double* nodes,
-                       double* w) {
+void cxx_legendre_cr_x(int32_t, quorix_accuracy, uint64_t n, uint64_t first, uint64_t count, double, double,
+                       double* nodes, double* w) {
   quorix::roots_legendre_correctly_rounded_slice(n, first, count, nodes, w);
 }
-void cxx_legendre_cr_angle(int32_t, uint64_t n, uint64_t first, uint64_t count, double, double, double* nodes,
-                           double* w) {
+void cxx_legendre_cr_angle(int32_t, quorix_accuracy, uint64_t n, uint64_t first, uint64_t count, double,
+                           double, double* nodes, double* w) {
   quorix::legendre_angles_correctly_rounded_slice(n, first, count, nodes, w);
 }
-void cxx_legendre_cr_end_angle(int32_t, uint64_t n, uint64_t first, uint64_t count, double, double,
-                               double* nodes, double* w) {
+void cxx_legendre_cr_end_angle(int32_t, quorix_accuracy, uint64_t n, uint64_t first, uint64_t count, double,
+                               double, double* nodes, double* w) {
   quorix::legendre_end_angles_correctly_rounded_slice(n, first, count, nodes, w);
 }
-void cxx_legendre_cr_interval(int32_t, uint64_t n, uint64_t first, uint64_t count, double a, double b,
-                              double* nodes, double* w) {
+void cxx_legendre_cr_interval(int32_t, quorix_accuracy, uint64_t n, uint64_t first, uint64_t count, double a,
+                              double b, double* nodes, double* w) {
   MappedWhole(n, n / 2, first, count, a, b, nodes, w, LegendreEndAnglesCorrectlyRounded);
 }
 
-void cxx_lobatto_x(int32_t, uint64_t n, uint64_t first, uint64_t count, double, double, double* nodes,
-                   double* w) {
+void cxx_lobatto_x(int32_t, quorix_accuracy, uint64_t n, uint64_t first, uint64_t count, double, double,
+                   double* nodes, double* w) {
   SliceOfRule(first, count, quorix::roots_lobatto(n), nodes, w);
 }
-void cxx_lobatto_angle(int32_t, uint64_t n, uint64_t first, uint64_t count, double, double, double* nodes,
-                       double* w) {
+void cxx_lobatto_angle(int32_t, quorix_accuracy, uint64_t n, uint64_t first, uint64_t count, double, double,
+                       double* nodes, double* w) {
   AnglesOfPairs<quorix::LobattoPair>(n, first, count, nodes, w);
 }
-void cxx_lobatto_end_angle(int32_t, uint64_t n, uint64_t first, uint64_t count, double, double, double* nodes,
-                           double* w) {
+void cxx_lobatto_end_angle(int32_t, quorix_accuracy, uint64_t n, uint64_t first, uint64_t count, double,
+                           double, double* nodes, double* w) {
   SliceOfWhole(n, first, count, nodes, w,
                [n](double* phi, double* weights) { quorix::lobatto_end_angles(n, phi, weights); });
 }
-void cxx_lobatto_interval(int32_t, uint64_t n, uint64_t first, uint64_t count, double a, double b,
-                          double* nodes, double* w) {
+void cxx_lobatto_interval(int32_t, quorix_accuracy, uint64_t n, uint64_t first, uint64_t count, double a,
+                          double b, double* nodes, double* w) {
   MappedWhole(n, n / 2, first, count, a, b, nodes, w, quorix::lobatto_end_angles);
 }
 
-void cxx_radau_x(int32_t, uint64_t n, uint64_t first, uint64_t count, double, double, double* nodes,
-                 double* w) {
+void cxx_radau_x(int32_t, quorix_accuracy, uint64_t n, uint64_t first, uint64_t count, double, double,
+                 double* nodes, double* w) {
   SliceOfRule(first, count, quorix::roots_radau(n), nodes, w);
 }
-void cxx_radau_angle(int32_t, uint64_t n, uint64_t first, uint64_t count, double, double, double* nodes,
-                     double* w) {
+void cxx_radau_angle(int32_t, quorix_accuracy, uint64_t n, uint64_t first, uint64_t count, double, double,
+                     double* nodes, double* w) {
   AnglesOfPairs<quorix::RadauPair>(n, first, count, nodes, w);
 }
-void cxx_radau_end_angle(int32_t, uint64_t n, uint64_t first, uint64_t count, double, double, double* nodes,
-                         double* w) {
+void cxx_radau_end_angle(int32_t, quorix_accuracy, uint64_t n, uint64_t first, uint64_t count, double, double,
+                         double* nodes, double* w) {
   SliceOfWhole(n, first, count, nodes, w,
                [n](double* phi, double* weights) { quorix::radau_end_angles(n, phi, weights); });
 }
-void cxx_radau_interval(int32_t, uint64_t n, uint64_t first, uint64_t count, double a, double b,
-                        double* nodes, double* w) {
+void cxx_radau_interval(int32_t, quorix_accuracy, uint64_t n, uint64_t first, uint64_t count, double a,
+                        double b, double* nodes, double* w) {
   MappedWhole(n, (n + 1) / 2, first, count, a, b, nodes, w, quorix::radau_end_angles);
 }
 
-void cxx_chebyshev_x(int32_t kind, uint64_t n, uint64_t first, uint64_t count, double, double, double* nodes,
-                     double* w) {
-  ChebyshevX(kind, Accuracy::kFast, n, first, count, nodes, w);
+void cxx_chebyshev_x(int32_t kind, quorix_accuracy accuracy, uint64_t n, uint64_t first, uint64_t count,
+                     double, double, double* nodes, double* w) {
+  ChebyshevX(kind, AccuracyOf(accuracy), n, first, count, nodes, w);
 }
-void cxx_chebyshev_angle(int32_t kind, uint64_t n, uint64_t first, uint64_t count, double, double,
-                         double* nodes, double* w) {
-  ChebyshevAngles(kind, Accuracy::kFast, n, first, count, nodes, w);
+void cxx_chebyshev_angle(int32_t kind, quorix_accuracy accuracy, uint64_t n, uint64_t first, uint64_t count,
+                         double, double, double* nodes, double* w) {
+  ChebyshevAngles(kind, AccuracyOf(accuracy), n, first, count, nodes, w);
 }
-void cxx_chebyshev_end_angle(int32_t kind, uint64_t n, uint64_t first, uint64_t count, double, double,
-                             double* nodes, double* w) {
-  ChebyshevEndAngleSlice(kind, Accuracy::kFast, n, first, count, nodes, w);
+void cxx_chebyshev_end_angle(int32_t kind, quorix_accuracy accuracy, uint64_t n, uint64_t first,
+                             uint64_t count, double, double, double* nodes, double* w) {
+  ChebyshevEndAngleSlice(kind, AccuracyOf(accuracy), n, first, count, nodes, w);
 }
-void cxx_chebyshev_interval(int32_t kind, uint64_t n, uint64_t first, uint64_t count, double a, double b,
-                            double* nodes, double* w) {
-  ChebyshevInterval(kind, Accuracy::kFast, n, first, count, a, b, nodes, w);
-}
-void cxx_chebyshev_cr_x(int32_t kind, uint64_t n, uint64_t first, uint64_t count, double, double,
-                        double* nodes, double* w) {
-  ChebyshevX(kind, Accuracy::kCorrectlyRounded, n, first, count, nodes, w);
-}
-void cxx_chebyshev_cr_angle(int32_t kind, uint64_t n, uint64_t first, uint64_t count, double, double,
-                            double* nodes, double* w) {
-  ChebyshevAngles(kind, Accuracy::kCorrectlyRounded, n, first, count, nodes, w);
-}
-void cxx_chebyshev_cr_end_angle(int32_t kind, uint64_t n, uint64_t first, uint64_t count, double, double,
-                                double* nodes, double* w) {
-  ChebyshevEndAngleSlice(kind, Accuracy::kCorrectlyRounded, n, first, count, nodes, w);
-}
-void cxx_chebyshev_cr_interval(int32_t kind, uint64_t n, uint64_t first, uint64_t count, double a, double b,
-                               double* nodes, double* w) {
-  ChebyshevInterval(kind, Accuracy::kCorrectlyRounded, n, first, count, a, b, nodes, w);
+void cxx_chebyshev_interval(int32_t kind, quorix_accuracy accuracy, uint64_t n, uint64_t first,
+                            uint64_t count, double a, double b, double* nodes, double* w) {
+  ChebyshevInterval(kind, AccuracyOf(accuracy), n, first, count, a, b, nodes, w);
 }
 
 quorix_node cxx_gl_pair(int32_t, uint64_t n, uint64_t k) { return NodeOf<quorix::GLPair>(n, k); }

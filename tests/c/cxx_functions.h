@@ -15,73 +15,66 @@ extern "C" {
 
 /* Elements [first, first + count) of the n-point rule in one form into
  * nodes[0..count) and w[0..count); a and b are the interval of the mapped
- * forms, kind the Chebyshev kind 1..4 (unused by the other families). */
-typedef void (*cxx_slice)(int32_t kind, uint64_t n, uint64_t first, uint64_t count, double a, double b,
-                          double* nodes, double* w);
+ * forms, kind the Chebyshev kind 1..4 and accuracy the one asked of the
+ * Chebyshev rules (the other families have a function per accuracy). */
+typedef void (*cxx_slice)(int32_t kind, quorix_accuracy accuracy, uint64_t n, uint64_t first, uint64_t count,
+                          double a, double b, double* nodes, double* w);
 
 /* Gauss-Legendre: the C++ slice functions of each form (gauss_legendre_slice
  * for the interval), and for the correctly rounded interval the correctly
  * rounded end angles of the whole rule mapped by map_end_angles. */
-void cxx_legendre_x(int32_t kind, uint64_t n, uint64_t first, uint64_t count, double a, double b,
-                    double* nodes, double* w);
-void cxx_legendre_angle(int32_t kind, uint64_t n, uint64_t first, uint64_t count, double a, double b,
-                        double* nodes, double* w);
-void cxx_legendre_end_angle(int32_t kind, uint64_t n, uint64_t first, uint64_t count, double a, double b,
-                            double* nodes, double* w);
-void cxx_legendre_interval(int32_t kind, uint64_t n, uint64_t first, uint64_t count, double a, double b,
-                           double* nodes, double* w);
-void cxx_legendre_cr_x(int32_t kind, uint64_t n, uint64_t first, uint64_t count, double a, double b,
-                       double* nodes, double* w);
-void cxx_legendre_cr_angle(int32_t kind, uint64_t n, uint64_t first, uint64_t count, double a, double b,
-                           double* nodes, double* w);
-void cxx_legendre_cr_end_angle(int32_t kind, uint64_t n, uint64_t first, uint64_t count, double a, double b,
-                               double* nodes, double* w);
-void cxx_legendre_cr_interval(int32_t kind, uint64_t n, uint64_t first, uint64_t count, double a, double b,
-                              double* nodes, double* w);
+void cxx_legendre_x(int32_t kind, quorix_accuracy accuracy, uint64_t n, uint64_t first, uint64_t count,
+                    double a, double b, double* nodes, double* w);
+void cxx_legendre_angle(int32_t kind, quorix_accuracy accuracy, uint64_t n, uint64_t first, uint64_t count,
+                        double a, double b, double* nodes, double* w);
+void cxx_legendre_end_angle(int32_t kind, quorix_accuracy accuracy, uint64_t n, uint64_t first,
+                            uint64_t count, double a, double b, double* nodes, double* w);
+void cxx_legendre_interval(int32_t kind, quorix_accuracy accuracy, uint64_t n, uint64_t first, uint64_t count,
+                           double a, double b, double* nodes, double* w);
+void cxx_legendre_cr_x(int32_t kind, quorix_accuracy accuracy, uint64_t n, uint64_t first, uint64_t count,
+                       double a, double b, double* nodes, double* w);
+void cxx_legendre_cr_angle(int32_t kind, quorix_accuracy accuracy, uint64_t n, uint64_t first, uint64_t count,
+                           double a, double b, double* nodes, double* w);
+void cxx_legendre_cr_end_angle(int32_t kind, quorix_accuracy accuracy, uint64_t n, uint64_t first,
+                               uint64_t count, double a, double b, double* nodes, double* w);
+void cxx_legendre_cr_interval(int32_t kind, quorix_accuracy accuracy, uint64_t n, uint64_t first,
+                              uint64_t count, double a, double b, double* nodes, double* w);
 
 /* Gauss-Lobatto and Gauss-Radau: x from the whole rule (roots_lobatto(n),
  * roots_radau(n)), the angle from the single nodes (LobattoPair,
  * RadauPair), the end angle from the whole end-angle rule, the interval
  * from the whole end-angle rule mapped by map_end_angles. The whole-rule
  * references hold the rule in memory: orders up to some 10^7. */
-void cxx_lobatto_x(int32_t kind, uint64_t n, uint64_t first, uint64_t count, double a, double b,
-                   double* nodes, double* w);
-void cxx_lobatto_angle(int32_t kind, uint64_t n, uint64_t first, uint64_t count, double a, double b,
-                       double* nodes, double* w);
-void cxx_lobatto_end_angle(int32_t kind, uint64_t n, uint64_t first, uint64_t count, double a, double b,
-                           double* nodes, double* w);
-void cxx_lobatto_interval(int32_t kind, uint64_t n, uint64_t first, uint64_t count, double a, double b,
-                          double* nodes, double* w);
-void cxx_radau_x(int32_t kind, uint64_t n, uint64_t first, uint64_t count, double a, double b, double* nodes,
-                 double* w);
-void cxx_radau_angle(int32_t kind, uint64_t n, uint64_t first, uint64_t count, double a, double b,
-                     double* nodes, double* w);
-void cxx_radau_end_angle(int32_t kind, uint64_t n, uint64_t first, uint64_t count, double a, double b,
-                         double* nodes, double* w);
-void cxx_radau_interval(int32_t kind, uint64_t n, uint64_t first, uint64_t count, double a, double b,
-                        double* nodes, double* w);
+void cxx_lobatto_x(int32_t kind, quorix_accuracy accuracy, uint64_t n, uint64_t first, uint64_t count,
+                   double a, double b, double* nodes, double* w);
+void cxx_lobatto_angle(int32_t kind, quorix_accuracy accuracy, uint64_t n, uint64_t first, uint64_t count,
+                       double a, double b, double* nodes, double* w);
+void cxx_lobatto_end_angle(int32_t kind, quorix_accuracy accuracy, uint64_t n, uint64_t first, uint64_t count,
+                           double a, double b, double* nodes, double* w);
+void cxx_lobatto_interval(int32_t kind, quorix_accuracy accuracy, uint64_t n, uint64_t first, uint64_t count,
+                          double a, double b, double* nodes, double* w);
+void cxx_radau_x(int32_t kind, quorix_accuracy accuracy, uint64_t n, uint64_t first, uint64_t count, double a,
+                 double b, double* nodes, double* w);
+void cxx_radau_angle(int32_t kind, quorix_accuracy accuracy, uint64_t n, uint64_t first, uint64_t count,
+                     double a, double b, double* nodes, double* w);
+void cxx_radau_end_angle(int32_t kind, quorix_accuracy accuracy, uint64_t n, uint64_t first, uint64_t count,
+                         double a, double b, double* nodes, double* w);
+void cxx_radau_interval(int32_t kind, quorix_accuracy accuracy, uint64_t n, uint64_t first, uint64_t count,
+                        double a, double b, double* nodes, double* w);
 
-/* Gauss-Chebyshev of the kind, fast and correctly rounded (cr): x from the
- * whole rule (family_rule), the angle from the single nodes (family_node,
+/* Gauss-Chebyshev of the kind and accuracy: x from the whole rule
+ * (family_rule), the angle from the single nodes (family_node,
  * family_node_correctly_rounded), the end angle from the whole end-angle
  * rule (family_slice of [0, n)), the interval from that mapped by
  * map_end_angles at family_split. */
-void cxx_chebyshev_x(int32_t kind, uint64_t n, uint64_t first, uint64_t count, double a, double b,
-                     double* nodes, double* w);
-void cxx_chebyshev_angle(int32_t kind, uint64_t n, uint64_t first, uint64_t count, double a, double b,
-                         double* nodes, double* w);
-void cxx_chebyshev_end_angle(int32_t kind, uint64_t n, uint64_t first, uint64_t count, double a, double b,
-                             double* nodes, double* w);
-void cxx_chebyshev_interval(int32_t kind, uint64_t n, uint64_t first, uint64_t count, double a, double b,
-                            double* nodes, double* w);
-void cxx_chebyshev_cr_x(int32_t kind, uint64_t n, uint64_t first, uint64_t count, double a, double b,
-                        double* nodes, double* w);
-void cxx_chebyshev_cr_angle(int32_t kind, uint64_t n, uint64_t first, uint64_t count, double a, double b,
-                            double* nodes, double* w);
-void cxx_chebyshev_cr_end_angle(int32_t kind, uint64_t n, uint64_t first, uint64_t count, double a, double b,
-                                double* nodes, double* w);
-void cxx_chebyshev_cr_interval(int32_t kind, uint64_t n, uint64_t first, uint64_t count, double a, double b,
-                               double* nodes, double* w);
+void cxx_chebyshev_x(int32_t kind, quorix_accuracy accuracy, uint64_t n, uint64_t first, uint64_t count,
+                     double a, double b, double* nodes, double* w);
+void cxx_chebyshev_angle(int32_t kind, quorix_accuracy accuracy, uint64_t n, uint64_t first, uint64_t count,
+                         double a, double b, double* nodes, double* w);
+void cxx_chebyshev_end_angle(int32_t kind, quorix_accuracy accuracy, uint64_t n, uint64_t first,
+                             uint64_t count, double a, double b, double* nodes, double* w);
+void cxx_chebyshev_interval(int32_t kind, quorix_accuracy accuracy, uint64_t n, uint64_t first,
+                            uint64_t count, double a, double b, double* nodes, double* w);
 
 /* Node k of the n-point rule: theta and weight of the C++ single node, x
  * its QuadPair::x() (the correctly rounded node: its own x). */
