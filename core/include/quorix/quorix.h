@@ -149,10 +149,11 @@ enum {
    *   kind 2 (second, U_n)  (1 - x^2)^(1/2)
    *   kind 3 (third, V_n)   ((1 + x)/(1 - x))^(1/2)
    *   kind 4 (fourth, W_n)  ((1 - x)/(1 + x))^(1/2)
-   * The nodes and weights have closed forms (docs/families.md), and every
-   * value is correctly rounded in both accuracies. The rules of the first
-   * two kinds are symmetric; the fourth kind's is the third's reflected,
-   * x -> -x. */
+   * The nodes and weights have closed forms (docs/families.md); in the x,
+   * angle and end-angle forms every value is correctly rounded in both
+   * accuracies (the x of a fast single node is cos(theta), as for every
+   * family: see quorix_node). The rules of the first two kinds are
+   * symmetric; the fourth kind's is the third's reflected, x -> -x. */
   QUORIX_GAUSS_CHEBYSHEV = 4
 };
 
