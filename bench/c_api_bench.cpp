@@ -2,10 +2,7 @@
 // (C++ first, then C) so that both run under the same load: single nodes
 // with their x (the C node carries x = cos(theta); the C++ one is asked for
 // it), where the difference is the cost of the checks and the family lookup,
-// and slices of n = 10^6 on one thread and on all of them. A Gauss-Lobatto
-// x slice has no C++ function; the C layer composes it from the end angles
-// (one more cosine per element), and it is timed beside the C++ whole rule
-// roots_lobatto(n, x, w), which takes one cosine per mirror pair. Times are
+// and slices of n = 10^6 on one thread and on all of them. Times are
 // wall-clock (UseRealTime); the counter per_node is the time divided by the
 // nodes computed.
 #include <benchmark/benchmark.h>
@@ -14,6 +11,7 @@
 #include <vector>
 
 #include "bench_teams.hpp"
+#include "quorix/family.hpp"
 #include "quorix/quorix.h"
 #include "quorix/quorix.hpp"
 
@@ -28,6 +26,7 @@ constexpr std::int64_t kSliceOrder = 1000000;
 
 const quorix_family_params kLegendre = {QUORIX_GAUSS_LEGENDRE, 0, 0.0, 0.0};
 const quorix_family_params kLobatto = {QUORIX_GAUSS_LOBATTO, 0, 0.0, 0.0};
+const quorix_family_params kChebyshevThird = {QUORIX_GAUSS_CHEBYSHEV, 3, 0.0, 0.0};
 
 // Nodes k = 1 .. kNodeOrder in turn, one per iteration.
 template <class Node>
@@ -39,10 +38,9 @@ void TimeNodes(benchmark::State& state, const Node& node) {
   }
 }
 
-template <quorix::QuadPair (*pair)(std::uint64_t, std::uint64_t)>
-void BM_CxxNode(benchmark::State& state) {
-  TimeNodes(state, [](std::uint64_t k) {
-    const quorix::QuadPair p = pair(kNodeOrder, k);
+void BM_CxxNode(benchmark::State& state, quorix::Family family) {
+  TimeNodes(state, [family](std::uint64_t k) {
+    const quorix::QuadPair p = quorix::family_node(family, kNodeOrder, k);
     return quorix_node{p.theta, p.weight, p.x()};
   });
 }
@@ -70,17 +68,10 @@ void TimeSlice(benchmark::State& state, const Fill& fill) {
   PerNode(state, n - 1);
 }
 
-void BM_CxxLegendreSlice(benchmark::State& state) {
-  TimeSlice(state,
-            [](std::uint64_t n, double* x, double* w) { quorix::roots_legendre_slice(n, 1, n - 1, x, w); });
-}
-void BM_CxxLobattoEndAngleSlice(benchmark::State& state) {
-  TimeSlice(state, [](std::uint64_t n, double* phi, double* w) {
-    quorix::lobatto_end_angles_slice(n, 1, n - 1, phi, w);
+void BM_CxxSlice(benchmark::State& state, quorix::Family family, quorix::Form form) {
+  TimeSlice(state, [family, form](std::uint64_t n, double* nodes, double* w) {
+    quorix::family_slice(family, n, 1, n - 1, form, quorix::Accuracy::kFast, nodes, w, 0.0, 1.0);
   });
-}
-void BM_CxxLobattoWholeRule(benchmark::State& state) {
-  TimeSlice(state, [](std::uint64_t n, double* x, double* w) { quorix::roots_lobatto(n, x, w); });
 }
 void BM_CSlice(benchmark::State& state, const quorix_family_params* family, quorix_form form) {
   TimeSlice(state, [family, form](std::uint64_t n, double* nodes, double* w) {
@@ -95,26 +86,40 @@ benchmark::internal::Benchmark* Slice(benchmark::internal::Benchmark* b, int thr
       ->Unit(benchmark::kMicrosecond);
 }
 
+// The pairs of slices timed: family, form, and their names.
+struct SlicePair {
+  quorix::Family family;
+  quorix::Form form;
+  const quorix_family_params* c_family;
+  quorix_form c_form;
+  const char* cxx_name;
+  const char* c_name;
+};
+
+constexpr SlicePair kSlicePairs[] = {
+    {quorix::Family::kLegendre, quorix::Form::kX, &kLegendre, QUORIX_FORM_X, "BM_CApiSlice/cxx/legendre_x",
+     "BM_CApiSlice/c/legendre_x"},
+    {quorix::Family::kLobatto, quorix::Form::kEndAngle, &kLobatto, QUORIX_FORM_END_ANGLE,
+     "BM_CApiSlice/cxx/lobatto_end_angle", "BM_CApiSlice/c/lobatto_end_angle"},
+    {quorix::Family::kLobatto, quorix::Form::kX, &kLobatto, QUORIX_FORM_X, "BM_CApiSlice/cxx/lobatto_x",
+     "BM_CApiSlice/c/lobatto_x"},
+    {quorix::Family::kChebyshevThird, quorix::Form::kX, &kChebyshevThird, QUORIX_FORM_X,
+     "BM_CApiSlice/cxx/chebyshev_third_x", "BM_CApiSlice/c/chebyshev_third_x"},
+};
+
 const bool kRegistered = [] {
-  benchmark::RegisterBenchmark("BM_CApiNode/cxx/GLPair", BM_CxxNode<quorix::GLPair>);
+  benchmark::RegisterBenchmark("BM_CApiNode/cxx/legendre", BM_CxxNode, quorix::Family::kLegendre);
   benchmark::RegisterBenchmark("BM_CApiNode/c/legendre", BM_CNode, &kLegendre);
-  benchmark::RegisterBenchmark("BM_CApiNode/cxx/LobattoPair", BM_CxxNode<quorix::LobattoPair>);
+  benchmark::RegisterBenchmark("BM_CApiNode/cxx/lobatto", BM_CxxNode, quorix::Family::kLobatto);
   benchmark::RegisterBenchmark("BM_CApiNode/c/lobatto", BM_CNode, &kLobatto);
+  benchmark::RegisterBenchmark("BM_CApiNode/cxx/chebyshev_third", BM_CxxNode,
+                               quorix::Family::kChebyshevThird);
+  benchmark::RegisterBenchmark("BM_CApiNode/c/chebyshev_third", BM_CNode, &kChebyshevThird);
   for (const int threads : TeamSizes()) {
-    Slice(benchmark::RegisterBenchmark("BM_CApiSlice/cxx/roots_legendre_slice", BM_CxxLegendreSlice),
-          threads);
-    Slice(benchmark::RegisterBenchmark("BM_CApiSlice/c/legendre_x", BM_CSlice, &kLegendre, QUORIX_FORM_X),
-          threads);
-    Slice(
-        benchmark::RegisterBenchmark("BM_CApiSlice/cxx/lobatto_end_angles_slice", BM_CxxLobattoEndAngleSlice),
-        threads);
-    Slice(benchmark::RegisterBenchmark("BM_CApiSlice/c/lobatto_end_angle", BM_CSlice, &kLobatto,
-                                       QUORIX_FORM_END_ANGLE),
-          threads);
-    Slice(benchmark::RegisterBenchmark("BM_CApiSlice/cxx/roots_lobatto_whole", BM_CxxLobattoWholeRule),
-          threads);
-    Slice(benchmark::RegisterBenchmark("BM_CApiSlice/c/lobatto_x", BM_CSlice, &kLobatto, QUORIX_FORM_X),
-          threads);
+    for (const SlicePair& pair : kSlicePairs) {
+      Slice(benchmark::RegisterBenchmark(pair.cxx_name, BM_CxxSlice, pair.family, pair.form), threads);
+      Slice(benchmark::RegisterBenchmark(pair.c_name, BM_CSlice, pair.c_family, pair.c_form), threads);
+    }
   }
   return true;
 }();

@@ -49,6 +49,12 @@ static int untouched(const double* v, uint64_t count) {
 
 static const char* const form_names[] = {"x", "angle", "end angle", "interval"};
 
+/* The kinds a family's records take: Gauss-Chebyshev 1..4, and the others
+ * only kind 0. A case of a family with kinds runs for each of them. */
+static int32_t kinds_of(quorix_family family) { return family == QUORIX_GAUSS_CHEBYSHEV ? 4 : 0; }
+
+static int32_t first_kind_of(quorix_family family) { return kinds_of(family) > 0 ? 1 : 0; }
+
 /* ------------------------------------------------------------------------
  * Slices and whole rules against the C++ functions. */
 
@@ -89,6 +95,23 @@ static const struct form_case form_cases[] = {
     {"Gauss-Radau", QUORIX_GAUSS_RADAU, QUORIX_FORM_ANGLE, QUORIX_FAST, cxx_radau_angle, ANY_ORDER},
     {"Gauss-Radau", QUORIX_GAUSS_RADAU, QUORIX_FORM_END_ANGLE, QUORIX_FAST, cxx_radau_end_angle, WHOLE_RULES},
     {"Gauss-Radau", QUORIX_GAUSS_RADAU, QUORIX_FORM_INTERVAL, QUORIX_FAST, cxx_radau_interval, WHOLE_RULES},
+    /* Each row for the four kinds; both accuracies give correctly rounded
+     * values, each as its C++ accuracy gives them. */
+    {"Gauss-Chebyshev", QUORIX_GAUSS_CHEBYSHEV, QUORIX_FORM_X, QUORIX_FAST, cxx_chebyshev_x, WHOLE_RULES},
+    {"Gauss-Chebyshev", QUORIX_GAUSS_CHEBYSHEV, QUORIX_FORM_ANGLE, QUORIX_FAST, cxx_chebyshev_angle,
+     ANY_ORDER},
+    {"Gauss-Chebyshev", QUORIX_GAUSS_CHEBYSHEV, QUORIX_FORM_END_ANGLE, QUORIX_FAST, cxx_chebyshev_end_angle,
+     WHOLE_RULES},
+    {"Gauss-Chebyshev", QUORIX_GAUSS_CHEBYSHEV, QUORIX_FORM_INTERVAL, QUORIX_FAST, cxx_chebyshev_interval,
+     WHOLE_RULES},
+    {"Gauss-Chebyshev", QUORIX_GAUSS_CHEBYSHEV, QUORIX_FORM_X, QUORIX_CORRECTLY_ROUNDED, cxx_chebyshev_x,
+     WHOLE_RULES},
+    {"Gauss-Chebyshev", QUORIX_GAUSS_CHEBYSHEV, QUORIX_FORM_ANGLE, QUORIX_CORRECTLY_ROUNDED,
+     cxx_chebyshev_angle, ANY_ORDER},
+    {"Gauss-Chebyshev", QUORIX_GAUSS_CHEBYSHEV, QUORIX_FORM_END_ANGLE, QUORIX_CORRECTLY_ROUNDED,
+     cxx_chebyshev_end_angle, WHOLE_RULES},
+    {"Gauss-Chebyshev", QUORIX_GAUSS_CHEBYSHEV, QUORIX_FORM_INTERVAL, QUORIX_CORRECTLY_ROUNDED,
+     cxx_chebyshev_interval, WHOLE_RULES},
 };
 
 /* Orders of every region: the smallest rules, the tables (up to 100), the
@@ -134,10 +157,10 @@ static int slices_of(uint64_t n, struct slice* out) {
  * and negative weights through the same code. */
 static const double interval_a = 0.25, interval_b = -3.0;
 
-static void check_slice(const struct form_case* c, uint64_t n, struct slice s) {
+static void check_slice(const struct form_case* c, int32_t kind, uint64_t n, struct slice s) {
   char what[200];
-  snprintf(what, sizeof what, "%s, %s, %s, n = %llu, first = %llu, count = %llu", c->family_name,
-           form_names[c->form], c->accuracy == QUORIX_FAST ? "fast" : "correctly rounded",
+  snprintf(what, sizeof what, "%s kind %d, %s, %s, n = %llu, first = %llu, count = %llu", c->family_name,
+           (int)kind, form_names[c->form], c->accuracy == QUORIX_FAST ? "fast" : "correctly rounded",
            (unsigned long long)n, (unsigned long long)s.first, (unsigned long long)s.count);
   /* One guard element on each side of the slice. */
   double* nodes = malloc((s.count + 2) * sizeof *nodes);
@@ -148,8 +171,9 @@ static void check_slice(const struct form_case* c, uint64_t n, struct slice s) {
     fail(what, "out of memory in the test");
     exit(2);
   }
-  const quorix_family_params family = {.family = c->family};
-  c->expected(n, s.first, s.count, interval_a, interval_b, expected_nodes, expected_weights);
+  const quorix_family_params family = {.family = c->family, .kind = kind};
+  c->expected(kind, c->accuracy, n, s.first, s.count, interval_a, interval_b, expected_nodes,
+              expected_weights);
 
   /* The slice, and the whole rule through its own entry point. */
   for (int whole = 0; whole <= (s.first == 0 && s.count == n); ++whole) {
@@ -192,13 +216,16 @@ static void check_slice(const struct form_case* c, uint64_t n, struct slice s) {
 
 static void check_forms(void) {
   for (size_t c = 0; c < sizeof form_cases / sizeof form_cases[0]; ++c) {
-    const uint64_t min_order = form_cases[c].family == QUORIX_GAUSS_LOBATTO ? 2 : 1;
-    for (size_t o = 0; o < sizeof orders / sizeof orders[0]; ++o) {
-      const uint64_t n = orders[o];
-      if (n < min_order || n > form_cases[c].max_order) continue;
-      struct slice slices[4];
-      const int count = slices_of(n, slices);
-      for (int s = 0; s < count; ++s) check_slice(&form_cases[c], n, slices[s]);
+    const quorix_family family = form_cases[c].family;
+    const uint64_t min_order = family == QUORIX_GAUSS_LOBATTO ? 2 : 1;
+    for (int32_t kind = first_kind_of(family); kind <= kinds_of(family); ++kind) {
+      for (size_t o = 0; o < sizeof orders / sizeof orders[0]; ++o) {
+        const uint64_t n = orders[o];
+        if (n < min_order || n > form_cases[c].max_order) continue;
+        struct slice slices[4];
+        const int count = slices_of(n, slices);
+        for (int s = 0; s < count; ++s) check_slice(&form_cases[c], kind, n, slices[s]);
+      }
     }
   }
 }
@@ -219,35 +246,44 @@ static const struct node_case node_cases[] = {
     {"Gauss-Legendre", QUORIX_GAUSS_LEGENDRE, QUORIX_CORRECTLY_ROUNDED, cxx_gl_node_correctly_rounded, 1},
     {"Gauss-Lobatto", QUORIX_GAUSS_LOBATTO, QUORIX_FAST, cxx_lobatto_pair, 2},
     {"Gauss-Radau", QUORIX_GAUSS_RADAU, QUORIX_FAST, cxx_radau_pair, 1},
+    {"Gauss-Chebyshev", QUORIX_GAUSS_CHEBYSHEV, QUORIX_FAST, cxx_chebyshev_node, 1},
+    {"Gauss-Chebyshev", QUORIX_GAUSS_CHEBYSHEV, QUORIX_CORRECTLY_ROUNDED,
+     cxx_chebyshev_node_correctly_rounded, 1},
 };
+
+static void check_node_case(const struct node_case* nc, int32_t kind) {
+  const quorix_family_params family = {.family = nc->family, .kind = kind};
+  for (size_t o = 0; o < sizeof orders / sizeof orders[0]; ++o) {
+    const uint64_t n = orders[o];
+    if (n < nc->min_order) continue;
+    /* Both ends, their neighbours, and the nodes about the centre. */
+    const uint64_t ks[] = {1, 2, n / 2, n / 2 + 1, (n + 1) / 2, n - 1, n};
+    for (size_t i = 0; i < sizeof ks / sizeof ks[0]; ++i) {
+      const uint64_t k = ks[i];
+      if (k < 1 || k > n) continue;
+      quorix_node node = {sentinel(), sentinel(), sentinel()};
+      quorix_error error;
+      const quorix_status status = quorix_rule_node(&family, n, k, nc->accuracy, &node, &error);
+      const quorix_node expected = nc->expected(kind, n, k);
+      char what[200];
+      snprintf(what, sizeof what, "quorix_rule_node(%s kind %d, n = %llu, k = %llu, %s)", nc->family_name,
+               (int)kind, (unsigned long long)n, (unsigned long long)k,
+               nc->accuracy == QUORIX_FAST ? "fast" : "correctly rounded");
+      if (status != QUORIX_OK || error.code != QUORIX_OK || error.message[0] != '\0') {
+        fail(what, error.message);
+      } else if (bits(node.theta) != bits(expected.theta) || bits(node.weight) != bits(expected.weight) ||
+                 bits(node.x) != bits(expected.x)) {
+        fail(what, "differs from the C++ single node");
+      }
+    }
+  }
+}
 
 static void check_nodes(void) {
   for (size_t c = 0; c < sizeof node_cases / sizeof node_cases[0]; ++c) {
-    const struct node_case* nc = &node_cases[c];
-    const quorix_family_params family = {.family = nc->family};
-    for (size_t o = 0; o < sizeof orders / sizeof orders[0]; ++o) {
-      const uint64_t n = orders[o];
-      if (n < nc->min_order) continue;
-      /* Both ends, their neighbours, and the nodes about the centre. */
-      const uint64_t ks[] = {1, 2, n / 2, n / 2 + 1, (n + 1) / 2, n - 1, n};
-      for (size_t i = 0; i < sizeof ks / sizeof ks[0]; ++i) {
-        const uint64_t k = ks[i];
-        if (k < 1 || k > n) continue;
-        quorix_node node = {sentinel(), sentinel(), sentinel()};
-        quorix_error error;
-        const quorix_status status = quorix_rule_node(&family, n, k, nc->accuracy, &node, &error);
-        const quorix_node expected = nc->expected(n, k);
-        char what[200];
-        snprintf(what, sizeof what, "quorix_rule_node(%s, n = %llu, k = %llu, %s)", nc->family_name,
-                 (unsigned long long)n, (unsigned long long)k,
-                 nc->accuracy == QUORIX_FAST ? "fast" : "correctly rounded");
-        if (status != QUORIX_OK || error.code != QUORIX_OK || error.message[0] != '\0') {
-          fail(what, error.message);
-        } else if (bits(node.theta) != bits(expected.theta) || bits(node.weight) != bits(expected.weight) ||
-                   bits(node.x) != bits(expected.x)) {
-          fail(what, "differs from the C++ single node");
-        }
-      }
+    const quorix_family family = node_cases[c].family;
+    for (int32_t kind = first_kind_of(family); kind <= kinds_of(family); ++kind) {
+      check_node_case(&node_cases[c], kind);
     }
   }
 }
@@ -266,6 +302,7 @@ static const struct reference_case reference_cases[] = {
     {"Gauss-Legendre", QUORIX_GAUSS_LEGENDRE, cxx_roots_legendre_brute, 0},
     {"Gauss-Lobatto", QUORIX_GAUSS_LOBATTO, cxx_roots_lobatto_brute, 2},
     {"Gauss-Radau", QUORIX_GAUSS_RADAU, cxx_roots_radau_brute, 1},
+    {"Gauss-Chebyshev", QUORIX_GAUSS_CHEBYSHEV, cxx_chebyshev_reference_rule, 1},
 };
 
 /* keep_going for the tests: counts its calls in *context and goes on while
@@ -279,33 +316,40 @@ static int keep_going_until(void* context) {
   return ++state->calls <= state->limit;
 }
 
+/* x and w, whose element n is a guard, against the C++ reference. */
+static void check_reference_case(const struct reference_case* rc, int32_t kind, uint64_t n, double* x,
+                                 double* w, double* expected_x, double* expected_w) {
+  char what[200];
+  snprintf(what, sizeof what, "quorix_reference_rule(%s kind %d, n = %llu)", rc->family_name, (int)kind,
+           (unsigned long long)n);
+  const quorix_family_params family = {.family = rc->family, .kind = kind};
+  fill_sentinel(x, n + 1);
+  fill_sentinel(w, n + 1);
+  rc->expected(kind, (int32_t)n, expected_x, expected_w);
+  quorix_error error;
+  if (quorix_reference_rule(&family, n, x, w, NULL, NULL, &error) != QUORIX_OK) {
+    fail(what, error.message);
+    return;
+  }
+  if (!untouched(x + n, 1) || !untouched(w + n, 1)) fail(what, "wrote past the rule");
+  for (uint64_t i = 0; i < n; ++i) {
+    if (bits(x[i]) != bits(expected_x[i]) || bits(w[i]) != bits(expected_w[i])) {
+      fail(what, "differs from the C++ reference rule");
+      return;
+    }
+  }
+}
+
 static void check_references(void) {
   enum { kMaxN = 300 };
   static double x[kMaxN + 1], w[kMaxN + 1], expected_x[kMaxN], expected_w[kMaxN];
   const uint64_t reference_orders[] = {0, 1, 2, 3, 10, 101, kMaxN};
   for (size_t c = 0; c < sizeof reference_cases / sizeof reference_cases[0]; ++c) {
     const struct reference_case* rc = &reference_cases[c];
-    const quorix_family_params family = {.family = rc->family};
-    for (size_t o = 0; o < sizeof reference_orders / sizeof reference_orders[0]; ++o) {
-      const uint64_t n = reference_orders[o];
-      if (n < rc->min_order) continue;
-      char what[200];
-      snprintf(what, sizeof what, "quorix_reference_rule(%s, n = %llu)", rc->family_name,
-               (unsigned long long)n);
-      fill_sentinel(x, kMaxN + 1);
-      fill_sentinel(w, kMaxN + 1);
-      rc->expected((int32_t)n, expected_x, expected_w);
-      quorix_error error;
-      if (quorix_reference_rule(&family, n, x, w, NULL, NULL, &error) != QUORIX_OK) {
-        fail(what, error.message);
-        continue;
-      }
-      if (!untouched(x + n, 1) || !untouched(w + n, 1)) fail(what, "wrote past the rule");
-      for (uint64_t i = 0; i < n; ++i) {
-        if (bits(x[i]) != bits(expected_x[i]) || bits(w[i]) != bits(expected_w[i])) {
-          fail(what, "differs from the C++ reference rule");
-          break;
-        }
+    for (int32_t kind = first_kind_of(rc->family); kind <= kinds_of(rc->family); ++kind) {
+      for (size_t o = 0; o < sizeof reference_orders / sizeof reference_orders[0]; ++o) {
+        const uint64_t n = reference_orders[o];
+        if (n >= rc->min_order) check_reference_case(rc, kind, n, x, w, expected_x, expected_w);
       }
     }
   }
@@ -325,7 +369,7 @@ static void check_references(void) {
     fail("quorix_reference_rule with keep_going that stops at once", error.message);
   }
   struct keep_going_state go_on = {0, 1 << 30};
-  cxx_roots_legendre_brute(kMaxN, expected_x, expected_w);
+  cxx_roots_legendre_brute(0, kMaxN, expected_x, expected_w);
   if (quorix_reference_rule(&legendre, kMaxN, x, w, keep_going_until, &go_on, &error) != QUORIX_OK ||
       go_on.calls < 1 || memcmp(x, expected_x, sizeof expected_x) != 0 ||
       memcmp(w, expected_w, sizeof expected_w) != 0) {
@@ -357,10 +401,15 @@ static const quorix_family_params legendre = {.family = QUORIX_GAUSS_LEGENDRE};
 static const quorix_family_params lobatto = {.family = QUORIX_GAUSS_LOBATTO};
 static const quorix_family_params radau = {.family = QUORIX_GAUSS_RADAU};
 static const quorix_family_params zeroed = {0};
-static const quorix_family_params beyond = {.family = QUORIX_GAUSS_RADAU + 1};
+static const quorix_family_params beyond = {.family = QUORIX_GAUSS_CHEBYSHEV + 1};
 static const quorix_family_params legendre_alpha = {QUORIX_GAUSS_LEGENDRE, 0, 0.5, 0.0};
 static const quorix_family_params lobatto_kind = {QUORIX_GAUSS_LOBATTO, 1, 0.0, 0.0};
 static const quorix_family_params radau_beta_nan = {QUORIX_GAUSS_RADAU, 0, 0.0, NAN};
+static const quorix_family_params chebyshev_third = {.family = QUORIX_GAUSS_CHEBYSHEV, .kind = 3};
+static const quorix_family_params chebyshev_no_kind = {.family = QUORIX_GAUSS_CHEBYSHEV};
+static const quorix_family_params chebyshev_kind_5 = {.family = QUORIX_GAUSS_CHEBYSHEV, .kind = 5};
+static const quorix_family_params chebyshev_kind_minus_1 = {.family = QUORIX_GAUSS_CHEBYSHEV, .kind = -1};
+static const quorix_family_params chebyshev_alpha = {QUORIX_GAUSS_CHEBYSHEV, 2, -0.5, 0.0};
 
 #define FAST QUORIX_FAST
 #define CR QUORIX_CORRECTLY_ROUNDED
@@ -376,7 +425,18 @@ static const struct bad_call bad_calls[] = {
      "quorix_rule_slice(family 0, n = 5, first = 0, count = 5): 0 is not a family (QUORIX_GAUSS_LEGENDRE, "
      "...)"},
     {kNode, &beyond, 5, 1, 0, X, FAST, 0, 1, 0, 0, 0, QUORIX_ERROR_FAMILY,
-     "quorix_rule_node(family 4, n = 5, k = 1): 4 is not a family (QUORIX_GAUSS_LEGENDRE, ...)"},
+     "quorix_rule_node(family 5, n = 5, k = 1): 5 is not a family (QUORIX_GAUSS_LEGENDRE, ...)"},
+    /* Gauss-Chebyshev's kind: one of 1..4, checked before the form. */
+    {kSlice, &chebyshev_no_kind, 5, 0, 5, 4, FAST, 0, 1, 0, 0, 0, QUORIX_ERROR_FAMILY,
+     "quorix_rule_slice(Gauss-Chebyshev (kind 0), n = 5, first = 0, count = 5): the kind must lie in 1..4, "
+     "not 0"},
+    {kNode, &chebyshev_kind_5, 5, 1, 0, X, CR, 0, 1, 0, 0, 0, QUORIX_ERROR_FAMILY,
+     "quorix_rule_node(Gauss-Chebyshev (kind 5), n = 5, k = 1): the kind must lie in 1..4, not 5"},
+    {kReference, &chebyshev_kind_minus_1, 5, 0, 0, X, FAST, 0, 1, 0, 0, 0, QUORIX_ERROR_FAMILY,
+     "quorix_reference_rule(Gauss-Chebyshev (kind -1), n = 5): the kind must lie in 1..4, not -1"},
+    {kRule, &chebyshev_alpha, 5, 0, 0, X, FAST, 0, 1, 0, 0, 0, QUORIX_ERROR_FAMILY,
+     "quorix_rule(Gauss-Chebyshev (second kind), n = 5): the family takes no parameter alpha, which must be "
+     "0"},
     {kSlice, &legendre_alpha, 5, 0, 5, X, FAST, 0, 1, 0, 0, 0, QUORIX_ERROR_FAMILY,
      "quorix_rule_slice(Gauss-Legendre, n = 5, first = 0, count = 5): the family takes no parameter alpha, "
      "which must be 0"},
@@ -403,12 +463,17 @@ static const struct bad_call bad_calls[] = {
     {kReference, &lobatto, 5, 0, 0, X, FAST, 0, 1, 0, 0, 1, QUORIX_ERROR_UNSUPPORTED,
      "quorix_reference_rule(Gauss-Lobatto, n = 5): Gauss-Lobatto has no interruptible reference rule: pass "
      "keep_going = NULL"},
+    {kReference, &chebyshev_third, 5, 0, 0, X, FAST, 0, 1, 0, 0, 1, QUORIX_ERROR_UNSUPPORTED,
+     "quorix_reference_rule(Gauss-Chebyshev (third kind), n = 5): Gauss-Chebyshev has no interruptible "
+     "reference rule: pass keep_going = NULL"},
     /* Orders: below each family's least one, above the largest; the order
      * is checked before the slice. */
     {kSlice, &lobatto, 1, 5, 1, X, FAST, 0, 1, 0, 0, 0, QUORIX_ERROR_ORDER,
      "quorix_rule_slice(Gauss-Lobatto, n = 1, first = 5, count = 1): the order n must be at least 2"},
     {kRule, &radau, 0, 0, 0, X, FAST, 0, 1, 0, 0, 0, QUORIX_ERROR_ORDER,
      "quorix_rule(Gauss-Radau, n = 0): the order n must be at least 1"},
+    {kRule, &chebyshev_third, 0, 0, 0, INTERVAL, CR, 0, 1, 1, 1, 0, QUORIX_ERROR_ORDER,
+     "quorix_rule(Gauss-Chebyshev (third kind), n = 0): the order n must be at least 1"},
     {kNode, &legendre, 0, 0, 0, X, FAST, 0, 1, 0, 0, 0, QUORIX_ERROR_ORDER,
      "quorix_rule_node(Gauss-Legendre, n = 0, k = 0): the order n must be at least 1"},
     {kSlice, &legendre, MAX_ORDER + 1, 0, 1, X, FAST, 0, 1, 0, 0, 0, QUORIX_ERROR_ORDER,
@@ -539,7 +604,7 @@ static void* call_repeatedly(void* argument) {
   snprintf(expected, sizeof expected,
            "quorix_rule_node(Gauss-Lobatto, n = %llu, k = %llu): the index k must lie in 1..n",
            (unsigned long long)n, (unsigned long long)(n + 1));
-  const quorix_node truth = cxx_lobatto_pair(n, 2);
+  const quorix_node truth = cxx_lobatto_pair(0, n, 2);
   long wrong = 0;
   for (int round = 0; round < kRounds; ++round) {
     quorix_error error;

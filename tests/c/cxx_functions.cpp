@@ -3,10 +3,13 @@
 #include <cstdint>
 #include <functional>
 
+#include <quorix/family.hpp>
 #include <quorix/quorix.hpp>
 
 namespace {
 
+using quorix::Accuracy;
+using quorix::Family;
 using quorix::RulePair;
 using quorix::RuleVector;
 
@@ -61,83 +64,175 @@ quorix_node NodeOf(std::uint64_t n, std::uint64_t k) {
   return {p.theta, p.weight, p.x()};
 }
 
+Accuracy AccuracyOf(quorix_accuracy accuracy) {
+  return accuracy == QUORIX_CORRECTLY_ROUNDED ? Accuracy::kCorrectlyRounded : Accuracy::kFast;
+}
+
+// The C++ family of Chebyshev kind 1..4.
+Family ChebyshevOf(std::int32_t kind) {
+  constexpr Family kKinds[] = {Family::kChebyshevFirst, Family::kChebyshevSecond, Family::kChebyshevThird,
+                               Family::kChebyshevFourth};
+  return kKinds[kind - 1];
+}
+
+void ChebyshevX(std::int32_t kind, Accuracy accuracy, std::uint64_t n, std::uint64_t first,
+                std::uint64_t count, double* nodes, double* w) {
+  SliceOfRule(first, count, quorix::family_rule(ChebyshevOf(kind), n, accuracy), nodes, w);
+}
+
+// The angles of nodes k = n - j from the single nodes of the accuracy.
+void ChebyshevAngles(std::int32_t kind, Accuracy accuracy, std::uint64_t n, std::uint64_t first,
+                     std::uint64_t count, double* theta, double* w) {
+  const Family family = ChebyshevOf(kind);
+  for (std::uint64_t i = 0; i < count; ++i) {
+    const std::uint64_t k = n - first - i;
+    if (accuracy == Accuracy::kFast) {
+      const quorix::QuadPair p = quorix::family_node(family, n, k);
+      theta[i] = p.theta;
+      w[i] = p.weight;
+    } else {
+      const quorix::CorrectlyRoundedNode node = quorix::family_node_correctly_rounded(family, n, k);
+      theta[i] = node.theta;
+      w[i] = node.weight;
+    }
+  }
+}
+
+void ChebyshevEndAngles(std::int32_t kind, Accuracy accuracy, std::uint64_t n, double* phi, double* w) {
+  quorix::family_slice(ChebyshevOf(kind), n, 0, n, quorix::Form::kEndAngle, accuracy, phi, w);
+}
+
+void ChebyshevEndAngleSlice(std::int32_t kind, Accuracy accuracy, std::uint64_t n, std::uint64_t first,
+                            std::uint64_t count, double* nodes, double* w) {
+  SliceOfWhole(n, first, count, nodes, w,
+               [&](double* phi, double* weights) { ChebyshevEndAngles(kind, accuracy, n, phi, weights); });
+}
+
+void ChebyshevInterval(std::int32_t kind, Accuracy accuracy, std::uint64_t n, std::uint64_t first,
+                       std::uint64_t count, double a, double b, double* nodes, double* w) {
+  const std::uint64_t split = quorix::family_split(ChebyshevOf(kind), n);
+  SliceOfWhole(n, first, count, nodes, w, [&](double* phi, double* weights) {
+    ChebyshevEndAngles(kind, accuracy, n, phi, weights);
+    quorix::map_end_angles(n, split, phi, weights, a, b, phi, weights);
+  });
+}
+
 }  // namespace
 
 extern "C" {
 
-void cxx_legendre_x(uint64_t n, uint64_t first, uint64_t count, double, double, double* nodes, double* w) {
+void cxx_legendre_x(int32_t, quorix_accuracy, uint64_t n, uint64_t first, uint64_t count, double, double,
+                    double* nodes, double* w) {
   quorix::roots_legendre_slice(n, first, count, nodes, w);
 }
-void cxx_legendre_angle(uint64_t n, uint64_t first, uint64_t count, double, double, double* nodes,
-                        double* w) {
+void cxx_legendre_angle(int32_t, quorix_accuracy, uint64_t n, uint64_t first, uint64_t count, double, double,
+                        double* nodes, double* w) {
   quorix::legendre_angles_slice(n, first, count, nodes, w);
 }
-void cxx_legendre_end_angle(uint64_t n, uint64_t first, uint64_t count, double, double, double* nodes,
-                            double* w) {
+void cxx_legendre_end_angle(int32_t, quorix_accuracy, uint64_t n, uint64_t first, uint64_t count, double,
+                            double, double* nodes, double* w) {
   quorix::legendre_end_angles_slice(n, first, count, nodes, w);
 }
-void cxx_legendre_interval(uint64_t n, uint64_t first, uint64_t count, double a, double b, double* nodes,
-                           double* w) {
+void cxx_legendre_interval(int32_t, quorix_accuracy, uint64_t n, uint64_t first, uint64_t count, double a,
+                           double b, double* nodes, double* w) {
   quorix::gauss_legendre_slice(n, first, count, a, b, nodes, w);
 }
-void cxx_legendre_cr_x(uint64_t n, uint64_t first, uint64_t count, double, double, double* nodes, double* w) {
+void cxx_legendre_cr_x(int32_t, quorix_accuracy, uint64_t n, uint64_t first, uint64_t count, double, double,
+                       double* nodes, double* w) {
   quorix::roots_legendre_correctly_rounded_slice(n, first, count, nodes, w);
 }
-void cxx_legendre_cr_angle(uint64_t n, uint64_t first, uint64_t count, double, double, double* nodes,
-                           double* w) {
+void cxx_legendre_cr_angle(int32_t, quorix_accuracy, uint64_t n, uint64_t first, uint64_t count, double,
+                           double, double* nodes, double* w) {
   quorix::legendre_angles_correctly_rounded_slice(n, first, count, nodes, w);
 }
-void cxx_legendre_cr_end_angle(uint64_t n, uint64_t first, uint64_t count, double, double, double* nodes,
-                               double* w) {
+void cxx_legendre_cr_end_angle(int32_t, quorix_accuracy, uint64_t n, uint64_t first, uint64_t count, double,
+                               double, double* nodes, double* w) {
   quorix::legendre_end_angles_correctly_rounded_slice(n, first, count, nodes, w);
 }
-void cxx_legendre_cr_interval(uint64_t n, uint64_t first, uint64_t count, double a, double b, double* nodes,
-                              double* w) {
+void cxx_legendre_cr_interval(int32_t, quorix_accuracy, uint64_t n, uint64_t first, uint64_t count, double a,
+                              double b, double* nodes, double* w) {
   MappedWhole(n, n / 2, first, count, a, b, nodes, w, LegendreEndAnglesCorrectlyRounded);
 }
 
-void cxx_lobatto_x(uint64_t n, uint64_t first, uint64_t count, double, double, double* nodes, double* w) {
+void cxx_lobatto_x(int32_t, quorix_accuracy, uint64_t n, uint64_t first, uint64_t count, double, double,
+                   double* nodes, double* w) {
   SliceOfRule(first, count, quorix::roots_lobatto(n), nodes, w);
 }
-void cxx_lobatto_angle(uint64_t n, uint64_t first, uint64_t count, double, double, double* nodes, double* w) {
+void cxx_lobatto_angle(int32_t, quorix_accuracy, uint64_t n, uint64_t first, uint64_t count, double, double,
+                       double* nodes, double* w) {
   AnglesOfPairs<quorix::LobattoPair>(n, first, count, nodes, w);
 }
-void cxx_lobatto_end_angle(uint64_t n, uint64_t first, uint64_t count, double, double, double* nodes,
-                           double* w) {
+void cxx_lobatto_end_angle(int32_t, quorix_accuracy, uint64_t n, uint64_t first, uint64_t count, double,
+                           double, double* nodes, double* w) {
   SliceOfWhole(n, first, count, nodes, w,
                [n](double* phi, double* weights) { quorix::lobatto_end_angles(n, phi, weights); });
 }
-void cxx_lobatto_interval(uint64_t n, uint64_t first, uint64_t count, double a, double b, double* nodes,
-                          double* w) {
+void cxx_lobatto_interval(int32_t, quorix_accuracy, uint64_t n, uint64_t first, uint64_t count, double a,
+                          double b, double* nodes, double* w) {
   MappedWhole(n, n / 2, first, count, a, b, nodes, w, quorix::lobatto_end_angles);
 }
 
-void cxx_radau_x(uint64_t n, uint64_t first, uint64_t count, double, double, double* nodes, double* w) {
+void cxx_radau_x(int32_t, quorix_accuracy, uint64_t n, uint64_t first, uint64_t count, double, double,
+                 double* nodes, double* w) {
   SliceOfRule(first, count, quorix::roots_radau(n), nodes, w);
 }
-void cxx_radau_angle(uint64_t n, uint64_t first, uint64_t count, double, double, double* nodes, double* w) {
+void cxx_radau_angle(int32_t, quorix_accuracy, uint64_t n, uint64_t first, uint64_t count, double, double,
+                     double* nodes, double* w) {
   AnglesOfPairs<quorix::RadauPair>(n, first, count, nodes, w);
 }
-void cxx_radau_end_angle(uint64_t n, uint64_t first, uint64_t count, double, double, double* nodes,
-                         double* w) {
+void cxx_radau_end_angle(int32_t, quorix_accuracy, uint64_t n, uint64_t first, uint64_t count, double, double,
+                         double* nodes, double* w) {
   SliceOfWhole(n, first, count, nodes, w,
                [n](double* phi, double* weights) { quorix::radau_end_angles(n, phi, weights); });
 }
-void cxx_radau_interval(uint64_t n, uint64_t first, uint64_t count, double a, double b, double* nodes,
-                        double* w) {
+void cxx_radau_interval(int32_t, quorix_accuracy, uint64_t n, uint64_t first, uint64_t count, double a,
+                        double b, double* nodes, double* w) {
   MappedWhole(n, (n + 1) / 2, first, count, a, b, nodes, w, quorix::radau_end_angles);
 }
 
-quorix_node cxx_gl_pair(uint64_t n, uint64_t k) { return NodeOf<quorix::GLPair>(n, k); }
-quorix_node cxx_gl_node_correctly_rounded(uint64_t n, uint64_t k) {
+void cxx_chebyshev_x(int32_t kind, quorix_accuracy accuracy, uint64_t n, uint64_t first, uint64_t count,
+                     double, double, double* nodes, double* w) {
+  ChebyshevX(kind, AccuracyOf(accuracy), n, first, count, nodes, w);
+}
+void cxx_chebyshev_angle(int32_t kind, quorix_accuracy accuracy, uint64_t n, uint64_t first, uint64_t count,
+                         double, double, double* nodes, double* w) {
+  ChebyshevAngles(kind, AccuracyOf(accuracy), n, first, count, nodes, w);
+}
+void cxx_chebyshev_end_angle(int32_t kind, quorix_accuracy accuracy, uint64_t n, uint64_t first,
+                             uint64_t count, double, double, double* nodes, double* w) {
+  ChebyshevEndAngleSlice(kind, AccuracyOf(accuracy), n, first, count, nodes, w);
+}
+void cxx_chebyshev_interval(int32_t kind, quorix_accuracy accuracy, uint64_t n, uint64_t first,
+                            uint64_t count, double a, double b, double* nodes, double* w) {
+  ChebyshevInterval(kind, AccuracyOf(accuracy), n, first, count, a, b, nodes, w);
+}
+
+quorix_node cxx_gl_pair(int32_t, uint64_t n, uint64_t k) { return NodeOf<quorix::GLPair>(n, k); }
+quorix_node cxx_gl_node_correctly_rounded(int32_t, uint64_t n, uint64_t k) {
   const quorix::CorrectlyRoundedNode node = quorix::GLNodeCorrectlyRounded(n, k);
   return {node.theta, node.weight, node.x};
 }
-quorix_node cxx_lobatto_pair(uint64_t n, uint64_t k) { return NodeOf<quorix::LobattoPair>(n, k); }
-quorix_node cxx_radau_pair(uint64_t n, uint64_t k) { return NodeOf<quorix::RadauPair>(n, k); }
+quorix_node cxx_lobatto_pair(int32_t, uint64_t n, uint64_t k) { return NodeOf<quorix::LobattoPair>(n, k); }
+quorix_node cxx_radau_pair(int32_t, uint64_t n, uint64_t k) { return NodeOf<quorix::RadauPair>(n, k); }
 
-void cxx_roots_legendre_brute(int32_t n, double* x, double* w) { quorix::roots_legendre_brute(n, x, w); }
-void cxx_roots_lobatto_brute(int32_t n, double* x, double* w) { quorix::roots_lobatto_brute(n, x, w); }
-void cxx_roots_radau_brute(int32_t n, double* x, double* w) { quorix::roots_radau_brute(n, x, w); }
+quorix_node cxx_chebyshev_node(int32_t kind, uint64_t n, uint64_t k) {
+  const quorix::QuadPair p = quorix::family_node(ChebyshevOf(kind), n, k);
+  return {p.theta, p.weight, p.x()};
+}
+quorix_node cxx_chebyshev_node_correctly_rounded(int32_t kind, uint64_t n, uint64_t k) {
+  const quorix::CorrectlyRoundedNode node = quorix::family_node_correctly_rounded(ChebyshevOf(kind), n, k);
+  return {node.theta, node.weight, node.x};
+}
+
+void cxx_roots_legendre_brute(int32_t, int32_t n, double* x, double* w) {
+  quorix::roots_legendre_brute(n, x, w);
+}
+void cxx_roots_lobatto_brute(int32_t, int32_t n, double* x, double* w) {
+  quorix::roots_lobatto_brute(n, x, w);
+}
+void cxx_roots_radau_brute(int32_t, int32_t n, double* x, double* w) { quorix::roots_radau_brute(n, x, w); }
+void cxx_chebyshev_reference_rule(int32_t kind, int32_t n, double* x, double* w) {
+  quorix::family_reference_rule(ChebyshevOf(kind), n, x, w);
+}
 
 }  // extern "C"

@@ -3,7 +3,11 @@
  * ctypes). It is the library of <quorix/quorix.hpp> (the CMake target
  * quorix::core) seen through a few functions whose rule family is a
  * parameter: a single node, a slice of a rule into the caller's buffers in
- * any form and accuracy, a whole rule, and the Newton reference rule.
+ * any form and accuracy, a whole rule, and the Newton reference rule. Each
+ * checks its arguments, maps the C records to the C++ family interface of
+ * <quorix/family.hpp> and calls it (family_node,
+ * family_node_correctly_rounded, family_slice, family_reference_rule): the
+ * results are the doubles of those functions, bit for bit.
  *
  * Conventions, as in C++ (docs/c.md, docs/cpp.md): node k = 1..n of the
  * n-point rule has the angle theta_k in [0, pi], increasing with k, and the
@@ -70,19 +74,21 @@ enum {
    * family record, the node record, or an output buffer where there is at
    * least one element to write. */
   QUORIX_ERROR_NULL_POINTER = 1,
-  /* family->family is not a QUORIX_GAUSS_* value, or a parameter that the
-   * family does not take (kind, alpha, beta) is not 0. */
+  /* family->family is not a QUORIX_GAUSS_* value, its kind is not one of
+   * the family's (Gauss-Chebyshev: 1..4), or a parameter that the family
+   * does not take (kind, alpha, beta) is not 0. */
   QUORIX_ERROR_FAMILY = 2,
   /* The form is not a QUORIX_FORM_* value. */
   QUORIX_ERROR_FORM = 3,
   /* The accuracy is neither QUORIX_FAST nor QUORIX_CORRECTLY_ROUNDED. */
   QUORIX_ERROR_ACCURACY = 4,
   /* A valid family and accuracy that the library does not compute yet:
-   * correctly rounded Gauss-Lobatto and Gauss-Radau rules. */
+   * correctly rounded Gauss-Lobatto and Gauss-Radau rules; a keep_going
+   * for a reference rule other than Gauss-Legendre's. */
   QUORIX_ERROR_UNSUPPORTED = 5,
   /* The order n is below the family's least order (Gauss-Legendre 0 for a
-   * rule and 1 for a node, Gauss-Lobatto 2, Gauss-Radau 1) or above
-   * 2^53 - 1 (2^31 - 1 for the reference rules). */
+   * rule and 1 for a node, Gauss-Lobatto 2, Gauss-Radau and Gauss-Chebyshev
+   * 1) or above 2^53 - 1 (2^31 - 1 for the reference rules). */
   QUORIX_ERROR_ORDER = 6,
   /* The node index k is not in 1..n. */
   QUORIX_ERROR_INDEX = 7,
@@ -119,9 +125,10 @@ typedef struct quorix_error {
 
 /* ------------------------------------------------------------------------
  * Rule families. A family is a value of quorix_family and the parameters of
- * its weight function, which none of today's families takes: those fields
- * must be 0, so that a record written as
+ * its weight function: Gauss-Chebyshev takes a kind, the others none. The
+ * fields a family does not take must be 0, so that a record written as
  *   quorix_family_params lobatto = {.family = QUORIX_GAUSS_LOBATTO};
+ *   quorix_family_params chebyshev_u = {.family = QUORIX_GAUSS_CHEBYSHEV, .kind = 2};
  * stays valid as families with parameters are added. */
 typedef int32_t quorix_family;
 enum {
@@ -135,15 +142,27 @@ enum {
    * 2n - 2. Node n is -1 (theta = pi). The rule with the fixed node +1 is
    * its mirror image: its element i is -x[n - 1 - i] with weight
    * w[n - 1 - i]. */
-  QUORIX_GAUSS_RADAU = 3
+  QUORIX_GAUSS_RADAU = 3,
+  /* Gauss-Chebyshev of the kind given in the record's `kind`, n >= 1
+   * nodes, exact up to degree 2n - 1 for the weight on (-1, 1):
+   *   kind 1 (first, T_n)   (1 - x^2)^(-1/2)
+   *   kind 2 (second, U_n)  (1 - x^2)^(1/2)
+   *   kind 3 (third, V_n)   ((1 + x)/(1 - x))^(1/2)
+   *   kind 4 (fourth, W_n)  ((1 - x)/(1 + x))^(1/2)
+   * The nodes and weights have closed forms (docs/families.md); in the x,
+   * angle and end-angle forms every value is correctly rounded in both
+   * accuracies (the x of a fast single node is cos(theta), as for every
+   * family: see quorix_node). The rules of the first two kinds are
+   * symmetric; the fourth kind's is the third's reflected, x -> -x. */
+  QUORIX_GAUSS_CHEBYSHEV = 4
 };
 
 typedef struct quorix_family_params {
   quorix_family family;
-  /* Room for the parameters of families to come (the kind of a Chebyshev
-   * rule, Jacobi's alpha and beta, Laguerre's alpha); 0 where the family
-   * takes none. */
+  /* The kind of a Gauss-Chebyshev rule, 1..4; 0 for the other families. */
   int32_t kind;
+  /* Room for the parameters of families to come (Jacobi's alpha and beta,
+   * Laguerre's alpha); 0 for today's families. */
   double alpha;
   double beta;
 } quorix_family_params;
@@ -152,13 +171,14 @@ typedef struct quorix_family_params {
 typedef int32_t quorix_form;
 enum {
   /* The node x in [-1, 1]: the same doubles as the C++ whole rules
-   * (roots_legendre, roots_lobatto, roots_radau and their correctly rounded
-   * form). Gauss-Lobatto and Gauss-Radau form it from the end angle below,
-   * as -cos(phi) or cos(phi) (the ends are then exactly -1 and +1, the
-   * centre of an odd Lobatto rule exactly 0); Gauss-Legendre gives the
-   * cosine of the angle (at the centre of an odd order 6.1e-17, the cosine
-   * of the double nearest pi/2), and its correctly rounded rule the double
-   * nearest the exact node (0 at that centre). */
+   * (family_rule; roots_legendre, roots_lobatto, roots_radau and their
+   * correctly rounded form). Gauss-Lobatto and Gauss-Radau form it from the
+   * end angle below, as -cos(phi) or cos(phi) (the ends are then exactly -1
+   * and +1, the centre of an odd Lobatto rule exactly 0); Gauss-Legendre
+   * gives the cosine of the angle (at the centre of an odd order 6.1e-17,
+   * the cosine of the double nearest pi/2); its correctly rounded rule and
+   * Gauss-Chebyshev give the double nearest the exact node (0 at that
+   * centre). */
   QUORIX_FORM_X = 0,
   /* The angle theta_k, as the single node gives it (x = cos(theta)). */
   QUORIX_FORM_ANGLE = 1,
@@ -166,8 +186,10 @@ enum {
    * the distance of the node from that end, 2 sin^2(phi / 2), to full
    * relative accuracy: elements i < split are measured from -1
    * (x = -cos(phi)), the others from +1 (x = cos(phi)), with split = n / 2
-   * for Gauss-Legendre and Gauss-Lobatto and (n + 1) / 2 for Gauss-Radau
-   * (whose fixed node, element 0, is phi = 0). */
+   * for the symmetric rules (Gauss-Legendre, Gauss-Lobatto, Gauss-Chebyshev
+   * of the first and second kinds), (n + 1) / 2 for Gauss-Radau (whose
+   * fixed node, element 0, is phi = 0), and for Gauss-Chebyshev of the
+   * third and fourth kinds the nodes with theta > pi/2 (family_split). */
   QUORIX_FORM_END_ANGLE = 2,
   /* The node mapped to [a, b] from its end angle: a + h (1 - cos(phi))
    * before split, b - h (1 - cos(phi)) from it, h = b/2 - a/2, and the
@@ -186,8 +208,9 @@ enum {
   /* A few ulps from the exact values, in constant time per node. */
   QUORIX_FAST = 0,
   /* Every angle, node x and weight the double nearest the exact value
-   * (docs/correct-rounding.md), at a little more cost; Gauss-Legendre
-   * only, for now (QUORIX_ERROR_UNSUPPORTED for the others). */
+   * (docs/correct-rounding.md), at a little more cost; Gauss-Legendre and
+   * Gauss-Chebyshev (whose QUORIX_FAST values are correctly rounded too),
+   * for now (QUORIX_ERROR_UNSUPPORTED for Gauss-Lobatto and Gauss-Radau). */
   QUORIX_CORRECTLY_ROUNDED = 1
 };
 
@@ -197,16 +220,19 @@ typedef struct quorix_node {
   double theta;  /* the angle theta_k in [0, pi] */
   double weight; /* the weight w_k */
   /* The node: cos(theta) for QUORIX_FAST, as QuadPair::x() (the whole
-   * rules of Gauss-Lobatto and Gauss-Radau form theirs from the end angle
-   * and can differ from this in the last bit); the double nearest the
-   * exact node for QUORIX_CORRECTLY_ROUNDED. */
+   * rules of Gauss-Lobatto, Gauss-Radau and Gauss-Chebyshev form theirs
+   * from the end angle or round it by itself, and can differ from this in
+   * the last bit); the double nearest the exact node for
+   * QUORIX_CORRECTLY_ROUNDED. */
   double x;
 } quorix_node;
 
 /* Node k (1-based) of the n-point rule of the family into *node: the
- * theta and weight of GLPair, LobattoPair, RadauPair, or the values of
- * GLNodeCorrectlyRounded. Refusals, in this order: NULL_POINTER (family),
- * FAMILY, ACCURACY, UNSUPPORTED, ORDER, INDEX, NULL_POINTER (node). */
+ * theta and weight of family_node (GLPair, LobattoPair, RadauPair for
+ * their families), or the values of family_node_correctly_rounded
+ * (GLNodeCorrectlyRounded). Refusals, in this order: NULL_POINTER
+ * (family), FAMILY, ACCURACY, UNSUPPORTED, ORDER, INDEX, NULL_POINTER
+ * (node). */
 QUORIX_API quorix_status quorix_rule_node(const quorix_family_params* family, uint64_t n, uint64_t k,
                                           quorix_accuracy accuracy, quorix_node* node,
                                           quorix_error* error) QUORIX_C_NOEXCEPT;
@@ -215,15 +241,13 @@ QUORIX_API quorix_status quorix_rule_node(const quorix_family_params* family, ui
  * form and accuracy asked for, into nodes[0..count) and weights[0..count),
  * which must not overlap; bit for bit those elements of the whole rule
  * (quorix_rule), at the cost of count nodes whatever n is, in one parallel
- * loop (two for the forms composed from the end angles). a and b are the
+ * loop: the C++ family_slice of the form and accuracy. a and b are the
  * interval of QUORIX_FORM_INTERVAL and are not read in the other forms.
- *
- * Gauss-Legendre calls the C++ slice of each form and accuracy. The Gauss-
- * Lobatto and Gauss-Radau rules exist in C++ in end-angle form, and the
- * other forms are composed from it: x as above, the angle as pi - phi
- * before split (one rounded subtraction, as LobattoPair and RadauPair
- * mirror it) and phi from it, the interval by map_end_angles; tests hold
- * them to the C++ whole rules and single nodes bit for bit.
+ * (Before family_slice served every family in every form, this layer
+ * composed the x, angle and interval forms of Gauss-Lobatto and
+ * Gauss-Radau from their end angles in a second loop; the doubles are the
+ * same, and the test holds them to the C++ whole rules and single nodes
+ * bit for bit.)
  *
  * Refusals, in this order: NULL_POINTER (family), FAMILY, FORM, ACCURACY,
  * UNSUPPORTED, ORDER, SLICE (checked without overflow), NULL_POINTER (a
@@ -234,10 +258,10 @@ QUORIX_API quorix_status quorix_rule_slice(const quorix_family_params* family, u
                                            quorix_error* error) QUORIX_C_NOEXCEPT;
 
 /* The whole n-point rule, elements [0, n), into nodes[0..n) and
- * weights[0..n): quorix_rule_slice(family, n, 0, n, ...), and in the x form
- * the C++ whole rule itself (roots_legendre(n, x, w), roots_lobatto,
- * roots_radau, roots_legendre_correctly_rounded). Refuses as
- * quorix_rule_slice. */
+ * weights[0..n): quorix_rule_slice(family, n, 0, n, ...), in the x form the
+ * doubles of the C++ whole rules (family_rule; roots_legendre,
+ * roots_lobatto, roots_radau, roots_legendre_correctly_rounded), without
+ * their vectors. Refuses as quorix_rule_slice. */
 QUORIX_API quorix_status quorix_rule(const quorix_family_params* family, uint64_t n, quorix_form form,
                                      quorix_accuracy accuracy, double a, double b, double* nodes,
                                      double* weights, quorix_error* error) QUORIX_C_NOEXCEPT;
@@ -249,9 +273,9 @@ typedef int (*quorix_keep_going)(void* context);
 
 /* The n-point rule by Newton's method on the three-term recurrence, O(n^2)
  * work in parallel, as an independent reference: nodes x ascending into
- * x[0..n), weights into w[0..n) (roots_legendre_brute, roots_lobatto_brute,
- * roots_radau_brute, bit for bit). Gauss-Legendre of order 0 writes nothing
- * and its buffers may be NULL.
+ * x[0..n), weights into w[0..n) (family_reference_rule: roots_legendre_brute,
+ * roots_lobatto_brute, roots_radau_brute for their families, bit for bit).
+ * Gauss-Legendre of order 0 writes nothing and its buffers may be NULL.
  *
  * keep_going may be NULL (never stop). Otherwise (Gauss-Legendre only, for
  * now) it is asked before each block of roots, a block being about a tenth
@@ -260,8 +284,8 @@ typedef int (*quorix_keep_going)(void* context);
  * ones and their mirror images) written and the other elements untouched.
  *
  * Refusals, in this order: NULL_POINTER (family), FAMILY, UNSUPPORTED (a
- * keep_going for Gauss-Lobatto or Gauss-Radau), ORDER, NULL_POINTER (a
- * buffer, when n > 0). */
+ * keep_going for a family other than Gauss-Legendre), ORDER, NULL_POINTER
+ * (a buffer, when n > 0). */
 QUORIX_API quorix_status quorix_reference_rule(const quorix_family_params* family, uint64_t n, double* x,
                                                double* w, quorix_keep_going keep_going, void* context,
                                                quorix_error* error) QUORIX_C_NOEXCEPT;

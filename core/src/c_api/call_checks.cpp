@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "quorix/family.hpp"
+
 namespace quorix::c_api {
 namespace {
 
@@ -18,13 +20,19 @@ std::size_t FormatCall(const Call& call, char* text, std::size_t size) {
     if (written > 0) used += written;
   };
   append("%s(", call.function);
-  const FamilyRow* family = call.family == nullptr ? nullptr : FindFamily(call.family->family);
   if (call.family == nullptr) {
     append("family = NULL");
-  } else if (family == nullptr) {
-    append("family %d", static_cast<int>(call.family->family));
   } else {
-    append("%s", family->name);
+    const FamilyLookup family = FindFamily(*call.family);
+    if (family.outcome == FamilyLookup::kNoFamily) {
+      append("family %d", static_cast<int>(call.family->family));
+    } else if (family.outcome == FamilyLookup::kNoKind) {
+      append("%s (kind %d)", family.row->name, static_cast<int>(call.family->kind));
+    } else if (family.row->kind_name != nullptr) {
+      append("%s (%s)", family.row->name, family.row->kind_name);
+    } else {
+      append("%s", family.row->name);
+    }
   }
   append(", n = %llu", static_cast<unsigned long long>(call.n));
   for (int i = 0; i < 2 && call.names[i] != nullptr; ++i) {
@@ -64,33 +72,55 @@ void CallChecks::Succeed() const {
 
 quorix_status CallChecks::Family(const FamilyRow** row) const {
   if (call_.family == nullptr) return Refuse(QUORIX_ERROR_NULL_POINTER, "the family record must not be null");
-  const FamilyRow* family = FindFamily(call_.family->family);
-  if (family == nullptr) {
+  const FamilyLookup family = FindFamily(*call_.family);
+  if (family.outcome == FamilyLookup::kNoFamily) {
     return Refuse(QUORIX_ERROR_FAMILY, "%d is not a family (QUORIX_GAUSS_LEGENDRE, ...)",
                   static_cast<int>(call_.family->family));
   }
-  if (const char* parameter = UnexpectedParameter(*family, *call_.family); parameter != nullptr) {
+  if (family.outcome == FamilyLookup::kNoKind) {
+    return Refuse(QUORIX_ERROR_FAMILY, "the kind must lie in 1..%d, not %d", static_cast<int>(family.kinds),
+                  static_cast<int>(call_.family->kind));
+  }
+  if (const char* parameter = UnexpectedParameter(*family.row, *call_.family); parameter != nullptr) {
     return Refuse(QUORIX_ERROR_FAMILY, "the family takes no parameter %s, which must be 0", parameter);
   }
-  *row = family;
+  *row = family.row;
   return QUORIX_OK;
 }
 
-quorix_status CallChecks::Form(quorix_form form) const {
-  if (form >= QUORIX_FORM_X && form <= QUORIX_FORM_INTERVAL) return QUORIX_OK;
-  return Refuse(QUORIX_ERROR_FORM, "%d is not a form (QUORIX_FORM_X, ...)", static_cast<int>(form));
+quorix_status CallChecks::Form(quorix_form form, quorix::Form* cxx_form) const {
+  switch (form) {
+    case QUORIX_FORM_X:
+      *cxx_form = quorix::Form::kX;
+      return QUORIX_OK;
+    case QUORIX_FORM_ANGLE:
+      *cxx_form = quorix::Form::kAngle;
+      return QUORIX_OK;
+    case QUORIX_FORM_END_ANGLE:
+      *cxx_form = quorix::Form::kEndAngle;
+      return QUORIX_OK;
+    case QUORIX_FORM_INTERVAL:
+      *cxx_form = quorix::Form::kMapped;
+      return QUORIX_OK;
+    default:
+      return Refuse(QUORIX_ERROR_FORM, "%d is not a form (QUORIX_FORM_X, ...)", static_cast<int>(form));
+  }
 }
 
 quorix_status CallChecks::Accuracy(const FamilyRow& family, quorix_accuracy accuracy,
-                                   const AccuracyRow** functions) const {
-  if (accuracy != QUORIX_FAST && accuracy != QUORIX_CORRECTLY_ROUNDED) {
+                                   quorix::Accuracy* cxx_accuracy) const {
+  if (accuracy == QUORIX_FAST) {
+    *cxx_accuracy = quorix::Accuracy::kFast;
+    return QUORIX_OK;
+  }
+  if (accuracy != QUORIX_CORRECTLY_ROUNDED) {
     return Refuse(QUORIX_ERROR_ACCURACY, "%d is not an accuracy (QUORIX_FAST, QUORIX_CORRECTLY_ROUNDED)",
                   static_cast<int>(accuracy));
   }
-  *functions = FindAccuracy(family, accuracy);
-  if (*functions == nullptr) {
+  if (!family_has_correctly_rounded(family.family)) {
     return Refuse(QUORIX_ERROR_UNSUPPORTED, "%s has no correctly rounded rules yet", family.name);
   }
+  *cxx_accuracy = quorix::Accuracy::kCorrectlyRounded;
   return QUORIX_OK;
 }
 

@@ -10,6 +10,7 @@
 #include <new>
 
 #include "c_api/family_rows.hpp"
+#include "quorix/family.hpp"
 #include "quorix/quorix.h"
 
 namespace quorix::c_api {
@@ -34,15 +35,16 @@ class CallChecks {
       __attribute__((format(printf, 3, 4)));
 
   // Each check returns QUORIX_OK or the refusal it wrote.
-  // The family record: not null, a family of quorix.h, 0 in the parameters
-  // the family does not take; *row is then its row.
+  // The family record: not null, a family of quorix.h, one of its kinds if
+  // it takes a kind, 0 in the parameters the family does not take; *row is
+  // then its row.
   quorix_status Family(const FamilyRow** row) const;
-  // A form of quorix.h.
-  quorix_status Form(quorix_form form) const;
+  // A form of quorix.h; *cxx_form is then the C++ form.
+  quorix_status Form(quorix_form form, quorix::Form* cxx_form) const;
   // An accuracy of quorix.h (ACCURACY), and one the family has
-  // (UNSUPPORTED); *functions is then the row's functions of it.
+  // (UNSUPPORTED); *cxx_accuracy is then the C++ accuracy.
   quorix_status Accuracy(const FamilyRow& family, quorix_accuracy accuracy,
-                         const AccuracyRow** functions) const;
+                         quorix::Accuracy* cxx_accuracy) const;
   // min_order <= n <= max_order.
   quorix_status Order(std::uint64_t min_order, std::uint64_t max_order) const;
   // [first, first + count) within [0, n), without overflow.

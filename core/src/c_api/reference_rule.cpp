@@ -1,10 +1,12 @@
-// quorix_reference_rule: the Newton reference rule of the family row, with
-// the caller's keep_going where the family's C++ reference takes one.
+// quorix_reference_rule: the Newton reference rule of the C++
+// family_reference_rule, or, with the caller's keep_going, the row's
+// reference that asks it.
 #include <cstdint>
 #include <functional>
 
 #include "c_api/call_checks.hpp"
 #include "c_api/family_rows.hpp"
+#include "quorix/family.hpp"
 #include "quorix/quorix.h"
 
 using quorix::c_api::Call;
@@ -29,11 +31,12 @@ quorix_status quorix_reference_rule(const quorix_family_params* family, uint64_t
       return call.Refuse(QUORIX_ERROR_UNSUPPORTED,
                          "%s has no interruptible reference rule: pass keep_going = NULL", row->name);
     }
-    if (const quorix_status s = call.Order(row->min_order, kMaxReferenceOrder); s != QUORIX_OK) return s;
+    const std::uint64_t min_order = quorix::family_min_order(row->family);
+    if (const quorix_status s = call.Order(min_order, kMaxReferenceOrder); s != QUORIX_OK) return s;
     if (const quorix_status s = call.Buffers(n, x, w); s != QUORIX_OK) return s;
     const auto order = static_cast<std::int32_t>(n);
     if (keep_going == nullptr) {
-      row->reference(order, x, w);
+      quorix::family_reference_rule(row->family, order, x, w);
       return static_cast<quorix_status>(QUORIX_OK);
     }
     const bool complete =

@@ -1,12 +1,11 @@
 // quorix_rule_slice and quorix_rule: a slice or the whole of a rule in the
-// form and accuracy asked for, from the family row's C++ functions, the
-// forms they lack composed from the end angles.
+// form and accuracy asked for, from the C++ family_slice.
 #include <cmath>
 #include <cstdint>
 
 #include "c_api/call_checks.hpp"
-#include "c_api/end_angle_forms.hpp"
 #include "c_api/family_rows.hpp"
+#include "quorix/family.hpp"
 #include "quorix/quorix.h"
 #include "quorix/quorix.hpp"
 
@@ -24,43 +23,23 @@ struct SliceRequest {
   double* w;
 };
 
-// Elements [first, first + count) of a checked request.
-void FillSlice(const FamilyRow& family, const AccuracyRow& functions, const SliceRequest& r) {
-  const bool whole = r.first == 0 && r.count == r.n;
-  switch (r.form) {
-    case QUORIX_FORM_X:
-      if (whole) return functions.rule_x(r.n, r.nodes, r.w);
-      if (functions.x != nullptr) return functions.x(r.n, r.first, r.count, r.nodes, r.w);
-      functions.end_angles(r.n, r.first, r.count, r.nodes, r.w);
-      return EndAnglesToNodes(family, r.n, r.first, r.count, r.nodes);
-    case QUORIX_FORM_ANGLE:
-      if (functions.angles != nullptr) return functions.angles(r.n, r.first, r.count, r.nodes, r.w);
-      functions.end_angles(r.n, r.first, r.count, r.nodes, r.w);
-      return EndAnglesToAngles(family, r.n, r.first, r.count, r.nodes);
-    case QUORIX_FORM_END_ANGLE:
-      return functions.end_angles(r.n, r.first, r.count, r.nodes, r.w);
-    case QUORIX_FORM_INTERVAL:
-      functions.end_angles(r.n, r.first, r.count, r.nodes, r.w);
-      return EndAnglesToInterval(family, r.n, r.first, r.count, r.a, r.b, r.nodes, r.w);
-    default:
-      return;
-  }
-}
-
 // The checks in the order quorix.h gives, then the slice.
 quorix_status CheckedSlice(const CallChecks& call, const SliceRequest& r) {
   const FamilyRow* family = nullptr;
-  const AccuracyRow* functions = nullptr;
+  Form form{};
+  Accuracy accuracy{};
   if (const quorix_status s = call.Family(&family); s != QUORIX_OK) return s;
-  if (const quorix_status s = call.Form(r.form); s != QUORIX_OK) return s;
-  if (const quorix_status s = call.Accuracy(*family, r.accuracy, &functions); s != QUORIX_OK) return s;
-  if (const quorix_status s = call.Order(family->min_order, kMaxOrder); s != QUORIX_OK) return s;
+  if (const quorix_status s = call.Form(r.form, &form); s != QUORIX_OK) return s;
+  if (const quorix_status s = call.Accuracy(*family, r.accuracy, &accuracy); s != QUORIX_OK) return s;
+  if (const quorix_status s = call.Order(family_min_order(family->family), kMaxOrder); s != QUORIX_OK)
+    return s;
   if (const quorix_status s = call.Slice(r.first, r.count); s != QUORIX_OK) return s;
   if (const quorix_status s = call.Buffers(r.count, r.nodes, r.w); s != QUORIX_OK) return s;
-  if (r.form == QUORIX_FORM_INTERVAL && !(std::isfinite(r.a) && std::isfinite(r.b))) {
+  if (form == Form::kMapped && !(std::isfinite(r.a) && std::isfinite(r.b))) {
     return call.Refuse(QUORIX_ERROR_BOUND, "the bounds a = %g and b = %g must be finite", r.a, r.b);
   }
-  FillSlice(*family, *functions, r);
+  // The C++ slice reads the bounds in the mapped form only.
+  family_slice(family->family, r.n, r.first, r.count, form, accuracy, r.nodes, r.w, r.a, r.b);
   return QUORIX_OK;
 }
 
