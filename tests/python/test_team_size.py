@@ -30,11 +30,11 @@ def pool_object_is_unique() -> bool:
     GNU unique symbol of _quorix, as GCC emits it (Clang emits a weak one,
     which modules loaded with RTLD_LOCAL do not share)."""
     readelf = shutil.which("readelf")
-    spec = importlib.util.find_spec("_quorix")
-    if readelf is None or spec is None or spec.origin is None:
+    module = importlib.util.find_spec("_quorix")
+    if readelf is None or module is None or module.origin is None:
         return False
     symbols = subprocess.run(
-        [readelf, "-W", "--dyn-syms", spec.origin], capture_output=True, text=True
+        [readelf, "-W", "--dyn-syms", module.origin], capture_output=True, text=True
     ).stdout
     return any("UNIQUE" in line and "QuorixProcessPoolEntry" in line for line in symbols.splitlines())
 
