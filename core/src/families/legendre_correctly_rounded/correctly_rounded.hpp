@@ -13,12 +13,16 @@ namespace quorix {
 // angle theta <= pi/2, node x and weight; node n + 1 - p has the angle
 // mirrored_theta (the double nearest pi - theta_exact, which need not be
 // the double pi - theta), node -x and the same weight. For the centre of an
-// odd order both angles are the double nearest pi/2 and x = 0.
+// odd order both angles are the double nearest pi/2 and x = 0. end_gap is
+// 1 - cos(theta) rounded once (not certified), for the rules on [a, b], and
+// 1 at the centre. A rule's loop forms only the values its form stores
+// (PairForm) and leaves the others zero.
 struct PairValues {
   double theta;
   double mirrored_theta;
   double x;
   double weight;
+  double end_gap;
 };
 
 namespace detail {
@@ -34,6 +38,15 @@ PairValues CorrectlyRoundedPair(std::uint64_t n, std::uint64_t p);
 // give the same doubles.
 void FillRuleCorrectlyRounded(std::uint64_t n, std::uint64_t first, std::uint64_t count, NodeForm form,
                               double* nodes, double* w, FormulaPath path = FormulaPath::kBest);
+
+// Elements first .. first + count - 1 of the n-point rule, n above the
+// tables, as the distances r = 1 - cos(phi) from the nearer end of [-1, 1]
+// of their end angles phi (each rounded once from the double-double
+// estimate, within half an ulp and 1e-3 ulp of the exact distance), with
+// their correctly rounded weights: what the rules on [a, b] are mapped
+// from, without trigonometry of their own.
+void FillEndGapsCorrectlyRounded(std::uint64_t n, std::uint64_t first, std::uint64_t count, double* gaps,
+                                 double* w, FormulaPath path = FormulaPath::kBest);
 
 // Whether this build and this processor can run the path in
 // FillRuleCorrectlyRounded (its vector units need fused multiply-adds too).

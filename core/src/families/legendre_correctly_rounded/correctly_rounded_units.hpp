@@ -37,11 +37,12 @@ struct CorrectlyRoundedSlice {
   double* w;
 };
 
-// Computes pairs [begin, end) and writes their elements in the given form.
+// Computes pairs [begin, end) and writes their elements in the given form
+// (kAll is not one).
 // The pairs are of one kind: all p <= kBesselTableSize or all beyond it,
 // all with 4p <= n + 1 (alpha <= pi/4) or all beyond, and none is the
 // centre of an odd order.
-using CorrectlyRoundedUnitsKernel = void(NodeForm form, const CorrectlyRoundedSlice& slice,
+using CorrectlyRoundedUnitsKernel = void(PairForm form, const CorrectlyRoundedSlice& slice,
                                          std::uint64_t begin, std::uint64_t end, PathCounts& counts);
 using CorrectlyRoundedUnitsFn = CorrectlyRoundedUnitsKernel*;
 
@@ -54,8 +55,9 @@ QUORIX_DECLARE_KERNEL_COPIES(CorrectlyRoundedUnitsKernel, CorrectlyRoundedUnits)
 // Defined in gl_pair_correctly_rounded.cpp, for the pairs whose estimate
 // the rounding test leaves undecided: the values of pair p of order n from
 // the formula's estimate, with Newton's method for what it does not settle,
-// and counted.
-PairValues SettlePair(std::uint64_t n, std::uint64_t p, const PairEstimate& formula, PathCounts& counts);
+// and counted: those values that the form wants.
+PairValues SettlePair(std::uint64_t n, std::uint64_t p, const PairEstimate& formula, PairForm form,
+                      PathCounts& counts);
 
 }  // namespace quorix::detail
 
@@ -65,14 +67,17 @@ namespace {
 // The value an element stores: element i of the rule is node k = n - i,
 // which is node p = n - i of its pair in the upper half of the elements
 // (i >= n/2, x >= 0) and the mirror image of node p = i + 1 below it.
-template <detail::NodeForm form>
+template <detail::PairForm form>
 inline double StoredValue(const PairValues& pair, bool mirrored) {
-  if constexpr (form == detail::NodeForm::kCosine) {
+  if constexpr (form == detail::PairForm::kCosine) {
     return mirrored ? -pair.x : pair.x;
-  } else if constexpr (form == detail::NodeForm::kAngle) {
+  } else if constexpr (form == detail::PairForm::kAngle) {
     return mirrored ? pair.mirrored_theta : pair.theta;
-  } else {
+  } else if constexpr (form == detail::PairForm::kEndAngle) {
     return pair.theta;
+  } else {
+    static_assert(form == detail::PairForm::kEndGap, "a form of the rule");
+    return pair.end_gap;
   }
 }
 
@@ -80,7 +85,7 @@ inline double StoredValue(const PairValues& pair, bool mirrored) {
 // the mirror image (if it lies below n/2), element n - p node p itself (if
 // it lies from n/2 on); the centre of an odd order is element n/2 = n - p
 // alone.
-template <detail::NodeForm form>
+template <detail::PairForm form>
 inline void StorePair(const detail::CorrectlyRoundedSlice& slice, std::uint64_t p, const PairValues& pair) {
   const std::uint64_t h = slice.n / 2;
   const std::uint64_t end = slice.first + slice.count;

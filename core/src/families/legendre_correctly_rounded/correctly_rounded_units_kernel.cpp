@@ -6,7 +6,7 @@
 
 namespace quorix::detail::QUORIX_ISA_NAME {
 
-void CorrectlyRoundedUnits(NodeForm form, const CorrectlyRoundedSlice& slice, std::uint64_t begin,
+void CorrectlyRoundedUnits(PairForm form, const CorrectlyRoundedSlice& slice, std::uint64_t begin,
                            std::uint64_t end, PathCounts& counts) {
   ::quorix::CorrectlyRoundedUnits<kIsaLanes>(form, slice, begin, end, counts);
 }

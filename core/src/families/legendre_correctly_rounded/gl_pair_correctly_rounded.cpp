@@ -63,28 +63,48 @@ constexpr std::uint64_t kNewtonMaxOrder = std::uint64_t{1} << 24;
 // weights, which GLPair forms at run time.
 PairValues PairFromTables(std::uint64_t n, std::uint64_t p) {
   if (n % 2 == 1 && 2 * p - 1 == n) {
-    return {kHalfPi, kHalfPi, 0.0, tables::OddCentreW[(n - 1) / 2]};
+    return {kHalfPi, kHalfPi, 0.0, tables::OddCentreW[(n - 1) / 2], 1.0};
   }
   const QuadPair stored = GLPair(n, p);
   const std::uint64_t m = n / 2;
   const std::uint64_t j = m - p;
   if (n % 2 == 0) {
-    return {stored.theta, tables::EvenMirroredThetas[m - 1][j], tables::EvenXs[m - 1][j], stored.weight};
+    return {stored.theta, tables::EvenMirroredThetas[m - 1][j], tables::EvenXs[m - 1][j], stored.weight, 0.0};
   }
-  return {stored.theta, tables::OddMirroredThetas[m - 1][j], tables::OddXs[m - 1][j], stored.weight};
+  return {stored.theta, tables::OddMirroredThetas[m - 1][j], tables::OddXs[m - 1][j], stored.weight, 0.0};
 }
 
 // ---------------------------------------------------------------------------
 // Orders above the tables: the formula (correctly_rounded_formula.hpp) for
-// one pair.
+// one pair, the values that the form wants.
 
-detail::PairEstimate FormulaEstimateOfPair(std::uint64_t n, const detail::CorrectlyRoundedScale& scale,
-                                           std::uint64_t p) {
+using detail::PairForm;
+
+template <PairForm form>
+detail::PairEstimate FormulaEstimateAs(std::uint64_t n, const detail::CorrectlyRoundedScale& scale,
+                                       std::uint64_t p) {
   const DoubleDouble f = TwoSum(static_cast<double>(p), -0.25);
   const BesselDataOf<double> bessel = p <= tables::kBesselTableSize
                                           ? TabulatedBessel<double>(f, static_cast<std::int64_t>(p - 1))
                                           : SeriesBessel<double>(f);
-  return FormulaEstimate<double>(scale, bessel, 4 * p > n + 1, static_cast<double>(n + 1 - 2 * p));
+  return FormulaEstimate<double, form>(scale, bessel, 4 * p > n + 1, static_cast<double>(n + 1 - 2 * p));
+}
+
+detail::PairEstimate FormulaEstimateOfPair(std::uint64_t n, const detail::CorrectlyRoundedScale& scale,
+                                           std::uint64_t p, PairForm form) {
+  switch (form) {
+    case PairForm::kCosine:
+      return FormulaEstimateAs<PairForm::kCosine>(n, scale, p);
+    case PairForm::kAngle:
+      return FormulaEstimateAs<PairForm::kAngle>(n, scale, p);
+    case PairForm::kEndAngle:
+      return FormulaEstimateAs<PairForm::kEndAngle>(n, scale, p);
+    case PairForm::kEndGap:
+      return FormulaEstimateAs<PairForm::kEndGap>(n, scale, p);
+    case PairForm::kAll:
+      break;
+  }
+  return FormulaEstimateAs<PairForm::kAll>(n, scale, p);
 }
 
 // ---------------------------------------------------------------------------
@@ -227,14 +247,19 @@ void FillUnsettled(const PairEstimate& e, PairValues& out, PathCounts& counts) {
   fill(out.weight, e.weight);
 }
 
-// The values of pair p from the formula's estimate, and from Newton's
-// method where the rounding test leaves some undecided.
-PairValues SettleFormulaPair(std::uint64_t n, std::uint64_t p, const PairEstimate& formula,
+// The values of pair p that the form wants from the formula's estimate,
+// and from Newton's method where the rounding test leaves some undecided;
+// the others are zero, which the test takes as settled.
+PairValues SettleFormulaPair(std::uint64_t n, std::uint64_t p, const PairEstimate& formula, PairForm form,
                              PathCounts& counts) {
   constexpr double kUndecided = std::numeric_limits<double>::quiet_NaN();
-  PairValues out{kUndecided, kUndecided, kUndecided, kUndecided};
+  const auto wanted = [](bool wants) { return wants ? kUndecided : 0.0; };
+  PairValues out{wanted(detail::WantsTheta(form)), wanted(detail::WantsMirroredTheta(form)),
+                 wanted(detail::WantsX(form)), kUndecided, 0.0};
+  // The end gap is rounded once, not tested.
+  if (detail::WantsEndGap(form)) out.end_gap = Nearest(formula.end_gap);
   // The centre of an odd order lies at pi/2 exactly, by symmetry.
-  if (2 * p - 1 == n) out = {kHalfPi, kHalfPi, 0.0, kUndecided};
+  if (2 * p - 1 == n) out = {kHalfPi, kHalfPi, 0.0, kUndecided, 1.0};
   if (RoundInto(formula, out)) {
     ++counts.formula_pairs;
     return out;
@@ -256,8 +281,8 @@ PairValues SettleFormulaPair(std::uint64_t n, std::uint64_t p, const PairEstimat
 }
 
 PairValues PairOfFormula(std::uint64_t n, const detail::CorrectlyRoundedScale& scale, std::uint64_t p,
-                         PathCounts& counts) {
-  return SettleFormulaPair(n, p, FormulaEstimateOfPair(n, scale, p), counts);
+                         PairForm form, PathCounts& counts) {
+  return SettleFormulaPair(n, p, FormulaEstimateOfPair(n, scale, p, form), form, counts);
 }
 
 // The double-double arithmetic lives on TwoProd, one fused multiply-add
@@ -267,19 +292,23 @@ PairValues PairOfFormula(std::uint64_t n, const detail::CorrectlyRoundedScale& s
 // just the same but a call each time. Both give the same doubles, and so do
 // the vector units, which have the instruction.
 using PairFunction = PairValues (*)(std::uint64_t, const detail::CorrectlyRoundedScale&, std::uint64_t,
-                                    PathCounts&);
-using SettleFunction = PairValues (*)(std::uint64_t, std::uint64_t, const PairEstimate&, PathCounts&);
+                                    PairForm, PathCounts&);
+using SettleFunction = PairValues (*)(std::uint64_t, std::uint64_t, const PairEstimate&, PairForm,
+                                      PathCounts&);
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-__attribute__((target("fma"), flatten)) PairValues PairOfFormulaWithFma(
-    std::uint64_t n, const detail::CorrectlyRoundedScale& scale, std::uint64_t p, PathCounts& counts) {
-  return PairOfFormula(n, scale, p, counts);
+__attribute__((target("fma"),
+               flatten)) PairValues PairOfFormulaWithFma(std::uint64_t n,
+                                                         const detail::CorrectlyRoundedScale& scale,
+                                                         std::uint64_t p, PairForm form, PathCounts& counts) {
+  return PairOfFormula(n, scale, p, form, counts);
 }
 
 __attribute__((target("fma"), flatten)) PairValues SettleFormulaPairWithFma(std::uint64_t n, std::uint64_t p,
                                                                             const PairEstimate& formula,
+                                                                            PairForm form,
                                                                             PathCounts& counts) {
-  return SettleFormulaPair(n, p, formula, counts);
+  return SettleFormulaPair(n, p, formula, form, counts);
 }
 
 // The processor's FMA, unless QUORIX_ISA=two_lanes caps it away (isa/paths.hpp).
@@ -294,7 +323,7 @@ SettleFunction SettleFunctionOfProcessor() { return SettleFormulaPair; }
 
 PairValues PairCounted(std::uint64_t n, std::uint64_t p, PathCounts& counts) {
   if (n <= kMaxTabulatedOrder) return PairFromTables(n, p);
-  return PairOfFormulaFunction()(n, CorrectlyRoundedScaleOf(n), p, counts);
+  return PairOfFormulaFunction()(n, CorrectlyRoundedScaleOf(n), p, PairForm::kAll, counts);
 }
 
 // ---------------------------------------------------------------------------
@@ -335,7 +364,7 @@ PairRanges PairsOfSlice(std::uint64_t n, std::uint64_t first, std::uint64_t coun
 
 // The tabulated orders: a pair costs about what a tabulated node does (its
 // values are all read from tables).
-template <detail::NodeForm form>
+template <PairForm form>
 void FillTabulatedPairs(const detail::CorrectlyRoundedSlice& slice) {
   const PairRanges pairs = PairsOfSlice(slice.n, slice.first, slice.count);
   const PairRange& a = pairs.ranges[0];
@@ -352,21 +381,26 @@ void FillTabulatedPairs(const detail::CorrectlyRoundedSlice& slice) {
 
 // The scalar loop over pairs [begin, end), for processors without the
 // vector units; the same signature as those.
-void ScalarUnits(detail::NodeForm form, const detail::CorrectlyRoundedSlice& slice, std::uint64_t begin,
+void ScalarUnits(PairForm form, const detail::CorrectlyRoundedSlice& slice, std::uint64_t begin,
                  std::uint64_t end, PathCounts& counts) {
   const PairFunction pair_of_formula = PairOfFormulaFunction();
   for (std::uint64_t p = begin; p < end; ++p) {
-    const PairValues pair = pair_of_formula(slice.n, slice.scale, p, counts);
+    const PairValues pair = pair_of_formula(slice.n, slice.scale, p, form, counts);
     switch (form) {
-      case detail::NodeForm::kCosine:
-        StorePair<detail::NodeForm::kCosine>(slice, p, pair);
+      case PairForm::kCosine:
+        StorePair<PairForm::kCosine>(slice, p, pair);
         break;
-      case detail::NodeForm::kAngle:
-        StorePair<detail::NodeForm::kAngle>(slice, p, pair);
+      case PairForm::kAngle:
+        StorePair<PairForm::kAngle>(slice, p, pair);
         break;
-      case detail::NodeForm::kEndAngle:
-        StorePair<detail::NodeForm::kEndAngle>(slice, p, pair);
+      case PairForm::kEndAngle:
+        StorePair<PairForm::kEndAngle>(slice, p, pair);
         break;
+      case PairForm::kEndGap:
+        StorePair<PairForm::kEndGap>(slice, p, pair);
+        break;
+      case PairForm::kAll:
+        break;  // not a form of the rule
     }
   }
 }
@@ -392,7 +426,7 @@ std::uint64_t CutOfRange(const PairRange& range, std::uint64_t thread, std::uint
 // Pairs [begin, end) in stretches of one kind each (CorrectlyRoundedUnitsFn):
 // cut where the Bessel table ends, where alpha passes pi/4, and around the
 // centre of an odd order, which the scalar code evaluates.
-void FillFormulaPairs(detail::NodeForm form, const detail::CorrectlyRoundedSlice& slice,
+void FillFormulaPairs(PairForm form, const detail::CorrectlyRoundedSlice& slice,
                       detail::CorrectlyRoundedUnitsFn units, std::uint64_t begin, std::uint64_t end,
                       PathCounts& counts) {
   const std::uint64_t n = slice.n;
@@ -414,8 +448,7 @@ void FillFormulaPairs(detail::NodeForm form, const detail::CorrectlyRoundedSlice
   }
 }
 
-void FillRuleOfFormula(const detail::CorrectlyRoundedSlice& slice, detail::NodeForm form,
-                       detail::FormulaPath path) {
+void FillRuleOfFormula(const detail::CorrectlyRoundedSlice& slice, PairForm form, detail::FormulaPath path) {
   const PairRanges pairs = PairsOfSlice(slice.n, slice.first, slice.count);
   const std::uint64_t total =
       (pairs.ranges[0].end - pairs.ranges[0].begin) + (pairs.ranges[1].end - pairs.ranges[1].begin);
@@ -446,8 +479,9 @@ PairValues CorrectlyRoundedPair(std::uint64_t n, std::uint64_t p) {
   return pair;
 }
 
-PairValues SettlePair(std::uint64_t n, std::uint64_t p, const PairEstimate& formula, PathCounts& counts) {
-  return SettleFunctionOfProcessor()(n, p, formula, counts);
+PairValues SettlePair(std::uint64_t n, std::uint64_t p, const PairEstimate& formula, PairForm form,
+                      PathCounts& counts) {
+  return SettleFunctionOfProcessor()(n, p, formula, form, counts);
 }
 
 bool CorrectlyRoundedPathSupported(FormulaPath path) {
@@ -460,15 +494,23 @@ void FillRuleCorrectlyRounded(std::uint64_t n, std::uint64_t first, std::uint64_
   const bool formula = n > kMaxTabulatedOrder;
   const CorrectlyRoundedSlice slice{
       n, first, count, CorrectlyRoundedScaleOf(formula ? n : kMaxTabulatedOrder + 1), nodes, w};
-  if (formula) return FillRuleOfFormula(slice, form, path);
   switch (form) {
     case NodeForm::kCosine:
-      return FillTabulatedPairs<NodeForm::kCosine>(slice);
+      return formula ? FillRuleOfFormula(slice, PairForm::kCosine, path)
+                     : FillTabulatedPairs<PairForm::kCosine>(slice);
     case NodeForm::kAngle:
-      return FillTabulatedPairs<NodeForm::kAngle>(slice);
+      return formula ? FillRuleOfFormula(slice, PairForm::kAngle, path)
+                     : FillTabulatedPairs<PairForm::kAngle>(slice);
     case NodeForm::kEndAngle:
-      return FillTabulatedPairs<NodeForm::kEndAngle>(slice);
+      return formula ? FillRuleOfFormula(slice, PairForm::kEndAngle, path)
+                     : FillTabulatedPairs<PairForm::kEndAngle>(slice);
   }
+}
+
+void FillEndGapsCorrectlyRounded(std::uint64_t n, std::uint64_t first, std::uint64_t count, double* gaps,
+                                 double* w, FormulaPath path) {
+  if (count == 0) return;
+  FillRuleOfFormula({n, first, count, CorrectlyRoundedScaleOf(n), gaps, w}, PairForm::kEndGap, path);
 }
 
 CorrectRoundingCounts CorrectRoundingPathCounts() {
