@@ -9,23 +9,40 @@ import numpy.typing as npt
 
 from . import _ext
 from ._interval import FloatArray, check_bounds
-from ._legendre import end_angle_rule, scipy_order
+from ._legendre import empty_rule, end_angle_rule, scipy_order
 
-# Rules in end-angle form, for the calls that integrate many functions with
-# one order; the least recently used goes first.
+# Rules on [-1, 1] as their nodes' places from the nearer end, for the calls
+# that integrate many functions with one order; the least recently used
+# goes first.
 CACHED_RULES = 16
 
 
-def read_only_end_angle_rule(n: Any, correctly_rounded: bool) -> tuple[FloatArray, FloatArray]:
-    phi, w = end_angle_rule(scipy_order(n), correctly_rounded)
-    phi.flags.writeable = False
+def read_only_end_rule(n: Any, correctly_rounded: bool) -> tuple[FloatArray, FloatArray]:
+    """The rule of order n ready for map_end_rule: the correctly rounded
+    distances r = 1 - cos(phi) from the ends (as gauss_legendre maps them)
+    or the fast end angles phi, and the weights, read-only."""
+    m = scipy_order(n)
+    if correctly_rounded:
+        ends, w = empty_rule(m)
+        _ext.legendre_end_gaps_into(m, 0, ends, w)
+    else:
+        ends, w = end_angle_rule(m, False)
+    ends.flags.writeable = False
     w.flags.writeable = False
-    return phi, w
+    return ends, w
+
+
+def map_end_rule(
+    ends: FloatArray, w: FloatArray, a: float, b: float, correctly_rounded: bool
+) -> tuple[FloatArray, FloatArray]:
+    """The rule of read_only_end_rule on [a, b], as gauss_legendre gives it."""
+    map_ends = _ext.map_end_gaps if correctly_rounded else _ext.map_end_angles
+    return map_ends(ends, len(ends) // 2, w, a, b)
 
 
 # Keyed by n as given, like SciPy's cache: an order that cannot be a key
 # (an array, a list) is a TypeError there too.
-cached_end_angle_rule = functools.lru_cache(maxsize=CACHED_RULES)(read_only_end_angle_rule)
+cached_end_rule = functools.lru_cache(maxsize=CACHED_RULES)(read_only_end_rule)
 
 
 def fixed_quad(
@@ -76,8 +93,9 @@ def fixed_quad(
     the complex plane).
     """
     lower, upper = check_bounds(a, b)
-    phi, w = cached_end_angle_rule(cast(Hashable, n), bool(correctly_rounded))
-    x, weights = _ext.map_end_angles(phi, len(phi) // 2, w, lower, upper)
+    exact = bool(correctly_rounded)
+    ends, w = cached_end_rule(cast(Hashable, n), exact)
+    x, weights = map_end_rule(ends, w, lower, upper, exact)
     # C order puts the last axis, the nodes, contiguous in memory: NumPy
     # sums a contiguous axis pairwise, while along a strided one it would
     # add the terms one by one.

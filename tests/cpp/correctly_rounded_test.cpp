@@ -14,12 +14,14 @@
 // the fallback path by the same measure.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "families/legendre_correctly_rounded/correctly_rounded.hpp"
@@ -75,6 +77,18 @@ struct Mismatches {
 // The mirror pairs p = 1 .. (n + 1)/2 to check: all, or both ends (where the
 // tabulated Bessel data give way to their series), the centre, and a fixed
 // random sample.
+// How far the end gap r = 1 - cos(theta) of a node is from its exact value,
+// in ulp of r: from the reference's correctly rounded angle and remainder,
+// as 2 sin^2(theta/2) in long double (within about 1e-3 ulp of a double).
+double EndGapErrorUlps(double r, const quorix::reference::RoundedReal& theta) {
+  const long double angle = static_cast<long double>(theta.nearest) +
+                            static_cast<long double>(theta.remainder_ulps) *
+                                static_cast<long double>(quorix::reference::Ulp(theta.nearest));
+  const long double s = std::sin(angle / 2.0L);
+  const long double exact = 2.0L * s * s;
+  return static_cast<double>(std::fabs(static_cast<long double>(r) - exact)) / quorix::reference::Ulp(r);
+}
+
 std::vector<std::uint64_t> PairsToCheck(std::uint64_t n, bool every_pair) {
   const std::uint64_t pairs = (n + 1) / 2;
   std::vector<std::uint64_t> result;
@@ -126,6 +140,13 @@ TEST_P(CorrectlyRounded, EveryValueIsTheNearestDouble) {
       std::vector<double> theta(n);
       std::vector<double> w(n);
       quorix::legendre_angles_correctly_rounded_slice(n, 0, n, theta.data(), w.data());
+      // The end gaps above the tables are rounded once from the exact
+      // angle: within half an ulp and 1e-3 ulp, 0.51 with the reference's
+      // long double. (The tables' orders form them from the rounded angle.)
+      std::vector<double> gaps(n);
+      std::vector<double> gap_weights(n);
+      quorix::legendre_end_gaps_correctly_rounded_slice(n, 0, n, gaps.data(), gap_weights.data());
+      double worst_gap = 0.0;
       for (const std::uint64_t p : pairs) {
         const ReferencePair exact = ExactPair(n, p);
         // Node k = p is element n - p, its mirror image element p - 1.
@@ -134,7 +155,11 @@ TEST_P(CorrectlyRounded, EveryValueIsTheNearestDouble) {
         mismatches.CheckNode(n, p, theta[i], rule.second[i], rule.first[i], exact.node);
         EXPECT_EQ(w[i], rule.second[i]);
         if (j != i) mismatches.CheckNode(n, n + 1 - p, theta[j], rule.second[j], rule.first[j], exact.mirror);
+        ASSERT_EQ(gap_weights[i], rule.second[i]);
+        ASSERT_EQ(gaps[j], gaps[i]) << "order " << n << ", pair " << p;
+        if (n > 100) worst_gap = std::max(worst_gap, EndGapErrorUlps(gaps[i], exact.node.theta));
       }
+      EXPECT_LE(worst_gap, 0.51) << "order " << n;
     } else {
       for (const std::uint64_t p : pairs) {
         const ReferencePair exact = ExactPair(n, p);
@@ -250,26 +275,40 @@ TEST_P(CorrectlyRoundedShapes, SlicesFormsAndSingleNodesAgree) {
   }
 }
 
+// Every form of the rule loop: x, the angles, the end angles, the end gaps.
+using FillFunction = void (*)(std::uint64_t n, std::uint64_t first, std::uint64_t count, double* nodes,
+                              double* w, quorix::detail::FormulaPath path);
+template <quorix::detail::NodeForm form>
+void FillForm(std::uint64_t n, std::uint64_t first, std::uint64_t count, double* nodes, double* w,
+              quorix::detail::FormulaPath path) {
+  quorix::detail::FillRuleCorrectlyRounded(n, first, count, form, nodes, w, path);
+}
+const std::pair<const char*, FillFunction> kFills[] = {
+    {"x", FillForm<quorix::detail::NodeForm::kCosine>},
+    {"angles", FillForm<quorix::detail::NodeForm::kAngle>},
+    {"end angles", FillForm<quorix::detail::NodeForm::kEndAngle>},
+    {"end gaps", quorix::detail::FillEndGapsCorrectlyRounded}};
+
 // The vector units that the processor has and the scalar loop give the
-// same doubles, whole and in slices that start and end inside a vector.
+// same doubles in every form, whole and in slices that start and end
+// inside a vector.
 TEST_P(CorrectlyRoundedShapes, EveryPathGivesTheSameDoubles) {
   using quorix::detail::FormulaPath;
   const std::uint64_t n = GetParam();
   const quorix::RulePair rule = quorix::roots_legendre_correctly_rounded(n);
   for (const FormulaPath path : quorix::testing::NamedPaths()) {
     if (!quorix::detail::CorrectlyRoundedPathSupported(path)) continue;
-    for (const quorix::detail::NodeForm form :
-         {quorix::detail::NodeForm::kCosine, quorix::detail::NodeForm::kAngle}) {
+    for (const auto& [form, fill] : kFills) {
       std::vector<double> expected(n);
       std::vector<double> w(n);
-      quorix::detail::FillRuleCorrectlyRounded(n, 0, n, form, expected.data(), w.data(), FormulaPath::kBest);
+      fill(n, 0, n, expected.data(), w.data(), FormulaPath::kBest);
       for (const std::uint64_t first : {std::uint64_t{0}, n / 3 + 1}) {
         const std::uint64_t count = n - first - (first == 0 ? 0 : n / 5);
         std::vector<double> nodes(count), weights(count);
-        quorix::detail::FillRuleCorrectlyRounded(n, first, count, form, nodes.data(), weights.data(), path);
+        fill(n, first, count, nodes.data(), weights.data(), path);
         for (std::uint64_t i = 0; i < count; ++i) {
-          ASSERT_EQ(nodes[i], expected[first + i])
-              << "path " << quorix::detail::FormulaPathName(path) << ", element " << first + i;
+          ASSERT_EQ(nodes[i], expected[first + i]) << "path " << quorix::detail::FormulaPathName(path) << ", "
+                                                   << form << ", element " << first + i;
           ASSERT_EQ(weights[i], rule.second[first + i]) << "path " << quorix::detail::FormulaPathName(path);
         }
       }

@@ -105,4 +105,24 @@ void legendre_end_angles_correctly_rounded_slice(std::uint64_t n, std::uint64_t 
   detail::FillRuleCorrectlyRounded(n, first, count, detail::NodeForm::kEndAngle, phi, w);
 }
 
+void legendre_end_gaps_correctly_rounded_slice(std::uint64_t n, std::uint64_t first, std::uint64_t count,
+                                               double* r, double* w) {
+  detail::CheckSliceBuffers("legendre_end_gaps_correctly_rounded_slice", n, kMinOrder, first, count, r, w);
+  detail::FillEndGapsCorrectlyRounded(n, first, count, r, w);
+}
+
+void gauss_legendre_correctly_rounded_slice(std::uint64_t n, std::uint64_t first, std::uint64_t count,
+                                            double a, double b, double* t, double* w) {
+  detail::CheckSliceBuffers("gauss_legendre_correctly_rounded_slice", n, kMinOrder, first, count, t, w);
+  if (!std::isfinite(a) || !std::isfinite(b)) {
+    throw std::invalid_argument(
+        "gauss_legendre_correctly_rounded_slice: the bounds of the interval must be finite");
+  }
+  detail::FillEndGapsCorrectlyRounded(n, first, count, t, w);
+  // Elements before n / 2 are measured from -1.
+  const std::uint64_t middle = n / 2;
+  const std::uint64_t split = first >= middle ? 0 : std::min(middle - first, count);
+  map_end_gaps(count, split, t, w, a, b, t, w);
+}
+
 }  // namespace quorix

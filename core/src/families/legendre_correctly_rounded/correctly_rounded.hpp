@@ -39,12 +39,11 @@ PairValues CorrectlyRoundedPair(std::uint64_t n, std::uint64_t p);
 void FillRuleCorrectlyRounded(std::uint64_t n, std::uint64_t first, std::uint64_t count, NodeForm form,
                               double* nodes, double* w, FormulaPath path = FormulaPath::kBest);
 
-// Elements first .. first + count - 1 of the n-point rule, n above the
-// tables, as the distances r = 1 - cos(phi) from the nearer end of [-1, 1]
-// of their end angles phi (each rounded once from the double-double
-// estimate, within half an ulp and 1e-3 ulp of the exact distance), with
-// their correctly rounded weights: what the rules on [a, b] are mapped
-// from, without trigonometry of their own.
+// Elements first .. first + count - 1 of the n-point rule as the distances
+// r = 1 - cos(phi) from the nearer end of [-1, 1] of their end angles phi,
+// with their correctly rounded weights (legendre_end_gaps_correctly_rounded_slice
+// says how r is formed): what the rules on [a, b] are mapped from, without
+// trigonometry of their own.
 void FillEndGapsCorrectlyRounded(std::uint64_t n, std::uint64_t first, std::uint64_t count, double* gaps,
                                  double* w, FormulaPath path = FormulaPath::kBest);
 

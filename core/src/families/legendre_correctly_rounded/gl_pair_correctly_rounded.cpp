@@ -39,6 +39,7 @@
 #include "parallel/team_size.hpp"
 #include "quorix/quorix.hpp"
 #include "rules/argument_checks.hpp"
+#include "rules/end_gaps.hpp"
 #include "special/constants.hpp"
 #include "special/double_double.hpp"
 #include "special/extra_precision_trig.hpp"
@@ -47,6 +48,7 @@ namespace quorix {
 namespace {
 
 namespace tables = correctly_rounded_tables;
+using detail::OneMinusCos;
 using detail::PairEstimate;
 using detail::PathCounts;
 
@@ -375,7 +377,12 @@ void FillTabulatedPairs(const detail::CorrectlyRoundedSlice& slice) {
     num_threads(detail::TeamSize(total, detail::kTabulatedNodesPerThread))
   for (std::uint64_t t = 0; t < total; ++t) {
     const std::uint64_t p = t < a_size ? a.begin + t : b.begin + (t - a_size);
-    StorePair<form>(slice, p, PairFromTables(slice.n, p));
+    PairValues pair = PairFromTables(slice.n, p);
+    // The end gap from the correctly rounded angle, as map_end_angles forms
+    // it, and 1 exactly at the centre of an odd order.
+    if constexpr (form == PairForm::kEndGap)
+      pair.end_gap = 2 * p - 1 == slice.n ? 1.0 : OneMinusCos(pair.theta);
+    StorePair<form>(slice, p, pair);
   }
 }
 
@@ -510,7 +517,11 @@ void FillRuleCorrectlyRounded(std::uint64_t n, std::uint64_t first, std::uint64_
 void FillEndGapsCorrectlyRounded(std::uint64_t n, std::uint64_t first, std::uint64_t count, double* gaps,
                                  double* w, FormulaPath path) {
   if (count == 0) return;
-  FillRuleOfFormula({n, first, count, CorrectlyRoundedScaleOf(n), gaps, w}, PairForm::kEndGap, path);
+  const bool formula = n > kMaxTabulatedOrder;
+  const CorrectlyRoundedSlice slice{
+      n, first, count, CorrectlyRoundedScaleOf(formula ? n : kMaxTabulatedOrder + 1), gaps, w};
+  if (formula) return FillRuleOfFormula(slice, PairForm::kEndGap, path);
+  FillTabulatedPairs<PairForm::kEndGap>(slice);
 }
 
 CorrectRoundingCounts CorrectRoundingPathCounts() {
