@@ -72,8 +72,9 @@ def fixed_quad(
         The order of the rule, 5 by default, read as scipy.special.roots_legendre
         reads it.
     correctly_rounded : bool, optional, keyword only
-        True (the default): the rule mapped from the correctly rounded
-        angles and weights; False: from those of the fast rule.
+        True (the default): the rule of gauss_legendre, mapped from the
+        correctly rounded rule's distances from the ends and its weights;
+        False: from the fast rule's end angles and weights.
 
     Returns
     -------

@@ -66,8 +66,8 @@ def integrate(
     not lose digits however many chunks there are. ``progress=True`` shows
     a progress bar (needs tqdm, the ``progress`` extra). Ctrl-C stops the
     integration within one chunk, with KeyboardInterrupt. The rule is
-    mapped from the correctly rounded angles and weights, or with
-    ``correctly_rounded=False`` from those of the fast rule.
+    gauss_legendre's: mapped from the correctly rounded rule, or with
+    ``correctly_rounded=False`` from the fast rule.
     """
     a, b = check_bounds(a, b)
     n = slice_order(n, least=1)

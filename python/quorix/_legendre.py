@@ -134,9 +134,8 @@ def roots_sh_legendre(
     mu : bool, optional
         If true, also return the sum of the weights, 1.0.
     correctly_rounded : bool, optional, keyword only
-        True (the default): the nodes and weights are mapped from the
-        correctly rounded angles and weights of the rule on [-1, 1]; False:
-        from the fast ones.
+        True (the default): mapped from the correctly rounded rule on
+        [-1, 1], as gauss_legendre maps it; False: from the fast one.
 
     Returns
     -------
@@ -169,8 +168,11 @@ def gauss_legendre(
     a, b : float, optional
         The ends of the interval, finite; [-1, 1] by default.
     correctly_rounded : bool, optional, keyword only
-        True (the default): mapped from the correctly rounded angles and
-        weights of the rule on [-1, 1]; False: from the fast ones.
+        True (the default): from the correctly rounded rule on [-1, 1],
+        each node from its distance 1 - cos(phi) from the nearer end, which
+        the correctly rounded loop forms from the exact angle and rounds
+        once, and the correctly rounded weights; False: from the fast
+        rule's end angles and weights.
 
     Returns
     -------
@@ -180,11 +182,13 @@ def gauss_legendre(
         The weights, scaled by (b - a)/2 (negative if a > b: the rule then
         integrates from a to b, as the linear map gives it).
 
-    Each node is formed from its angle measured from the nearer end of the
-    rule, as a + h r or b - h r with h = (b - a)/2 and r = 1 - cos(phi)
-    (formed as 2 sin(phi/2)**2 where the subtraction would cancel),
-    so its distance from that end is accurate to a few ulp relative to the
-    distance itself, where mapping x = cos(theta) would keep only its
+    Each node is formed from its angle phi measured from the nearer end of
+    the rule, as a + h r or b - h r with h = (b - a)/2 and r = 1 - cos(phi)
+    (for the fast rule formed as 2 sin(phi/2)**2 where the subtraction would
+    cancel; the correctly rounded rule's r is within half an ulp above
+    n = 100), so its distance from that end is accurate to a few ulp
+    relative to the distance itself (within half an ulp on [0, 1] for the
+    default above n = 100), where mapping x = cos(theta) would keep only its
     absolute accuracy. The centre of an odd order is the midpoint (a + b)/2
     correctly rounded, and on an interval [-c, c] the rule is exactly
     antisymmetric. Raises ValueError for non-finite bounds.
@@ -226,13 +230,21 @@ def barycentric_weights(n: SupportsIndex, *, correctly_rounded: bool = True) -> 
     from the nearer end: O(n) work, each weight to a few ulp. They are
     scaled so that the largest magnitude is 1, with the signs of the
     products, and serve scipy.interpolate.BarycentricInterpolator(x, y,
-    wi=barycentric_weights(n)) as they are. They are formed from the
-    correctly rounded angles and weights, or with correctly_rounded=False
-    from those of the fast rule, to match its nodes.
+    wi=barycentric_weights(n)) as they are. By default they are formed from
+    the correctly rounded rule: its weights and its distances r = 1 - cos(phi)
+    from the ends, as sin(phi) = sqrt(r (2 - r)), which needs no sine; with
+    correctly_rounded=False from the fast rule's angles and weights, to
+    match its nodes.
     """
     m = rule_order(n)
-    phi, w = end_angle_rule(m, correctly_rounded)
-    v = np.sin(phi)
+    if correctly_rounded:
+        v, w = empty_rule(m)
+        _ext.legendre_end_gaps_into(m, 0, v, w)
+        v *= 2.0 - v
+        np.sqrt(v, out=v)
+    else:
+        phi, w = end_angle_rule(m, False)
+        v = np.sin(phi)
     v *= np.sqrt(w)
     # The product over k != j has one negative factor for each node above x_j.
     v[m % 2 :: 2] *= -1.0
