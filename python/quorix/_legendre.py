@@ -230,21 +230,13 @@ def barycentric_weights(n: SupportsIndex, *, correctly_rounded: bool = True) -> 
     from the nearer end: O(n) work, each weight to a few ulp. They are
     scaled so that the largest magnitude is 1, with the signs of the
     products, and serve scipy.interpolate.BarycentricInterpolator(x, y,
-    wi=barycentric_weights(n)) as they are. By default they are formed from
-    the correctly rounded rule: its weights and its distances r = 1 - cos(phi)
-    from the ends, as sin(phi) = sqrt(r (2 - r)), which needs no sine; with
-    correctly_rounded=False from the fast rule's angles and weights, to
-    match its nodes.
+    wi=barycentric_weights(n)) as they are. They are formed from the
+    correctly rounded angles and weights, or with correctly_rounded=False
+    from those of the fast rule, to match its nodes.
     """
     m = rule_order(n)
-    if correctly_rounded:
-        v, w = empty_rule(m)
-        _ext.legendre_end_gaps_into(m, 0, v, w)
-        v *= 2.0 - v
-        np.sqrt(v, out=v)
-    else:
-        phi, w = end_angle_rule(m, False)
-        v = np.sin(phi)
+    phi, w = end_angle_rule(m, correctly_rounded)
+    v = np.sin(phi)
     v *= np.sqrt(w)
     # The product over k != j has one negative factor for each node above x_j.
     v[m % 2 :: 2] *= -1.0
