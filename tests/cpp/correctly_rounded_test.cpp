@@ -74,9 +74,6 @@ struct Mismatches {
   std::uint64_t Total() const { return theta + weight + x; }
 };
 
-// The mirror pairs p = 1 .. (n + 1)/2 to check: all, or both ends (where the
-// tabulated Bessel data give way to their series), the centre, and a fixed
-// random sample.
 // How far the end gap r = 1 - cos(theta) of a node is from its exact value,
 // in ulp of r: from the reference's correctly rounded angle and remainder,
 // as 2 sin^2(theta/2) in long double (within about 1e-3 ulp of a double).
@@ -89,6 +86,9 @@ double EndGapErrorUlps(double r, const quorix::reference::RoundedReal& theta) {
   return static_cast<double>(std::fabs(static_cast<long double>(r) - exact)) / quorix::reference::Ulp(r);
 }
 
+// The mirror pairs p = 1 .. (n + 1)/2 to check: all, or both ends (where the
+// tabulated Bessel data give way to their series), the centre, and a fixed
+// random sample.
 std::vector<std::uint64_t> PairsToCheck(std::uint64_t n, bool every_pair) {
   const std::uint64_t pairs = (n + 1) / 2;
   std::vector<std::uint64_t> result;
