@@ -258,6 +258,47 @@ TEST(FamilyInterface, TheSingleFamilyFunctionsAreItsRows) {
   }
 }
 
+// The correctly rounded Gauss–Legendre rule on [a, b] through the family
+// interface is the package's gauss_legendre: mapped from the end gaps that
+// the correctly rounded loop forms in double-double, not from its end
+// angles (which differ from them in the last bit here and there above the
+// tables), the centre of an odd order the midpoint.
+TEST(FamilyInterface, CorrectlyRoundedMappedRuleIsMappedFromTheEndGaps) {
+  const double a = -2.0;
+  const double b = 0.75;
+  for (const std::uint64_t n : {3u, 100u, 101u, 4097u, 20000u}) {
+    std::vector<double> gaps(n), gap_w(n), expected(n), expected_w(n);
+    quorix::legendre_end_gaps_correctly_rounded_slice(n, 0, n, gaps.data(), gap_w.data());
+    quorix::map_end_gaps(n, n / 2, gaps.data(), gap_w.data(), a, b, expected.data(), expected_w.data());
+    if (n % 2 == 1) {
+      ASSERT_EQ(Bits(expected[n / 2]), Bits(0.5 * (a + b))) << "n = " << n;
+    }
+    std::vector<double> from_angles(n), from_angles_w(n);
+    quorix::legendre_end_angles_correctly_rounded_slice(n, 0, n, from_angles.data(), from_angles_w.data());
+    quorix::map_end_angles(n, n / 2, from_angles.data(), from_angles_w.data(), a, b, from_angles.data(),
+                           from_angles_w.data());
+    std::uint64_t differ = 0;
+    for (std::uint64_t i = 0; i < n; ++i) differ += Bits(from_angles[i]) != Bits(expected[i]);
+    if (n > 1000) {
+      EXPECT_GT(differ, 0u) << "n = " << n << ": the end gaps made no difference";
+    }
+    // Whole and in slices across the middle and at the ends.
+    const std::uint64_t cuts[][2] = {{0, n}, {n / 2 - 1, 3}, {0, 1}, {n - 1, 1}, {n / 3, n / 3}};
+    for (const auto& [first, count] : cuts) {
+      std::vector<double> t(count), w(count), t2(count), w2(count);
+      quorix::family_slice(Family::kLegendre, n, first, count, Form::kMapped, Accuracy::kCorrectlyRounded,
+                           t.data(), w.data(), a, b);
+      quorix::gauss_legendre_correctly_rounded_slice(n, first, count, a, b, t2.data(), w2.data());
+      for (std::uint64_t j = 0; j < count; ++j) {
+        ASSERT_EQ(Bits(t[j]), Bits(expected[first + j])) << "n = " << n << ", element " << first + j;
+        ASSERT_EQ(Bits(w[j]), Bits(expected_w[first + j])) << "n = " << n << ", element " << first + j;
+        ASSERT_EQ(Bits(t2[j]), Bits(t[j])) << "n = " << n << ", element " << first + j;
+        ASSERT_EQ(Bits(w2[j]), Bits(w[j])) << "n = " << n << ", element " << first + j;
+      }
+    }
+  }
+}
+
 // Each refusal throws its exception before any element is written.
 TEST(FamilyInterface, RefusedArgumentsThrowBeforeWriting) {
   constexpr double kSentinel = -7.25;
