@@ -10,7 +10,7 @@ import numpy.typing as npt
 from . import _ext
 from ._interval import FloatArray
 from ._legendre import empty_rule, end_angle_rule, scipy_order
-from ._segment import read_bounds, segment_rule
+from ._segment import ComplexArray, read_bounds, segment_rule
 
 # Rules on [-1, 1] as their nodes' places from the nearer end, for the calls
 # that integrate many functions with one order; the least recently used
@@ -43,7 +43,7 @@ def map_end_rule(
 
 def segment_end_rule(
     ends: FloatArray, w: FloatArray, a: complex, b: complex, correctly_rounded: bool
-) -> tuple[npt.NDArray[np.complex128], npt.NDArray[np.complex128]]:
+) -> tuple[ComplexArray, ComplexArray]:
     """The rule of read_only_end_rule on the segment from a to b."""
     return segment_rule(ends, len(ends) // 2, w, a, b, end_gaps=correctly_rounded)
 
