@@ -7,7 +7,8 @@ integral of f(a + (b - a) s) (b - a) ds. Quorix does the same, with each
 node formed from its distance d to the nearer end of [0, 1] as a + (b - a) d
 or b - (b - a) d, d = (1 - cos phi)/2 of the end angle phi (quorix._interval
 says why: a node formed from s near 1 would keep its distance from b only
-to absolute accuracy).
+to absolute accuracy), 1 - cos phi taken as the real rules take it: the
+correctly rounded rule's end gaps, the fast rule's end angles.
 
 A bound is complex when it is a Python complex or a NumPy complex value,
 whatever its imaginary part; the result is then complex, as in SciPy. Real
