@@ -26,34 +26,38 @@ using python::IntegerArg;
 // copy, which is harmless for an input.
 using Input = py::array_t<double, py::array::c_style | py::array::forcecast>;
 
+using MapFunction = void (*)(std::uint64_t, std::uint64_t, const double*, const double*, double, double,
+                             double*, double*);
+
 // New arrays t and tw with the nodes and weights on [a, b] of the rule on
-// [-1, 1] whose nodes are given by their end angles phi (elements before
-// `split` measured from -1). The interpreter lock is released while the
+// [-1, 1] whose nodes are given by their end angles (map_end_angles) or by
+// their distances from the ends (map_end_gaps), the elements before
+// `split` measured from -1. The interpreter lock is released while the
 // library computes; the arrays are held by this call throughout.
-python::ArrayPair MapEndAngles(const Input& phi, IntegerArg<std::uint64_t> split, const Input& w, double a,
-                               double b) {
-  if (phi.ndim() != 1 || w.ndim() != 1 || phi.size() != w.size()) {
+template <MapFunction map>
+python::ArrayPair MapEnds(const Input& ends, IntegerArg<std::uint64_t> split, const Input& w, double a,
+                          double b) {
+  if (ends.ndim() != 1 || w.ndim() != 1 || ends.size() != w.size()) {
     throw py::value_error("phi and w must be one-dimensional arrays of the same length");
   }
-  const auto count = static_cast<std::size_t>(phi.size());
+  const auto count = static_cast<std::size_t>(ends.size());
   py::array_t<double> t(static_cast<py::ssize_t>(count));
   py::array_t<double> tw(static_cast<py::ssize_t>(count));
-  const double* phi_data = phi.data();
+  const double* ends_data = ends.data();
   const double* w_data = w.data();
   double* t_data = t.mutable_data();
   double* tw_data = tw.mutable_data();
   {
     const py::gil_scoped_release unlocked;
-    map_end_angles(count, split.value, phi_data, w_data, a, b, t_data, tw_data);
+    map(count, split.value, ends_data, w_data, a, b, t_data, tw_data);
   }
   return {std::move(t), std::move(tw)};
 }
 
 // Elements [first, first + len(t)) of the n-point rule on [a, b] into t
 // and w, checked before anything is written, without the interpreter lock
-// while the library computes. The correctly rounded rule is mapped as the
-// library's gauss_legendre_slice maps the fast one: its end angles, written
-// into t, mapped in place, with the elements before n / 2 measured from -1.
+// while the library computes: the fast rule's gauss_legendre_slice or the
+// correctly rounded rule's.
 void GaussLegendreInto(IntegerArg<std::uint64_t> n, IntegerArg<std::uint64_t> first, double a, double b,
                        const py::object& t, const py::object& w, bool correctly_rounded) {
   double* t_data = OutputBuffer(t, "the node array");
@@ -61,22 +65,11 @@ void GaussLegendreInto(IntegerArg<std::uint64_t> n, IntegerArg<std::uint64_t> fi
   const std::uint64_t count =
       CheckedCount(py::reinterpret_borrow<py::array>(t), py::reinterpret_borrow<py::array>(w));
   const py::gil_scoped_release unlocked;
-  if (!correctly_rounded) {
+  if (correctly_rounded) {
+    gauss_legendre_correctly_rounded_slice(n.value, first.value, count, a, b, t_data, w_data);
+  } else {
     gauss_legendre_slice(n.value, first.value, count, a, b, t_data, w_data);
-    return;
   }
-  // Refused as gauss_legendre_slice refuses, in its order (the order and
-  // the range, then the bounds), before anything is written: a slice out of
-  // range throws from the library without writing.
-  const bool in_range = n.value <= kMaxOrder && first.value <= n.value && count <= n.value - first.value;
-  if (!in_range) legendre_end_angles_correctly_rounded_slice(n.value, first.value, count, t_data, w_data);
-  if (!std::isfinite(a) || !std::isfinite(b)) {
-    throw std::invalid_argument("gauss_legendre_slice: the bounds of the interval must be finite");
-  }
-  legendre_end_angles_correctly_rounded_slice(n.value, first.value, count, t_data, w_data);
-  const std::uint64_t middle = n.value / 2;
-  const std::uint64_t split = first.value >= middle ? 0 : std::min(middle - first.value, count);
-  map_end_angles(count, split, t_data, w_data, a, b, t_data, w_data);
 }
 
 constexpr const char* kGaussLegendreIntoDoc =
@@ -89,13 +82,20 @@ constexpr const char* kMapEndAnglesDoc =
     "measured from -1 (x = -cos(phi)), the others from +1 (x = cos(phi)). Each node is formed from "
     "its angle, so its distance from the nearer end keeps the angle's relative accuracy.";
 
+constexpr const char* kMapEndGapsDoc =
+    "As map_end_angles, with each node given by its distance r = 1 - cos(phi) from the nearer end "
+    "(legendre_end_gaps_into): a + h r before split, b - h r from there on, h = (b - a)/2, and the node "
+    "at r = 1 the midpoint; no trigonometry.";
+
 }  // namespace
 
 void bind_interval(py::module_& m) {
   m.def("gauss_legendre_into", &GaussLegendreInto, py::arg("n"), py::arg("first"), py::arg("a"), py::arg("b"),
         py::arg("t"), py::arg("w"), py::arg("correctly_rounded") = false, kGaussLegendreIntoDoc);
-  m.def("map_end_angles", &MapEndAngles, py::arg("phi"), py::arg("split"), py::arg("w"), py::arg("a"),
-        py::arg("b"), kMapEndAnglesDoc);
+  m.def("map_end_angles", &MapEnds<map_end_angles>, py::arg("phi"), py::arg("split"), py::arg("w"),
+        py::arg("a"), py::arg("b"), kMapEndAnglesDoc);
+  m.def("map_end_gaps", &MapEnds<map_end_gaps>, py::arg("r"), py::arg("split"), py::arg("w"), py::arg("a"),
+        py::arg("b"), kMapEndGapsDoc);
 }
 
 }  // namespace quorix::python_ext

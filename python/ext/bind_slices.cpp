@@ -37,6 +37,14 @@ void FillInto(IntegerArg<std::uint64_t> n, IntegerArg<std::uint64_t> first, cons
   (exact ? correctly_rounded : fast)(n.value, first.value, count, node_data, weight_data);
 }
 
+// The correctly rounded rule's distances from the ends, which have no fast
+// counterpart.
+void EndGapsInto(IntegerArg<std::uint64_t> n, IntegerArg<std::uint64_t> first, const py::object& r,
+                 const py::object& w) {
+  FillInto<legendre_end_gaps_correctly_rounded_slice, legendre_end_gaps_correctly_rounded_slice>(n, first, r,
+                                                                                                 w, true);
+}
+
 constexpr const char* kRootsLegendreIntoDoc =
     "Write elements [first, first + len(x)) of the n-point Gauss\u2013Legendre rule into x (nodes, "
     "ascending) and w (weights): with correctly_rounded those of "
@@ -46,6 +54,10 @@ constexpr const char* kLegendreAnglesIntoDoc =
 constexpr const char* kLegendreEndAnglesIntoDoc =
     "As roots_legendre_into, with each node as its angle from the nearer end of [-1, 1]: "
     "x = -cos(phi) for the elements before n // 2, x = cos(phi) from there on.";
+constexpr const char* kLegendreEndGapsIntoDoc =
+    "As roots_legendre_into with correctly_rounded, with each node as its distance r = 1 - cos(phi) "
+    "from the nearer end of [-1, 1] (phi its end angle), rounded once from the exact angle: what "
+    "map_end_gaps maps to [a, b].";
 
 }  // namespace
 
@@ -60,6 +72,8 @@ void bind_slices(py::module_& m) {
         &FillInto<legendre_end_angles_slice, legendre_end_angles_correctly_rounded_slice>, py::arg("n"),
         py::arg("first"), py::arg("phi"), py::arg("w"), py::arg("correctly_rounded") = false,
         kLegendreEndAnglesIntoDoc);
+  m.def("legendre_end_gaps_into", &EndGapsInto, py::arg("n"), py::arg("first"), py::arg("r"), py::arg("w"),
+        kLegendreEndGapsIntoDoc);
 }
 
 }  // namespace quorix::python_ext

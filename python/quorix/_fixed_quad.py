@@ -9,24 +9,48 @@ import numpy.typing as npt
 
 from . import _ext
 from ._interval import FloatArray
-from ._legendre import end_angle_rule, scipy_order
-from ._segment import read_bounds, segment_rule
+from ._legendre import empty_rule, end_angle_rule, scipy_order
+from ._segment import ComplexArray, read_bounds, segment_rule
 
-# Rules in end-angle form, for the calls that integrate many functions with
-# one order; the least recently used goes first.
+# Rules on [-1, 1] as their nodes' places from the nearer end, for the calls
+# that integrate many functions with one order; the least recently used
+# goes first.
 CACHED_RULES = 16
 
 
-def read_only_end_angle_rule(n: Any, correctly_rounded: bool) -> tuple[FloatArray, FloatArray]:
-    phi, w = end_angle_rule(scipy_order(n), correctly_rounded)
-    phi.flags.writeable = False
+def read_only_end_rule(n: Any, correctly_rounded: bool) -> tuple[FloatArray, FloatArray]:
+    """The rule of order n ready for map_end_rule: the correctly rounded
+    distances r = 1 - cos(phi) from the ends (as gauss_legendre maps them)
+    or the fast end angles phi, and the weights, read-only."""
+    m = scipy_order(n)
+    if correctly_rounded:
+        ends, w = empty_rule(m)
+        _ext.legendre_end_gaps_into(m, 0, ends, w)
+    else:
+        ends, w = end_angle_rule(m, False)
+    ends.flags.writeable = False
     w.flags.writeable = False
-    return phi, w
+    return ends, w
+
+
+def map_end_rule(
+    ends: FloatArray, w: FloatArray, a: float, b: float, correctly_rounded: bool
+) -> tuple[FloatArray, FloatArray]:
+    """The rule of read_only_end_rule on [a, b], as gauss_legendre gives it."""
+    map_ends = _ext.map_end_gaps if correctly_rounded else _ext.map_end_angles
+    return map_ends(ends, len(ends) // 2, w, a, b)
+
+
+def segment_end_rule(
+    ends: FloatArray, w: FloatArray, a: complex, b: complex, correctly_rounded: bool
+) -> tuple[ComplexArray, ComplexArray]:
+    """The rule of read_only_end_rule on the segment from a to b."""
+    return segment_rule(ends, len(ends) // 2, w, a, b, end_gaps=correctly_rounded)
 
 
 # Keyed by n as given, like SciPy's cache: an order that cannot be a key
 # (an array, a list) is a TypeError there too.
-cached_end_angle_rule = functools.lru_cache(maxsize=CACHED_RULES)(read_only_end_angle_rule)
+cached_end_rule = functools.lru_cache(maxsize=CACHED_RULES)(read_only_end_rule)
 
 
 def fixed_quad(
@@ -58,8 +82,9 @@ def fixed_quad(
         The order of the rule, 5 by default, read as scipy.special.roots_legendre
         reads it.
     correctly_rounded : bool, optional, keyword only
-        True (the default): the rule mapped from the correctly rounded
-        angles and weights; False: from those of the fast rule.
+        True (the default): the rule of gauss_legendre, mapped from the
+        correctly rounded rule's distances from the ends and its weights;
+        False: from the fast rule's end angles and weights.
 
     Returns
     -------
@@ -78,13 +103,14 @@ def fixed_quad(
     bounds).
     """
     lower, upper = read_bounds(a, b)
-    phi, w = cached_end_angle_rule(cast(Hashable, n), bool(correctly_rounded))
+    exact = bool(correctly_rounded)
+    ends, w = cached_end_rule(cast(Hashable, n), exact)
     x: npt.NDArray[Any]
     weights: npt.NDArray[Any]
     if isinstance(lower, float) and isinstance(upper, float):
-        x, weights = _ext.map_end_angles(phi, len(phi) // 2, w, lower, upper)
+        x, weights = map_end_rule(ends, w, lower, upper, exact)
     else:
-        x, weights = segment_rule(phi, len(phi) // 2, w, complex(lower), complex(upper))
+        x, weights = segment_end_rule(ends, w, complex(lower), complex(upper), exact)
     # C order puts the last axis, the nodes, contiguous in memory: NumPy
     # sums a contiguous axis pairwise, while along a strided one it would
     # add the terms one by one.

@@ -77,8 +77,8 @@ def integrate(
     not lose digits however many chunks there are. ``progress=True`` shows
     a progress bar (needs tqdm, the ``progress`` extra). Ctrl-C stops the
     integration within one chunk, with KeyboardInterrupt. The rule is
-    mapped from the correctly rounded angles and weights, or with
-    ``correctly_rounded=False`` from those of the fast rule.
+    gauss_legendre's: mapped from the correctly rounded rule, or with
+    ``correctly_rounded=False`` from the fast rule.
     """
     problem = Problem.read(func, a, b, n, args, chunk, correctly_rounded)
     with progress_bar(progress, problem.n) as bar:
@@ -153,10 +153,15 @@ class Problem:
         if isinstance(self.a, float) and isinstance(self.b, float):
             _ext.gauss_legendre_into(self.n, first, self.a, self.b, t, w, self.correctly_rounded)
             return t, w
-        _ext.legendre_end_angles_into(self.n, first, t, w, self.correctly_rounded)
+        # The ends of the real rule's map: the correctly rounded end gaps, or
+        # the fast end angles.
+        if self.correctly_rounded:
+            _ext.legendre_end_gaps_into(self.n, first, t, w)
+        else:
+            _ext.legendre_end_angles_into(self.n, first, t, w, False)
         # Elements before n // 2 of the whole rule are measured from -1.
         split = min(max(self.n // 2 - first, 0), count)
-        return segment_rule(t, split, w, complex(self.a), complex(self.b))
+        return segment_rule(t, split, w, complex(self.a), complex(self.b), end_gaps=self.correctly_rounded)
 
 
 def values_of(values: npt.ArrayLike, count: int) -> npt.NDArray[Any]:

@@ -135,9 +135,8 @@ def roots_sh_legendre(
     mu : bool, optional
         If true, also return the sum of the weights, 1.0.
     correctly_rounded : bool, optional, keyword only
-        True (the default): the nodes and weights are mapped from the
-        correctly rounded angles and weights of the rule on [-1, 1]; False:
-        from the fast ones.
+        True (the default): mapped from the correctly rounded rule on
+        [-1, 1], as gauss_legendre maps it; False: from the fast one.
 
     Returns
     -------
@@ -170,8 +169,11 @@ def gauss_legendre(
     a, b : float, optional
         The ends of the interval, finite; [-1, 1] by default.
     correctly_rounded : bool, optional, keyword only
-        True (the default): mapped from the correctly rounded angles and
-        weights of the rule on [-1, 1]; False: from the fast ones.
+        True (the default): from the correctly rounded rule on [-1, 1],
+        each node from its distance 1 - cos(phi) from the nearer end, which
+        the correctly rounded loop forms from the exact angle and rounds
+        once, and the correctly rounded weights; False: from the fast
+        rule's end angles and weights.
 
     Returns
     -------
@@ -181,11 +183,13 @@ def gauss_legendre(
         The weights, scaled by (b - a)/2 (negative if a > b: the rule then
         integrates from a to b, as the linear map gives it).
 
-    Each node is formed from its angle measured from the nearer end of the
-    rule, as a + h r or b - h r with h = (b - a)/2 and r = 1 - cos(phi)
-    (formed as 2 sin(phi/2)**2 where the subtraction would cancel),
-    so its distance from that end is accurate to a few ulp relative to the
-    distance itself, where mapping x = cos(theta) would keep only its
+    Each node is formed from its angle phi measured from the nearer end of
+    the rule, as a + h r or b - h r with h = (b - a)/2 and r = 1 - cos(phi)
+    (for the fast rule formed as 2 sin(phi/2)**2 where the subtraction would
+    cancel; the correctly rounded rule's r is within half an ulp above
+    n = 100), so its distance from that end is accurate to a few ulp
+    relative to the distance itself (within half an ulp on [0, 1] for the
+    default above n = 100), where mapping x = cos(theta) would keep only its
     absolute accuracy. The centre of an odd order is the midpoint (a + b)/2
     correctly rounded, and on an interval [-c, c] the rule is exactly
     antisymmetric. Raises ValueError for non-finite bounds.

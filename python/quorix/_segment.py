@@ -7,7 +7,8 @@ integral of f(a + (b - a) s) (b - a) ds. Quorix does the same, with each
 node formed from its distance d to the nearer end of [0, 1] as a + (b - a) d
 or b - (b - a) d, d = (1 - cos phi)/2 of the end angle phi (quorix._interval
 says why: a node formed from s near 1 would keep its distance from b only
-to absolute accuracy).
+to absolute accuracy), 1 - cos phi taken as the real rules take it: the
+correctly rounded rule's end gaps, the fast rule's end angles.
 
 A bound is complex when it is a Python complex or a NumPy complex value,
 whatever its imaginary part; the result is then complex, as in SciPy. Real
@@ -50,15 +51,18 @@ def read_bounds(a: object, b: object) -> tuple[float, float] | tuple[complex, co
 
 
 def segment_rule(
-    phi: FloatArray, split: int, w: FloatArray, a: complex, b: complex
+    ends: FloatArray, split: int, w: FloatArray, a: complex, b: complex, *, end_gaps: bool = False
 ) -> tuple[ComplexArray, ComplexArray]:
     """Nodes and weights on the segment from a to b of the rule on [-1, 1]
-    in end-angle form (elements before split measured from -1)."""
+    in end-angle form, or with end_gaps as the distances r = 1 - cos(phi)
+    from the ends that the correctly rounded loop forms (elements before
+    split measured from -1)."""
     # Every element measured from 0 on [0, 1]: its distance from the nearer
     # end, and the weight on [0, 1].
-    d, w01 = _ext.map_end_angles(phi, len(phi), w, 0.0, 1.0)
+    map_ends = _ext.map_end_gaps if end_gaps else _ext.map_end_angles
+    d, w01 = map_ends(ends, len(ends), w, 0.0, 1.0)
     h = b - a
-    t = np.empty(len(phi), np.complex128)
+    t = np.empty(len(ends), np.complex128)
     t[:split] = a + h * d[:split]
     t[split:] = b - h * d[split:]
     return t, typing.cast(ComplexArray, h * w01)

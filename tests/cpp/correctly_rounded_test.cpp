@@ -14,12 +14,14 @@
 // the fallback path by the same measure.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "families/legendre/legendre_family.hpp"
@@ -72,6 +74,18 @@ struct Mismatches {
 
   std::uint64_t Total() const { return theta + weight + x; }
 };
+
+// How far the end gap r = 1 - cos(theta) of a node is from its exact value,
+// in ulp of r: from the reference's correctly rounded angle and remainder,
+// as 2 sin^2(theta/2) in long double (within about 1e-3 ulp of a double).
+double EndGapErrorUlps(double r, const quorix::reference::RoundedReal& theta) {
+  const long double angle = static_cast<long double>(theta.nearest) +
+                            static_cast<long double>(theta.remainder_ulps) *
+                                static_cast<long double>(quorix::reference::Ulp(theta.nearest));
+  const long double s = std::sin(angle / 2.0L);
+  const long double exact = 2.0L * s * s;
+  return static_cast<double>(std::fabs(static_cast<long double>(r) - exact)) / quorix::reference::Ulp(r);
+}
 
 // The mirror pairs p = 1 .. (n + 1)/2 to check: all, or both ends (where the
 // tabulated Bessel data give way to their series), the centre, and a fixed
@@ -127,6 +141,13 @@ TEST_P(CorrectlyRounded, EveryValueIsTheNearestDouble) {
       std::vector<double> theta(n);
       std::vector<double> w(n);
       quorix::legendre_angles_correctly_rounded_slice(n, 0, n, theta.data(), w.data());
+      // The end gaps above the tables are rounded once from the exact
+      // angle: within half an ulp and 1e-3 ulp, 0.51 with the reference's
+      // long double. (The tables' orders form them from the rounded angle.)
+      std::vector<double> gaps(n);
+      std::vector<double> gap_weights(n);
+      quorix::legendre_end_gaps_correctly_rounded_slice(n, 0, n, gaps.data(), gap_weights.data());
+      double worst_gap = 0.0;
       for (const std::uint64_t p : pairs) {
         const ReferencePair exact = ExactPair(n, p);
         // Node k = p is element n - p, its mirror image element p - 1.
@@ -135,7 +156,11 @@ TEST_P(CorrectlyRounded, EveryValueIsTheNearestDouble) {
         mismatches.CheckNode(n, p, theta[i], rule.second[i], rule.first[i], exact.node);
         EXPECT_EQ(w[i], rule.second[i]);
         if (j != i) mismatches.CheckNode(n, n + 1 - p, theta[j], rule.second[j], rule.first[j], exact.mirror);
+        ASSERT_EQ(gap_weights[i], rule.second[i]);
+        ASSERT_EQ(gaps[j], gaps[i]) << "order " << n << ", pair " << p;
+        if (n > 100) worst_gap = std::max(worst_gap, EndGapErrorUlps(gaps[i], exact.node.theta));
       }
+      EXPECT_LE(worst_gap, 0.51) << "order " << n;
     } else {
       for (const std::uint64_t p : pairs) {
         const ReferencePair exact = ExactPair(n, p);
@@ -251,16 +276,23 @@ TEST_P(CorrectlyRoundedShapes, SlicesFormsAndSingleNodesAgree) {
   }
 }
 
+// Every form of the rule loop: x, the angles, the end angles, the end gaps.
+const std::pair<const char*, quorix::detail::NodeForm> kForms[] = {
+    {"x", quorix::detail::NodeForm::kCosine},
+    {"angles", quorix::detail::NodeForm::kAngle},
+    {"end angles", quorix::detail::NodeForm::kEndAngle},
+    {"end gaps", quorix::detail::NodeForm::kEndGap}};
+
 // The vector units that the processor has and the scalar loop give the
-// same doubles, whole and in slices that start and end inside a vector.
+// same doubles in every form, whole and in slices that start and end
+// inside a vector.
 TEST_P(CorrectlyRoundedShapes, EveryPathGivesTheSameDoubles) {
   using quorix::detail::FormulaPath;
   const std::uint64_t n = GetParam();
   const quorix::RulePair rule = quorix::roots_legendre_correctly_rounded(n);
   for (const FormulaPath path : quorix::testing::NamedPaths()) {
     if (!quorix::detail::CorrectlyRoundedPathSupported(path)) continue;
-    for (const quorix::detail::NodeForm form :
-         {quorix::detail::NodeForm::kCosine, quorix::detail::NodeForm::kAngle}) {
+    for (const auto& [name, form] : kForms) {
       std::vector<double> expected(n);
       std::vector<double> w(n);
       quorix::detail::legendre::FillCorrectlyRounded(n, 0, n, form, expected.data(), w.data(),
@@ -271,8 +303,8 @@ TEST_P(CorrectlyRoundedShapes, EveryPathGivesTheSameDoubles) {
         quorix::detail::legendre::FillCorrectlyRounded(n, first, count, form, nodes.data(), weights.data(),
                                                        path);
         for (std::uint64_t i = 0; i < count; ++i) {
-          ASSERT_EQ(nodes[i], expected[first + i])
-              << "path " << quorix::detail::FormulaPathName(path) << ", element " << first + i;
+          ASSERT_EQ(nodes[i], expected[first + i]) << "path " << quorix::detail::FormulaPathName(path) << ", "
+                                                   << name << ", element " << first + i;
           ASSERT_EQ(weights[i], rule.second[first + i]) << "path " << quorix::detail::FormulaPathName(path);
         }
       }

@@ -19,6 +19,7 @@
 #include "families/legendre_correctly_rounded/correctly_rounded.hpp"
 #include "quorix/family.hpp"
 #include "quorix/quorix.hpp"
+#include "rules/end_gaps.hpp"
 #include "rules/family_table.hpp"
 #include "rules/fill_rule.hpp"
 #include "special/constants.hpp"
@@ -83,14 +84,14 @@ std::vector<Slice> Slices(std::uint64_t min_order) {
   return slices;
 }
 
-// The three forms of a slice on one path.
+// The four forms of a slice on one path.
 struct Forms {
-  std::vector<double> x, theta, phi, w_x, w_theta, w_phi;
+  std::vector<double> x, theta, phi, gap, w_x, w_theta, w_phi, w_gap;
 };
 
 Forms Fill(const FamilyCase& c, const Slice& s, FormulaPath path) {
-  Forms f{std::vector<double>(s.count), std::vector<double>(s.count), std::vector<double>(s.count),
-          std::vector<double>(s.count), std::vector<double>(s.count), std::vector<double>(s.count)};
+  const std::vector<double> sized(s.count);
+  Forms f{sized, sized, sized, sized, sized, sized, sized, sized};
   const auto fill = [&](NodeForm form, std::vector<double>& nodes, std::vector<double>& w) {
     quorix::detail::FillFamilySlice(c.family, c.accuracy, s.n, s.first, s.count, form, nodes.data(), w.data(),
                                     path);
@@ -98,6 +99,7 @@ Forms Fill(const FamilyCase& c, const Slice& s, FormulaPath path) {
   fill(NodeForm::kCosine, f.x, f.w_x);
   fill(NodeForm::kAngle, f.theta, f.w_theta);
   fill(NodeForm::kEndAngle, f.phi, f.w_phi);
+  fill(NodeForm::kEndGap, f.gap, f.w_gap);
   return f;
 }
 
@@ -119,7 +121,11 @@ quorix::CorrectlyRoundedNode SingleNode(const FamilyCase& c, MirrorImage image, 
 //     in one subtraction (a rounded family's is checked against FLINT/Arb in
 //     chebyshev_test.cpp);
 //   x: cos(theta_k) (kCosineOfMirroredAngle); -+cos(phi), 0 at the centre
-//     (kNegatedCosine); the correctly rounded x (kRoundedImages).
+//     (kNegatedCosine); the correctly rounded x (kRoundedImages);
+//   end gap: 1 at the centre of a symmetric rule, otherwise 1 - cos(phi) as
+//     map_end_angles forms it, except where the family forms it in extra
+//     precision (within 4 ulp of that then; correctly_rounded_test.cpp
+//     checks it against FLINT/Arb).
 std::string FirstMismatch(const FamilyCase& c, const Slice& s, const Forms& f) {
   const quorix::detail::FamilyRow& row = quorix::detail::RowOf(c.family);
   const MirrorImage image = c.accuracy == Accuracy::kFast ? row.image : row.image_correctly_rounded;
@@ -144,14 +150,21 @@ std::string FirstMismatch(const FamilyCase& c, const Slice& s, const Forms& f) {
       const double c_phi = symmetric && 2 * k - 1 == s.n ? 0.0 : std::cos(f.phi[j]);
       x = mirrored ? -c_phi : c_phi;
     }
+    const bool centre = symmetric && 2 * k - 1 == s.n;
+    const double gap = centre ? 1.0 : quorix::detail::OneMinusCos(f.phi[j]);
+    const bool own_gap = c.accuracy == Accuracy::kCorrectlyRounded && row.maps_end_gaps_correctly_rounded;
+    const double gap_ulp = std::nextafter(gap, 2.0) - gap;
+    const bool gap_ok =
+        own_gap && !centre ? std::fabs(f.gap[j] - gap) <= 4 * gap_ulp : Bits(f.gap[j]) == Bits(gap);
     const bool weights_ok = Bits(f.w_x[j]) == Bits(node.weight) && Bits(f.w_theta[j]) == Bits(node.weight) &&
-                            Bits(f.w_phi[j]) == Bits(node.weight);
-    if (Bits(f.theta[j]) != Bits(node.theta) || !end_ok || Bits(f.x[j]) != Bits(x) || !weights_ok) {
+                            Bits(f.w_phi[j]) == Bits(node.weight) && Bits(f.w_gap[j]) == Bits(node.weight);
+    if (Bits(f.theta[j]) != Bits(node.theta) || !end_ok || Bits(f.x[j]) != Bits(x) || !gap_ok ||
+        !weights_ok) {
       std::ostringstream out;
       out.precision(17);
       out << "n = " << s.n << ", element " << i << " (node k = " << k << "): x " << f.x[j] << ", theta "
-          << f.theta[j] << ", phi " << f.phi[j] << ", w " << f.w_theta[j] << " against the node's (" << x
-          << ", " << node.theta << ", " << node.weight << ")";
+          << f.theta[j] << ", phi " << f.phi[j] << ", end gap " << f.gap[j] << ", w " << f.w_theta[j]
+          << " against the node's (" << x << ", " << node.theta << ", " << node.weight << ")";
       return out.str();
     }
   }
@@ -173,6 +186,8 @@ TEST_P(EveryFamily, EveryPathFormAndSliceHoldsTheSingleNodes) {
         ASSERT_EQ(Bits(other.theta[j]), Bits(best.theta[j]))
             << "path " << static_cast<int>(path) << ", n = " << s.n;
         ASSERT_EQ(Bits(other.phi[j]), Bits(best.phi[j]))
+            << "path " << static_cast<int>(path) << ", n = " << s.n;
+        ASSERT_EQ(Bits(other.gap[j]), Bits(best.gap[j]))
             << "path " << static_cast<int>(path) << ", n = " << s.n;
         ASSERT_EQ(Bits(other.w_phi[j]), Bits(best.w_phi[j]))
             << "path " << static_cast<int>(path) << ", n = " << s.n;
@@ -255,6 +270,47 @@ TEST(FamilyInterface, TheSingleFamilyFunctionsAreItsRows) {
     quorix::family_slice(Family::kLegendre, n, 0, n, Form::kMapped, Accuracy::kFast, t2.data(), w2.data(),
                          1.0, 7.0);
     for (std::uint64_t i = 0; i < n; ++i) ASSERT_EQ(Bits(t[i]), Bits(t2[i])) << "n = " << n;
+  }
+}
+
+// The correctly rounded Gauss–Legendre rule on [a, b] through the family
+// interface is the package's gauss_legendre: mapped from the end gaps that
+// the correctly rounded loop forms in double-double, not from its end
+// angles (which differ from them in the last bit here and there above the
+// tables), the centre of an odd order the midpoint.
+TEST(FamilyInterface, CorrectlyRoundedMappedRuleIsMappedFromTheEndGaps) {
+  const double a = -2.0;
+  const double b = 0.75;
+  for (const std::uint64_t n : {3u, 100u, 101u, 4097u, 20000u}) {
+    std::vector<double> gaps(n), gap_w(n), expected(n), expected_w(n);
+    quorix::legendre_end_gaps_correctly_rounded_slice(n, 0, n, gaps.data(), gap_w.data());
+    quorix::map_end_gaps(n, n / 2, gaps.data(), gap_w.data(), a, b, expected.data(), expected_w.data());
+    if (n % 2 == 1) {
+      ASSERT_EQ(Bits(expected[n / 2]), Bits(0.5 * (a + b))) << "n = " << n;
+    }
+    std::vector<double> from_angles(n), from_angles_w(n);
+    quorix::legendre_end_angles_correctly_rounded_slice(n, 0, n, from_angles.data(), from_angles_w.data());
+    quorix::map_end_angles(n, n / 2, from_angles.data(), from_angles_w.data(), a, b, from_angles.data(),
+                           from_angles_w.data());
+    std::uint64_t differ = 0;
+    for (std::uint64_t i = 0; i < n; ++i) differ += Bits(from_angles[i]) != Bits(expected[i]);
+    if (n > 1000) {
+      EXPECT_GT(differ, 0u) << "n = " << n << ": the end gaps made no difference";
+    }
+    // Whole and in slices across the middle and at the ends.
+    const std::uint64_t cuts[][2] = {{0, n}, {n / 2 - 1, 3}, {0, 1}, {n - 1, 1}, {n / 3, n / 3}};
+    for (const auto& [first, count] : cuts) {
+      std::vector<double> t(count), w(count), t2(count), w2(count);
+      quorix::family_slice(Family::kLegendre, n, first, count, Form::kMapped, Accuracy::kCorrectlyRounded,
+                           t.data(), w.data(), a, b);
+      quorix::gauss_legendre_correctly_rounded_slice(n, first, count, a, b, t2.data(), w2.data());
+      for (std::uint64_t j = 0; j < count; ++j) {
+        ASSERT_EQ(Bits(t[j]), Bits(expected[first + j])) << "n = " << n << ", element " << first + j;
+        ASSERT_EQ(Bits(w[j]), Bits(expected_w[first + j])) << "n = " << n << ", element " << first + j;
+        ASSERT_EQ(Bits(t2[j]), Bits(t[j])) << "n = " << n << ", element " << first + j;
+        ASSERT_EQ(Bits(w2[j]), Bits(w[j])) << "n = " << n << ", element " << first + j;
+      }
+    }
   }
 }
 

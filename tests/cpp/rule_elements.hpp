@@ -1,6 +1,6 @@
 // The definition of the elements of a rule, shared by the tests of whole
 // rules and of slices: element i of the n-point rule is node k = n - i of
-// GLPair, stored in one of three forms, with its weight.
+// GLPair, stored in one of its forms, with its weight.
 #ifndef QUORIX_TESTS_RULE_ELEMENTS_HPP
 #define QUORIX_TESTS_RULE_ELEMENTS_HPP
 
@@ -11,6 +11,7 @@
 
 #include "bits.hpp"
 #include "quorix/quorix.hpp"
+#include "rules/end_gaps.hpp"
 #include "rules/fill_rule.hpp"
 
 namespace quorix::testing {
@@ -25,6 +26,8 @@ inline const char* FormName(NodeForm form) {
       return "angle";
     case NodeForm::kEndAngle:
       return "end angle";
+    case NodeForm::kEndGap:
+      return "end gap";
   }
   return "?";
 }
@@ -49,6 +52,8 @@ inline Element ExpectedElement(NodeForm form, std::uint64_t n, std::uint64_t i) 
       return {p.theta, p.weight};
     case NodeForm::kEndAngle:
       return {GLPair(n, std::min(k, n + 1 - k)).theta, p.weight};
+    case NodeForm::kEndGap:
+      return {2 * k - 1 == n ? 1.0 : detail::OneMinusCos(GLPair(n, std::min(k, n + 1 - k)).theta), p.weight};
   }
   return {0.0, 0.0};
 }

@@ -63,3 +63,27 @@ def test_a_function_that_writes_into_its_nodes_changes_no_later_call():
     first, _ = quorix.fixed_quad(clobber, 0.0, 1.0, n=50)
     second, _ = quorix.fixed_quad(np.cos, 0.0, 1.0, n=50)
     assert first == second
+
+
+@pytest.mark.parametrize("correctly_rounded", [True, False], ids=["correctly-rounded", "fast"])
+@pytest.mark.parametrize("n", [5, 101, 1001, 4097])
+def test_a_segment_along_the_real_axis_takes_the_real_rule(n, correctly_rounded):
+    """Complex bounds on the real axis give the nodes of gauss_legendre on
+    [0, 1] exactly, through fixed_quad and integrate alike (in one chunk and
+    across chunks): the segment is mapped from the same end form as the real
+    rule, the correctly rounded end gaps or the fast end angles, which above
+    the tables differ in the last bits."""
+    t, _ = quorix.gauss_legendre(n, 0.0, 1.0, correctly_rounded=correctly_rounded)
+    seen = []
+
+    def keep(x):
+        seen.append(np.array(x))
+        return np.ones_like(x)
+
+    quorix.fixed_quad(keep, 0j, 1 + 0j, n=n, correctly_rounded=correctly_rounded)
+    quorix.integrate(keep, 0j, 1 + 0j, n, correctly_rounded=correctly_rounded)
+    quorix.integrate(keep, 0j, 1 + 0j, n, chunk=n // 3 + 1, correctly_rounded=correctly_rounded)
+    by_fixed_quad, by_integrate, *chunks = seen
+    for nodes in (by_fixed_quad, by_integrate, np.concatenate(chunks)):
+        assert nodes.real.tolist() == t.tolist()
+        assert not nodes.imag.any()

@@ -97,14 +97,13 @@ def test_defaults_are_exactly_antisymmetric(rule, n):
 
 
 def fast_and_exact_on(n, a, b):
-    """The rules on [a, b] mapped from the fast and from the correctly
-    rounded end angles, by the map alone."""
-    rules = {}
-    for correctly_rounded in (False, True):
-        phi, w = np.empty(n), np.empty(n)
-        _ext.legendre_end_angles_into(n, 0, phi, w, correctly_rounded)
-        rules[correctly_rounded] = _ext.map_end_angles(phi, n // 2, w, a, b)
-    return rules
+    """The rules on [a, b] by the maps alone: from the fast end angles, and
+    from the correctly rounded rule's distances from the ends."""
+    phi, w = np.empty(n), np.empty(n)
+    _ext.legendre_end_angles_into(n, 0, phi, w, False)
+    r, v = np.empty(n), np.empty(n)
+    _ext.legendre_end_gaps_into(n, 0, r, v)
+    return {False: _ext.map_end_angles(phi, n // 2, w, a, b), True: _ext.map_end_gaps(r, n // 2, v, a, b)}
 
 
 # Every Gauss–Legendre function of the package on [a, b] that maps a rule, as

@@ -47,7 +47,10 @@ inline constexpr Family kFamilies[] = {
 //              keeps its distance from that end to full relative accuracy;
 //   kMapped    the node mapped to [a, b], t = a + (b - a)(1 + x)/2, formed
 //              from the end angle (map_end_angles), with the weights scaled
-//              by (b - a)/2.
+//              by (b - a)/2; the correctly rounded Gauss–Legendre rule from
+//              the distances 1 - cos(phi) that its loop forms in
+//              double-double (map_end_gaps), as
+//              gauss_legendre_correctly_rounded_slice.
 enum class Form { kX, kAngle, kEndAngle, kMapped };
 
 // kFast: the family's constant-time formula, a few ulp at most from the

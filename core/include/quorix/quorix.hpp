@@ -154,6 +154,15 @@ QUORIX_API void gauss_legendre_slice(std::uint64_t n, std::uint64_t first, std::
 QUORIX_API void map_end_angles(std::uint64_t count, std::uint64_t split, const double* phi, const double* w,
                                double a, double b, double* t, double* tw);
 
+// The same map from the distances r[i] = 1 - cos(phi[i]) of the nodes from
+// the nearer end of [-1, 1] instead of their angles (as
+// legendre_end_gaps_correctly_rounded_slice gives them): node a + h r[i]
+// before split, b - h r[i] from there on, the node at r = 1 (the centre of
+// an odd symmetric rule) the midpoint (a + b)/2 correctly rounded, weights
+// w[i] h; no trigonometry. The same aliasing and the same exceptions.
+QUORIX_API void map_end_gaps(std::uint64_t count, std::uint64_t split, const double* r, const double* w,
+                             double a, double b, double* t, double* tw);
+
 // ---------------------------------------------------------------------------
 // Correctly rounded rules: every angle, node and weight is the double
 // nearest to the exact value (docs/correct-rounding.md), at a few times the
@@ -203,6 +212,26 @@ QUORIX_API void legendre_angles_correctly_rounded_slice(std::uint64_t n, std::ui
 // roots_legendre_slice.
 QUORIX_API void legendre_end_angles_correctly_rounded_slice(std::uint64_t n, std::uint64_t first,
                                                             std::uint64_t count, double* phi, double* w);
+
+// The same elements as the distances r = 1 - cos(phi) of their nodes from
+// the nearer end of [-1, 1], phi the end angle: what the rules on [a, b]
+// are mapped from. Above n = 100 the correctly rounded loop forms r in
+// double-double from the exact angle and rounds it once (within half an
+// ulp and 1e-3 ulp of the exact distance, not certified); up to 100, r is
+// formed from the correctly rounded angle as map_end_angles forms it. The
+// centre of an odd order has r = 1 exactly. Throws like roots_legendre_slice.
+QUORIX_API void legendre_end_gaps_correctly_rounded_slice(std::uint64_t n, std::uint64_t first,
+                                                          std::uint64_t count, double* r, double* w);
+
+// Elements [first, first + count) of the n-point rule on [a, b] from the
+// distances above and the correctly rounded weights: node a + h r before
+// element n / 2, b - h r from there on (h = b/2 - a/2), the centre of an
+// odd order the midpoint (a + b)/2 rounded once, the weights times h. The
+// nodes are within an ulp or so (not correctly rounded), their distances
+// from the nearer end of [a, b] too. Throws as gauss_legendre_slice.
+QUORIX_API void gauss_legendre_correctly_rounded_slice(std::uint64_t n, std::uint64_t first,
+                                                       std::uint64_t count, double a, double b, double* t,
+                                                       double* w);
 
 // The n-point rule by Newton's method on the Legendre three-term recurrence,
 // as an independent reference. Writes nodes (ascending) to x[0..n-1] and

@@ -43,17 +43,19 @@ constexpr FamilyRow ChebyshevRow(Family family, const char* name) {
           chebyshev::Fill<kind>,
           chebyshev::Fill<kind>,
           chebyshev::Split<kind>,
+          false,
           chebyshev::Reference<kind>};
 }
 
 constexpr FamilyRow kRows[] = {
     {Family::kLegendre, "legendre", legendre::kMinOrder, legendre::kSymmetry, legendre::kMirrorImage,
      legendre::kCorrectlyRoundedMirrorImage, GLPair, GLNodeCorrectlyRounded, legendre::Fill,
-     legendre::FillCorrectlyRounded, MirrorSplit, LegendreReference},
+     legendre::FillCorrectlyRounded, MirrorSplit, true, LegendreReference},
     {Family::kLobatto, "lobatto", kLobattoMinOrder, lobatto::kSymmetry, lobatto::kMirrorImage,
-     lobatto::kMirrorImage, LobattoPair, nullptr, lobatto::Fill, nullptr, MirrorSplit, roots_lobatto_brute},
+     lobatto::kMirrorImage, LobattoPair, nullptr, lobatto::Fill, nullptr, MirrorSplit, false,
+     roots_lobatto_brute},
     {Family::kRadau, "radau", kRadauMinOrder, radau::kSymmetry, radau::kMirrorImage, radau::kMirrorImage,
-     RadauPair, nullptr, radau::Fill, nullptr, radau::Split, roots_radau_brute},
+     RadauPair, nullptr, radau::Fill, nullptr, radau::Split, false, roots_radau_brute},
     ChebyshevRow<chebyshev::Kind::kFirst>(Family::kChebyshevFirst, "chebyshev_first"),
     ChebyshevRow<chebyshev::Kind::kSecond>(Family::kChebyshevSecond, "chebyshev_second"),
     ChebyshevRow<chebyshev::Kind::kThird>(Family::kChebyshevThird, "chebyshev_third"),
@@ -101,6 +103,16 @@ void FillFamilySlice(Family family, Accuracy accuracy, std::uint64_t n, std::uin
 
 void FillMappedSlice(const FamilyRow& row, Accuracy accuracy, std::uint64_t n, std::uint64_t first,
                      std::uint64_t count, double a, double b, double* t, double* w) {
+  // The elements before the split are measured from -1; the slice holds
+  // split - first of them, if any.
+  const std::uint64_t split = row.split(n);
+  const std::uint64_t from_minus_one = first >= split ? 0 : std::min(split - first, count);
+  if (accuracy == Accuracy::kCorrectlyRounded && row.maps_end_gaps_correctly_rounded) {
+    // The store puts the centre of an odd symmetric rule at r = 1, which the
+    // map makes the midpoint.
+    FillOf(row, accuracy)(n, first, count, NodeForm::kEndGap, t, w, FormulaPath::kBest);
+    return map_end_gaps(count, from_minus_one, t, w, a, b, t, w);
+  }
   FillOf(row, accuracy)(n, first, count, NodeForm::kEndAngle, t, w, FormulaPath::kBest);
   // The centre of an odd symmetric rule lies at pi/2 exactly, where a fast
   // formula's angle can be an ulp off; at the double nearest pi/2 the map
@@ -109,10 +121,6 @@ void FillMappedSlice(const FamilyRow& row, Accuracy accuracy, std::uint64_t n, s
   if (row.symmetry == Symmetry::kMirror && n % 2 == 1 && first <= centre && centre - first < count) {
     t[centre - first] = kHalfPi;
   }
-  // The elements before the split are measured from -1; the slice holds
-  // split - first of them, if any.
-  const std::uint64_t split = row.split(n);
-  const std::uint64_t from_minus_one = first >= split ? 0 : std::min(split - first, count);
   map_end_angles(count, from_minus_one, t, w, a, b, t, w);
 }
 

@@ -40,6 +40,10 @@ struct FamilyRow {
   FillFn fill_correctly_rounded;
   // The elements [0, split) measured from -1 in the end-angle form.
   std::uint64_t (*split)(std::uint64_t n);
+  // Whether its correctly rounded rules on [a, b] are mapped from the end
+  // gaps that its fill forms in extra precision (NodeForm::kEndGap,
+  // map_end_gaps) rather than from its end angles (map_end_angles).
+  bool maps_end_gaps_correctly_rounded;
   // Newton's method on the recurrence, arguments checked.
   void (*reference)(std::int32_t n, double* x, double* w);
 };
@@ -54,8 +58,9 @@ void FillFamilySlice(Family family, Accuracy accuracy, std::uint64_t n, std::uin
                      FormulaPath path = FormulaPath::kBest);
 
 // Form::kMapped: elements [first, first + count) in end-angle form, then
-// mapped to [a, b] in place (map_end_angles) with the family's split.
-// Preconditions as for the fill, and finite bounds.
+// mapped to [a, b] in place (map_end_angles) with the family's split; or,
+// correctly rounded where the row says so, in end-gap form and mapped by
+// map_end_gaps. Preconditions as for the fill, and finite bounds.
 void FillMappedSlice(const FamilyRow& row, Accuracy accuracy, std::uint64_t n, std::uint64_t first,
                      std::uint64_t count, double a, double b, double* t, double* w);
 

@@ -17,22 +17,11 @@
 #include "parallel/team_size.hpp"
 #include "quorix/quorix.hpp"
 #include "rules/argument_checks.hpp"
+#include "rules/end_gaps.hpp"
 #include "special/constants.hpp"
 
 namespace quorix {
 namespace {
-
-// Below pi/3 the cosine exceeds 1/2 and 1 - cos(phi) would cancel; there
-// the half-angle form is used. Above it the subtraction loses nothing.
-constexpr double kCancellationAngle = kPi / 3.0;
-
-inline double OneMinusCos(double phi) {
-  if (phi < kCancellationAngle) {
-    const double s = std::sin(0.5 * phi);
-    return 2.0 * (s * s);
-  }
-  return 1.0 - std::cos(phi);
-}
 
 // The midpoint (a + b)/2 rounded once. The sum a + b rounds once and the
 // halving is then exact: for |a + b| >= 2^-1021 because scaling by 1/2
@@ -45,35 +34,61 @@ inline double Midpoint(double a, double b) {
   return std::isfinite(sum) ? 0.5 * sum : 0.5 * a + 0.5 * b;
 }
 
+// Node i at a + h r (i < split, measured from a) or b - h r, h = (b - a)/2,
+// with r = gap(i), or at the midpoint where centre(i); weight w[i] h. Each
+// element is read before it is written, so t and tw may be the inputs.
+template <class Gap, class Centre>
+void MapNodes(std::uint64_t count, std::uint64_t split, const double* w, double a, double b, double* t,
+              double* tw, Gap gap, Centre centre) {
+  const double half = 0.5 * b - 0.5 * a;
+  const double middle = Midpoint(a, b);
+  detail::ParallelFor(count, detail::TeamSize(count, detail::kMappedNodesPerThread),
+                      [&](std::uint64_t begin, std::uint64_t end) {
+                        for (std::uint64_t i = begin; i < end; ++i) {
+                          const double r = gap(i);
+                          const double weight = w[i];
+                          t[i] = centre(i) ? middle : i < split ? a + half * r : b - half * r;
+                          tw[i] = weight * half;
+                        }
+                      });
+}
+
+// The checks of both maps, named for the one called.
+void CheckMap(const char* name, std::uint64_t count, std::uint64_t split, const double* in, const double* w,
+              double a, double b, const double* t, const double* tw) {
+  const std::string prefix = std::string(name) + ": ";
+  if (split > count) {
+    throw std::invalid_argument(prefix + "split = " + std::to_string(split) + " exceeds the count " +
+                                std::to_string(count));
+  }
+  detail::CheckInterval(name, a, b);
+  if (count > 0 && (in == nullptr || w == nullptr || t == nullptr || tw == nullptr)) {
+    throw std::invalid_argument(prefix + "the buffers must not be null");
+  }
+}
+
 }  // namespace
 
 void map_end_angles(std::uint64_t count, std::uint64_t split, const double* phi, const double* w, double a,
                     double b, double* t, double* tw) {
-  if (split > count) {
-    throw std::invalid_argument("map_end_angles: split = " + std::to_string(split) + " exceeds the count " +
-                                std::to_string(count));
-  }
-  detail::CheckInterval("map_end_angles", a, b);
-  if (count > 0 && (phi == nullptr || w == nullptr || t == nullptr || tw == nullptr)) {
-    throw std::invalid_argument("map_end_angles: the buffers must not be null");
-  }
-  const double half = 0.5 * b - 0.5 * a;
+  CheckMap("map_end_angles", count, split, phi, w, a, b, t, tw);
   // The centre node of an odd symmetric rule has the angle pi/2 from either
   // end, stored as the double nearest to it; the exact node is the
   // midpoint. 1 - cos of that double is 1 - 6.1e-17, which rounds to
   // 1 - 2^-53, and b - h (1 - 2^-53) misses the midpoint by an ulp of h, so
   // that node is the midpoint itself: 0 on [-c, c], and the rule on a
   // symmetric interval exactly antisymmetric.
-  const double middle = Midpoint(a, b);
-  detail::ParallelFor(count, detail::TeamSize(count, detail::kMappedNodesPerThread),
-                      [&](std::uint64_t begin, std::uint64_t end) {
-                        for (std::uint64_t i = begin; i < end; ++i) {
-                          const double r = OneMinusCos(phi[i]);
-                          const double weight = w[i];
-                          t[i] = phi[i] == kHalfPi ? middle : i < split ? a + half * r : b - half * r;
-                          tw[i] = weight * half;
-                        }
-                      });
+  MapNodes(
+      count, split, w, a, b, t, tw, [phi](std::uint64_t i) { return detail::OneMinusCos(phi[i]); },
+      [phi](std::uint64_t i) { return phi[i] == kHalfPi; });
+}
+
+void map_end_gaps(std::uint64_t count, std::uint64_t split, const double* r, const double* w, double a,
+                  double b, double* t, double* tw) {
+  CheckMap("map_end_gaps", count, split, r, w, a, b, t, tw);
+  MapNodes(
+      count, split, w, a, b, t, tw, [r](std::uint64_t i) { return r[i]; },
+      [r](std::uint64_t i) { return r[i] == 1.0; });
 }
 
 }  // namespace quorix

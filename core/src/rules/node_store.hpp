@@ -19,6 +19,7 @@
 #include <cstdint>
 
 #include "isa/lanes.hpp"
+#include "rules/end_gaps.hpp"
 #include "rules/fill_rule.hpp"
 #include "special/constants.hpp"
 
@@ -41,20 +42,22 @@ enum class MirrorImage {
 
 // A node (or the nodes of the lanes of a vector) as a family computed it:
 // its angle from its end, its weight and, for MirrorImage::kRoundedImages,
-// its rounded x and mirrored angle (ignored otherwise).
+// its rounded x, mirrored angle and, in the end-gap form, its distance
+// 1 - cos(theta) from its end (ignored otherwise).
 template <class V>
 struct NodeValues {
   V theta;
   V weight;
   V x;
   V mirrored_theta;
+  V end_gap;
 };
 
 // The family's node from its angle and weight alone, for the conventions
 // that derive x and the mirrored angle from theta.
 template <class V>
 inline NodeValues<V> NodeOfAngle(const V& theta, const V& weight) {
-  return {theta, weight, theta, theta};
+  return {theta, weight, theta, theta, theta};
 }
 
 // The elements [first, first + count) of an n-point rule being written:
@@ -87,6 +90,16 @@ inline StoredValues StoredValuesOf(const detail::NodeValues<double>& node, bool 
   using detail::MirrorImage;
   if constexpr (form == detail::NodeForm::kEndAngle) {
     return {node.theta, node.theta};
+  } else if constexpr (form == detail::NodeForm::kEndGap) {
+    // The centre lies at pi/2 exactly, its distance from either end 1,
+    // where a fast formula's angle can be an ulp off.
+    if constexpr (image == MirrorImage::kRoundedImages) {
+      const double r = centre ? 1.0 : node.end_gap;
+      return {r, r};
+    } else {
+      const double r = centre ? 1.0 : detail::OneMinusCos(node.theta);
+      return {r, r};
+    }
   } else if constexpr (form == detail::NodeForm::kAngle) {
     if constexpr (image == MirrorImage::kRoundedImages) {
       return {node.mirrored_theta, node.theta};
@@ -106,7 +119,8 @@ inline StoredValues StoredValuesOf(const detail::NodeValues<double>& node, bool 
 
 template <class V>
 inline detail::NodeValues<double> LaneValues(const detail::NodeValues<V>& node, unsigned l) {
-  return {Lane(node.theta, l), Lane(node.weight, l), Lane(node.x, l), Lane(node.mirrored_theta, l)};
+  return {Lane(node.theta, l), Lane(node.weight, l), Lane(node.x, l), Lane(node.mirrored_theta, l),
+          Lane(node.end_gap, l)};
 }
 
 // The elements of mirror units u, u + 1, ... (one per lane) of a symmetric
@@ -163,6 +177,8 @@ inline void WithForm(detail::NodeForm form, const Body& body) {
       return body(FormTag<detail::NodeForm::kAngle>{});
     case detail::NodeForm::kEndAngle:
       return body(FormTag<detail::NodeForm::kEndAngle>{});
+    case detail::NodeForm::kEndGap:
+      return body(FormTag<detail::NodeForm::kEndGap>{});
   }
 }
 

@@ -95,9 +95,12 @@ static_assert((kPi / 4 + 1.0 / 256) * correctly_rounded_tables::kSinCosPointsPer
               "the table of sines and cosines must reach pi/4 + 1/256");
 
 // sin a and cos a for |a| <= pi/4 + 1/256, within kSineErrorU2 and
-// kCosineErrorU2 units of u^2 relative to the exact values at a.
-template <class V>
-inline SineCosineOf<V> SinCosOf(DoubleWord<V> a) {
+// kCosineErrorU2 units of u^2 relative to the exact values at a; only the
+// parts asked for (the others are left zero), each the very doubles that
+// SinCosOf gives, since a caller that needs one of them saves the table
+// reads and products of the other.
+template <bool kWantSine, bool kWantCosine, class V>
+inline SineCosineOf<V> SinCosPartsOf(DoubleWord<V> a) {
   namespace tables = correctly_rounded_tables;
   const Mask<V> negative = a.hi < 0.0;
   a = {Select<V>(negative, -a.hi, a.hi), Select<V>(negative, -a.lo, a.lo)};
@@ -110,9 +113,18 @@ inline SineCosineOf<V> SinCosOf(DoubleWord<V> a) {
   const SineCosineOf<V> small = SinCosOfSmall(TwoSum(a.hi - c, a.lo));
   const DoubleWord<V> sin_c{Gather(tables::SinCosPoints, point), Gather(tables::SinCosPoints + 1, point)};
   const DoubleWord<V> cos_c{Gather(tables::SinCosPoints + 2, point), Gather(tables::SinCosPoints + 3, point)};
-  const DoubleWord<V> sin_a = Add(Mul(sin_c, small.cos), Mul(cos_c, small.sin));
-  const DoubleWord<V> cos_a = Sub(Mul(cos_c, small.cos), Mul(sin_c, small.sin));
-  return {{Select<V>(negative, -sin_a.hi, sin_a.hi), Select<V>(negative, -sin_a.lo, sin_a.lo)}, cos_a};
+  SineCosineOf<V> result{};
+  if constexpr (kWantSine) {
+    const DoubleWord<V> sin_a = Add(Mul(sin_c, small.cos), Mul(cos_c, small.sin));
+    result.sin = {Select<V>(negative, -sin_a.hi, sin_a.hi), Select<V>(negative, -sin_a.lo, sin_a.lo)};
+  }
+  if constexpr (kWantCosine) result.cos = Sub(Mul(cos_c, small.cos), Mul(sin_c, small.sin));
+  return result;
+}
+
+template <class V>
+inline SineCosineOf<V> SinCosOf(DoubleWord<V> a) {
+  return SinCosPartsOf<true, true>(a);
 }
 
 }  // namespace

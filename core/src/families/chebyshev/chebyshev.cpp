@@ -35,12 +35,19 @@ struct Plan {
     for (std::uint64_t u = begin; u < end; ++u) {
       if constexpr (kSymmetry == Symmetry::kMirror) {
         // Unit u is node u of the first half, measured from +1.
-        StoreUnits<form, kMirrorImage>(out, u, ChebyshevEndNode(scale, u).values, left, right);
+        StoreUnits<form, kMirrorImage>(out, u, WithEndGap(ChebyshevEndNode(scale, u)).values, left, right);
       } else {
-        const EndNode node = ChebyshevEndNode(scale, out.n - out.first - u);
+        const EndNode node = WithEndGap(ChebyshevEndNode(scale, out.n - out.first - u));
         StoreElements<form, kMirrorImage>(out, u, node.values, node.from_minus_one);
       }
     }
+  }
+
+  // The end-gap form's distance from the end, 1 - cos of the rounded angle
+  // as map_end_angles forms it; the other forms do without.
+  static EndNode WithEndGap(EndNode node) {
+    if constexpr (form == NodeForm::kEndGap) node.values.end_gap = OneMinusCos(node.values.theta);
+    return node;
   }
 };
 

@@ -194,8 +194,10 @@ inline detail::chebyshev::EndNode ChebyshevEndNode(const ChebyshevScale& scale, 
   const DoubleDouble phi = AngleOf(scale, p);
   const SineCosine end = SinCosOfEndAngle(scale, p, phi);
   const double weight = WeightOf(scale, from_minus_one, end);
-  if (2 * p == scale.den) return {{kHalfPi, weight, 0.0, kHalfPi}, false};
-  return {{Rounded(phi), weight, Rounded(end.cos), Rounded(Sub(PiWord(), phi))}, from_minus_one};
+  // The end gap is left to the plan, which forms it for the end-gap form
+  // alone; the centre's is 1.
+  if (2 * p == scale.den) return {{kHalfPi, weight, 0.0, kHalfPi, 1.0}, false};
+  return {{Rounded(phi), weight, Rounded(end.cos), Rounded(Sub(PiWord(), phi)), 0.0}, from_minus_one};
 }
 
 }  // namespace

@@ -66,6 +66,8 @@ void FormulaUnits(detail::NodeForm form, const detail::FormulaSlice& slice, std:
       return UnitsAs<W, detail::NodeForm::kAngle>(slice, begin, end, left, right);
     case detail::NodeForm::kEndAngle:
       return UnitsAs<W, detail::NodeForm::kEndAngle>(slice, begin, end, left, right);
+    case detail::NodeForm::kEndGap:
+      return UnitsAs<W, detail::NodeForm::kEndGap>(slice, begin, end, left, right);
   }
 }
 

@@ -104,4 +104,18 @@ void legendre_end_angles_correctly_rounded_slice(std::uint64_t n, std::uint64_t 
   FillCorrectlyRounded(n, first, count, detail::NodeForm::kEndAngle, phi, w);
 }
 
+void legendre_end_gaps_correctly_rounded_slice(std::uint64_t n, std::uint64_t first, std::uint64_t count,
+                                               double* r, double* w) {
+  detail::CheckSliceBuffers("legendre_end_gaps_correctly_rounded_slice", n, kMinOrder, first, count, r, w);
+  FillCorrectlyRounded(n, first, count, detail::NodeForm::kEndGap, r, w);
+}
+
+void gauss_legendre_correctly_rounded_slice(std::uint64_t n, std::uint64_t first, std::uint64_t count,
+                                            double a, double b, double* t, double* w) {
+  detail::CheckSliceBuffers("gauss_legendre_correctly_rounded_slice", n, kMinOrder, first, count, t, w);
+  detail::CheckInterval("gauss_legendre_correctly_rounded_slice", a, b);
+  detail::FillMappedSlice(detail::RowOf(Family::kLegendre), Accuracy::kCorrectlyRounded, n, first, count, a,
+                          b, t, w);
+}
+
 }  // namespace quorix

@@ -14,12 +14,16 @@ namespace quorix {
 // angle theta <= pi/2, node x and weight; node n + 1 - p has the angle
 // mirrored_theta (the double nearest pi - theta_exact, which need not be
 // the double pi - theta), node -x and the same weight. For the centre of an
-// odd order both angles are the double nearest pi/2 and x = 0.
+// odd order both angles are the double nearest pi/2 and x = 0. end_gap is
+// 1 - cos(theta) rounded once (not certified), for the rules on [a, b], and
+// 1 at the centre. A rule's loop forms only the values its form stores
+// (PairForm) and leaves the others zero.
 struct PairValues {
   double theta;
   double mirrored_theta;
   double x;
   double weight;
+  double end_gap;
 };
 
 namespace detail {

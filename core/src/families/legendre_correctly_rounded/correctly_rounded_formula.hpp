@@ -47,14 +47,35 @@ struct CorrectlyRoundedScale {
   double truncation;
 };
 
+// Which values of a pair a caller keeps, so that the evaluation forms and
+// tests only those: a single node takes the angles, x and w; the rule's
+// forms take x and w (kCosine), both angles and w (kAngle), the angle from
+// the nearer end and w (kEndAngle), or that end's distance 1 - cos(phi)
+// and w (kEndGap, for the rules on [a, b]). Each value, where it is formed,
+// is the same double whatever else is formed beside it.
+enum class PairForm { kAll, kCosine, kAngle, kEndAngle, kEndGap };
+
+constexpr bool WantsTheta(PairForm form) {
+  return form == PairForm::kAll || form == PairForm::kAngle || form == PairForm::kEndAngle;
+}
+constexpr bool WantsMirroredTheta(PairForm form) {
+  return form == PairForm::kAll || form == PairForm::kAngle;
+}
+constexpr bool WantsX(PairForm form) { return form == PairForm::kAll || form == PairForm::kCosine; }
+constexpr bool WantsEndGap(PairForm form) { return form == PairForm::kEndGap; }
+
 // The values of a mirror pair (or of several, in lanes) as double-double
-// estimates, each with a bound on its distance from the exact value.
+// estimates, each with a bound on its distance from the exact value; the
+// values a form does not want are left zero (theta, from which Newton's
+// method starts, is formed for all). The end gap 1 - cos(theta)
+// has no bound: it is rounded once, not certified.
 template <class V>
 struct PairEstimateOf {
   DoubleWord<V> theta;
   DoubleWord<V> mirrored_theta;
   DoubleWord<V> x;
   DoubleWord<V> weight;
+  DoubleWord<V> end_gap;
   V theta_bound;
   V mirrored_theta_bound;
   V x_bound;
@@ -228,11 +249,33 @@ inline DoubleWord<V> Broadcast(const DoubleDouble& x) {
   return SplatWord<V>(x.hi, x.lo);
 }
 
-// The estimate of pair p, 4p <= n + 1 (alpha <= pi/4) unless `complement`,
-// in which case m = n + 1 - 2p (exact) gives the complement of alpha.
+// 1 - cos(theta) for theta = alpha + delta, the distance of node x from
+// the end +1 that the rules on [a, b] are mapped from, in double-double and
+// to full relative accuracy where 1 - x would cancel. From pi/4 on (the
+// complement) x <= 0.71, and 1 - x at most 2.4 times x's relative error.
+// Below, 1 - cos(alpha) = sin^2(alpha) / (1 + cos(alpha)), within about
+// 200 u^2 from the errors of sine and cosine, and 1 - cos(theta) is that
+// less c, the correction of x (cos(theta) = cos(alpha) + c): |c| is about
+// sin(alpha) |delta|, below eps/10 of 1 - cos(alpha), so the error of c
+// in doubles, 18 u |c|, is below 1e-3 u of the result. Rounded once, the
+// gap is within half an ulp and 1e-3 ulp of the exact value.
 template <class V>
+inline DoubleWord<V> EndGap(const SineCosineOf<V>& alpha_sc, V x_correction, DoubleWord<V> x,
+                            bool complement) {
+  if (complement) return Sub(SplatWord<V>(1.0, 0.0), x);
+  const DoubleWord<V> one_minus_cos_alpha =
+      Div(Mul(alpha_sc.sin, alpha_sc.sin), Add(alpha_sc.cos, V{} + 1.0));
+  return Add(one_minus_cos_alpha, V{} - x_correction);
+}
+
+// The estimate of pair p, 4p <= n + 1 (alpha <= pi/4) unless `complement`,
+// in which case m = n + 1 - 2p (exact) gives the complement of alpha; the
+// values that `form` wants.
+template <class V, detail::PairForm form>
 inline detail::PairEstimateOf<V> FormulaEstimate(const detail::CorrectlyRoundedScale& scale,
                                                  const BesselDataOf<V>& bessel, bool complement, V m) {
+  // The weight needs sin(alpha); x and the end gap need cos(alpha) too.
+  constexpr bool kWantsCosine = detail::WantsX(form) || detail::WantsEndGap(form);
   const DoubleWord<V> v_mu = Mul(Broadcast<V>(scale.v), bessel.mu);
   const DoubleWord<V> alpha = Add(Mul(Broadcast<V>(scale.pi_v), bessel.f), v_mu);
   // Up to pi/4 the sine and cosine of alpha itself; beyond, those of its
@@ -240,9 +283,10 @@ inline detail::PairEstimateOf<V> FormulaEstimate(const detail::CorrectlyRoundedS
   // relative accuracy.
   SineCosineOf<V> alpha_sc;
   if (!complement) {
-    alpha_sc = SinCosOf(alpha);
+    alpha_sc = SinCosPartsOf<true, kWantsCosine>(alpha);
   } else {
-    const SineCosineOf<V> c = SinCosOf(Sub(Mul(Broadcast<V>(scale.half_pi_v), m), v_mu));
+    const SineCosineOf<V> c =
+        SinCosPartsOf<kWantsCosine, true>(Sub(Mul(Broadcast<V>(scale.half_pi_v), m), v_mu));
     alpha_sc = {c.cos, c.sin};
   }
 
@@ -265,29 +309,38 @@ inline detail::PairEstimateOf<V> FormulaEstimate(const detail::CorrectlyRoundedS
                           Horner(cr_tables::WeightH2, d);
   const V weight_correction = (h * h) * weight_higher - scale.eps * (f1 + 0.125);
 
-  detail::PairEstimateOf<V> e;
+  // theta is formed for every form: Newton's method starts from it.
+  detail::PairEstimateOf<V> e{};
   e.theta = Add(alpha, delta);
-  e.mirrored_theta = Sub(Broadcast<V>(PiDD()), e.theta);
-  // cos(alpha + delta) = cos(alpha) + cos(alpha) (cos delta - 1) - sin(alpha) sin(delta);
-  // |delta| < 1.1e-5, so the series below stop at terms under 3e-33.
-  const V delta2 = delta * delta;
-  const V cos_delta_minus_1 = -0.5 * delta2 * (1.0 - delta2 / 12.0);
-  const V sin_delta = delta * (1.0 - delta2 / 6.0 * (1.0 - delta2 / 20.0));
-  const V x_correction = alpha_sc.cos.hi * cos_delta_minus_1 - s * sin_delta;
-  e.x = Add(alpha_sc.cos, x_correction);
-  e.weight = Mul(Mul(Mul(Broadcast<V>(scale.pi_v), alpha_sc.sin), bessel.sigma),
-                 TwoSum(V{} + 1.0, weight_correction));
-
   const V delta_error = kAngleCorrectionErrorU * kU * Magnitude(delta);
   const V angle_truncation = scale.truncation * e.theta.hi;
-  e.theta_bound = kFormulaBoundScale * (kThetaErrorU2 * kU2 * e.theta.hi + delta_error) + angle_truncation;
-  e.mirrored_theta_bound =
-      kFormulaBoundScale * (kMirroredThetaErrorU2 * kU2 * e.mirrored_theta.hi + delta_error) +
-      angle_truncation;
-  const V abs_correction = Magnitude(x_correction);
-  e.x_bound = kFormulaBoundScale * (kNodeErrorU2 * kU2 * (Magnitude(e.x.hi) + abs_correction) +
-                                    (kAngleCorrectionErrorU + 8.0) * kU * abs_correction) +
-              s * angle_truncation;
+  if constexpr (detail::WantsTheta(form)) {
+    e.theta_bound = kFormulaBoundScale * (kThetaErrorU2 * kU2 * e.theta.hi + delta_error) + angle_truncation;
+  }
+  if constexpr (detail::WantsMirroredTheta(form)) {
+    e.mirrored_theta = Sub(Broadcast<V>(PiDD()), e.theta);
+    e.mirrored_theta_bound =
+        kFormulaBoundScale * (kMirroredThetaErrorU2 * kU2 * e.mirrored_theta.hi + delta_error) +
+        angle_truncation;
+  }
+  if constexpr (kWantsCosine) {
+    // cos(alpha + delta) = cos(alpha) + cos(alpha) (cos delta - 1) - sin(alpha) sin(delta);
+    // |delta| < 1.1e-5, so the series below stop at terms under 3e-33.
+    const V delta2 = delta * delta;
+    const V cos_delta_minus_1 = -0.5 * delta2 * (1.0 - delta2 / 12.0);
+    const V sin_delta = delta * (1.0 - delta2 / 6.0 * (1.0 - delta2 / 20.0));
+    const V x_correction = alpha_sc.cos.hi * cos_delta_minus_1 - s * sin_delta;
+    e.x = Add(alpha_sc.cos, x_correction);
+    if constexpr (detail::WantsX(form)) {
+      const V abs_correction = Magnitude(x_correction);
+      e.x_bound = kFormulaBoundScale * (kNodeErrorU2 * kU2 * (Magnitude(e.x.hi) + abs_correction) +
+                                        (kAngleCorrectionErrorU + 8.0) * kU * abs_correction) +
+                  s * angle_truncation;
+    }
+    if constexpr (detail::WantsEndGap(form)) e.end_gap = EndGap(alpha_sc, x_correction, e.x, complement);
+  }
+  e.weight = Mul(Mul(Mul(Broadcast<V>(scale.pi_v), alpha_sc.sin), bessel.sigma),
+                 TwoSum(V{} + 1.0, weight_correction));
   e.weight_bound = (kFormulaBoundScale *
                         (kWeightErrorU2 * kU2 + kWeightCorrectionErrorU * kU * Magnitude(weight_correction)) +
                     scale.truncation) *

@@ -39,6 +39,22 @@ struct CorrectlyRoundedSlice {
   double* w;
 };
 
+// The values of a pair that the rule's form stores (PairForm), so that the
+// formula forms and tests only those.
+constexpr PairForm PairFormOf(NodeForm form) {
+  switch (form) {
+    case NodeForm::kCosine:
+      return PairForm::kCosine;
+    case NodeForm::kAngle:
+      return PairForm::kAngle;
+    case NodeForm::kEndAngle:
+      return PairForm::kEndAngle;
+    case NodeForm::kEndGap:
+      return PairForm::kEndGap;
+  }
+  return PairForm::kAll;
+}
+
 // Computes pairs [begin, end) and writes their elements in the given form.
 // The pairs are of one kind: all p <= kBesselTableSize or all beyond it,
 // all with 4p <= n + 1 (alpha <= pi/4) or all beyond, and none is the
@@ -56,8 +72,9 @@ QUORIX_DECLARE_KERNEL_COPIES(CorrectlyRoundedUnitsKernel, CorrectlyRoundedUnits)
 // Defined in gl_pair_correctly_rounded.cpp, for the pairs whose estimate
 // the rounding test leaves undecided: the values of pair p of order n from
 // the formula's estimate, with Newton's method for what it does not settle,
-// and counted.
-PairValues SettlePair(std::uint64_t n, std::uint64_t p, const PairEstimate& formula, PathCounts& counts);
+// and counted: those values that the form wants.
+PairValues SettlePair(std::uint64_t n, std::uint64_t p, const PairEstimate& formula, PairForm form,
+                      PathCounts& counts);
 
 }  // namespace quorix::detail
 
@@ -79,7 +96,8 @@ inline void StorePair(const detail::CorrectlyRoundedSlice& slice, std::uint64_t 
   const bool right = direct_element >= h && direct_element >= slice.first && direct_element < end;
   StoreUnits<form, detail::legendre::kCorrectlyRoundedMirrorImage>(
       detail::SliceOut{slice.n, slice.first, slice.nodes, slice.w}, p,
-      detail::NodeValues<double>{pair.theta, pair.weight, pair.x, pair.mirrored_theta}, left, right);
+      detail::NodeValues<double>{pair.theta, pair.weight, pair.x, pair.mirrored_theta, pair.end_gap}, left,
+      right);
 }
 
 }  // namespace

@@ -5,7 +5,8 @@
 //
 // W consecutive pairs are one evaluation of the formula on W lanes (a
 // stretch shorter than W fills the lanes it lacks with its last pair, whose
-// values are then not stored twice). The rounding test runs on the lanes
+// values are then not stored twice). The loop forms and tests only the
+// values its form stores (PairForm). The rounding test runs on the lanes
 // too; a pair it leaves undecided goes, alone, to the scalar code of
 // gl_pair_correctly_rounded.cpp (SettlePair), which tries Newton's method.
 #ifndef QUORIX_CORRECTLY_ROUNDED_UNITS_LOOP_HPP
@@ -24,9 +25,25 @@ namespace {
 // Lane l of a vector estimate, as the scalar code holds it.
 template <class V>
 inline detail::PairEstimate LaneEstimate(const detail::PairEstimateOf<V>& e, unsigned l) {
-  return {LaneOf(e.theta, l),  LaneOf(e.mirrored_theta, l), LaneOf(e.x, l),
-          LaneOf(e.weight, l), Lane(e.theta_bound, l),      Lane(e.mirrored_theta_bound, l),
-          Lane(e.x_bound, l),  Lane(e.weight_bound, l)};
+  return {LaneOf(e.theta, l),
+          LaneOf(e.mirrored_theta, l),
+          LaneOf(e.x, l),
+          LaneOf(e.weight, l),
+          LaneOf(e.end_gap, l),
+          Lane(e.theta_bound, l),
+          Lane(e.mirrored_theta_bound, l),
+          Lane(e.x_bound, l),
+          Lane(e.weight_bound, l)};
+}
+
+// The value of each lane that the rounding test settles, or NaN; `decided`
+// gathers the lanes whose values are all settled.
+template <class V>
+inline V Settled(DoubleWord<V> estimate, V bound, Mask<V>& decided) {
+  const V value = RoundOrNaN(estimate, bound);
+  // NaN, the mark of an undecided value, is the one value unequal to itself.
+  decided = Both(decided, value == value);
+  return value;
 }
 
 template <unsigned W, detail::NodeForm form>
@@ -34,6 +51,7 @@ void CorrectlyRoundedUnitsAs(const detail::CorrectlyRoundedSlice& slice, std::ui
                              std::uint64_t end, detail::PathCounts& counts) {
   using V = Lanes<W>;
   static_assert(sizeof(V) == W * sizeof(double), "a vector of W doubles");
+  constexpr detail::PairForm kValues = detail::PairFormOf(form);
   const bool tabulated = begin <= cr_tables::kBesselTableSize;
   const bool complement = 4 * begin > slice.n + 1;
   const std::uint64_t last = end - 1;
@@ -50,21 +68,30 @@ void CorrectlyRoundedUnitsAs(const detail::CorrectlyRoundedSlice& slice, std::ui
     const DoubleWord<V> f = TwoSum(p, V{} - 0.25);
     const BesselDataOf<V> bessel = tabulated ? TabulatedBessel<V>(f, index) : SeriesBessel<V>(f);
     const V m = static_cast<double>(slice.n + 1) - 2.0 * p;
-    const detail::PairEstimateOf<V> e = FormulaEstimate<V>(slice.scale, bessel, complement, m);
-    const V theta = RoundOrNaN(e.theta, e.theta_bound);
-    const V mirrored_theta = RoundOrNaN(e.mirrored_theta, e.mirrored_theta_bound);
-    const V x = RoundOrNaN(e.x, e.x_bound);
-    const V weight = RoundOrNaN(e.weight, e.weight_bound);
-    // NaN, the mark of an undecided value, is the one value unequal to itself.
-    const auto decided =
-        Both(Both(theta == theta, mirrored_theta == mirrored_theta), Both(x == x, weight == weight));
+    const detail::PairEstimateOf<V> e = FormulaEstimate<V, kValues>(slice.scale, bessel, complement, m);
+    // Only the values that the form stores are tested; the end gap is
+    // rounded once, untested.
+    Mask<V> decided = V{} == V{};
+    const V weight = Settled(e.weight, e.weight_bound, decided);
+    V theta{};
+    V mirrored_theta{};
+    V x{};
+    V end_gap{};
+    if constexpr (detail::WantsTheta(kValues)) theta = Settled(e.theta, e.theta_bound, decided);
+    if constexpr (detail::WantsMirroredTheta(kValues)) {
+      mirrored_theta = Settled(e.mirrored_theta, e.mirrored_theta_bound, decided);
+    }
+    if constexpr (detail::WantsX(kValues)) x = Settled(e.x, e.x_bound, decided);
+    if constexpr (detail::WantsEndGap(kValues)) end_gap = e.end_gap.hi + e.end_gap.lo;
     const unsigned lanes = end - first < W ? static_cast<unsigned>(end - first) : W;
     for (unsigned l = 0; l < lanes; ++l) {
       if (LaneHolds(decided, l)) {
         ++counts.formula_pairs;
-        StorePair<form>(slice, first + l, PairValues{theta[l], mirrored_theta[l], x[l], weight[l]});
+        StorePair<form>(slice, first + l,
+                        PairValues{theta[l], mirrored_theta[l], x[l], weight[l], end_gap[l]});
       } else {
-        StorePair<form>(slice, first + l, detail::SettlePair(slice.n, first + l, LaneEstimate(e, l), counts));
+        StorePair<form>(slice, first + l,
+                        detail::SettlePair(slice.n, first + l, LaneEstimate(e, l), kValues, counts));
       }
     }
   }
@@ -73,14 +100,8 @@ void CorrectlyRoundedUnitsAs(const detail::CorrectlyRoundedSlice& slice, std::ui
 template <unsigned W>
 void CorrectlyRoundedUnits(detail::NodeForm form, const detail::CorrectlyRoundedSlice& slice,
                            std::uint64_t begin, std::uint64_t end, detail::PathCounts& counts) {
-  switch (form) {
-    case detail::NodeForm::kCosine:
-      return CorrectlyRoundedUnitsAs<W, detail::NodeForm::kCosine>(slice, begin, end, counts);
-    case detail::NodeForm::kAngle:
-      return CorrectlyRoundedUnitsAs<W, detail::NodeForm::kAngle>(slice, begin, end, counts);
-    case detail::NodeForm::kEndAngle:
-      return CorrectlyRoundedUnitsAs<W, detail::NodeForm::kEndAngle>(slice, begin, end, counts);
-  }
+  WithForm(form,
+           [&](auto tag) { CorrectlyRoundedUnitsAs<W, decltype(tag)::value>(slice, begin, end, counts); });
 }
 
 }  // namespace

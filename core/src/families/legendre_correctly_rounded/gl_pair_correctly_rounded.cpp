@@ -39,6 +39,7 @@
 #include "parallel/team_size.hpp"
 #include "quorix/quorix.hpp"
 #include "rules/argument_checks.hpp"
+#include "rules/end_gaps.hpp"
 #include "rules/node_store.hpp"
 #include "rules/slice_loop.hpp"
 #include "special/constants.hpp"
@@ -50,6 +51,7 @@ namespace {
 
 namespace tables = correctly_rounded_tables;
 using detail::PairEstimate;
+using detail::PairForm;
 using detail::PathCounts;
 
 // Above this order an undecided pair is not handed to Newton's method,
@@ -65,28 +67,46 @@ constexpr std::uint64_t kNewtonMaxOrder = std::uint64_t{1} << 24;
 // weights, which GLPair forms at run time.
 PairValues PairFromTables(std::uint64_t n, std::uint64_t p) {
   if (n % 2 == 1 && 2 * p - 1 == n) {
-    return {kHalfPi, kHalfPi, 0.0, tables::OddCentreW[(n - 1) / 2]};
+    return {kHalfPi, kHalfPi, 0.0, tables::OddCentreW[(n - 1) / 2], 1.0};
   }
   const QuadPair stored = GLPair(n, p);
   const std::uint64_t m = n / 2;
   const std::uint64_t j = m - p;
   if (n % 2 == 0) {
-    return {stored.theta, tables::EvenMirroredThetas[m - 1][j], tables::EvenXs[m - 1][j], stored.weight};
+    return {stored.theta, tables::EvenMirroredThetas[m - 1][j], tables::EvenXs[m - 1][j], stored.weight, 0.0};
   }
-  return {stored.theta, tables::OddMirroredThetas[m - 1][j], tables::OddXs[m - 1][j], stored.weight};
+  return {stored.theta, tables::OddMirroredThetas[m - 1][j], tables::OddXs[m - 1][j], stored.weight, 0.0};
 }
 
 // ---------------------------------------------------------------------------
 // Orders above the tables: the formula (correctly_rounded_formula.hpp) for
-// one pair.
+// one pair, the values that the form wants.
 
-detail::PairEstimate FormulaEstimateOfPair(std::uint64_t n, const detail::CorrectlyRoundedScale& scale,
-                                           std::uint64_t p) {
+template <PairForm form>
+detail::PairEstimate FormulaEstimateAs(std::uint64_t n, const detail::CorrectlyRoundedScale& scale,
+                                       std::uint64_t p) {
   const DoubleDouble f = TwoSum(static_cast<double>(p), -0.25);
   const BesselDataOf<double> bessel = p <= tables::kBesselTableSize
                                           ? TabulatedBessel<double>(f, static_cast<std::int64_t>(p - 1))
                                           : SeriesBessel<double>(f);
-  return FormulaEstimate<double>(scale, bessel, 4 * p > n + 1, static_cast<double>(n + 1 - 2 * p));
+  return FormulaEstimate<double, form>(scale, bessel, 4 * p > n + 1, static_cast<double>(n + 1 - 2 * p));
+}
+
+detail::PairEstimate FormulaEstimateOfPair(std::uint64_t n, const detail::CorrectlyRoundedScale& scale,
+                                           std::uint64_t p, PairForm form) {
+  switch (form) {
+    case PairForm::kCosine:
+      return FormulaEstimateAs<PairForm::kCosine>(n, scale, p);
+    case PairForm::kAngle:
+      return FormulaEstimateAs<PairForm::kAngle>(n, scale, p);
+    case PairForm::kEndAngle:
+      return FormulaEstimateAs<PairForm::kEndAngle>(n, scale, p);
+    case PairForm::kEndGap:
+      return FormulaEstimateAs<PairForm::kEndGap>(n, scale, p);
+    case PairForm::kAll:
+      break;
+  }
+  return FormulaEstimateAs<PairForm::kAll>(n, scale, p);
 }
 
 // ---------------------------------------------------------------------------
@@ -229,14 +249,19 @@ void FillUnsettled(const PairEstimate& e, PairValues& out, PathCounts& counts) {
   fill(out.weight, e.weight);
 }
 
-// The values of pair p from the formula's estimate, and from Newton's
-// method where the rounding test leaves some undecided.
-PairValues SettleFormulaPair(std::uint64_t n, std::uint64_t p, const PairEstimate& formula,
+// The values of pair p that the form wants from the formula's estimate,
+// and from Newton's method where the rounding test leaves some undecided;
+// the others are zero, which the test takes as settled.
+PairValues SettleFormulaPair(std::uint64_t n, std::uint64_t p, const PairEstimate& formula, PairForm form,
                              PathCounts& counts) {
   constexpr double kUndecided = std::numeric_limits<double>::quiet_NaN();
-  PairValues out{kUndecided, kUndecided, kUndecided, kUndecided};
+  const auto wanted = [](bool wants) { return wants ? kUndecided : 0.0; };
+  PairValues out{wanted(detail::WantsTheta(form)), wanted(detail::WantsMirroredTheta(form)),
+                 wanted(detail::WantsX(form)), kUndecided, 0.0};
+  // The end gap is rounded once, not tested.
+  if (detail::WantsEndGap(form)) out.end_gap = Nearest(formula.end_gap);
   // The centre of an odd order lies at pi/2 exactly, by symmetry.
-  if (2 * p - 1 == n) out = {kHalfPi, kHalfPi, 0.0, kUndecided};
+  if (2 * p - 1 == n) out = {kHalfPi, kHalfPi, 0.0, kUndecided, 1.0};
   if (RoundInto(formula, out)) {
     ++counts.formula_pairs;
     return out;
@@ -258,8 +283,8 @@ PairValues SettleFormulaPair(std::uint64_t n, std::uint64_t p, const PairEstimat
 }
 
 PairValues PairOfFormula(std::uint64_t n, const detail::CorrectlyRoundedScale& scale, std::uint64_t p,
-                         PathCounts& counts) {
-  return SettleFormulaPair(n, p, FormulaEstimateOfPair(n, scale, p), counts);
+                         PairForm form, PathCounts& counts) {
+  return SettleFormulaPair(n, p, FormulaEstimateOfPair(n, scale, p, form), form, counts);
 }
 
 // The double-double arithmetic lives on TwoProd, one fused multiply-add
@@ -269,19 +294,23 @@ PairValues PairOfFormula(std::uint64_t n, const detail::CorrectlyRoundedScale& s
 // just the same but a call each time. Both give the same doubles, and so do
 // the vector units, which have the instruction.
 using PairFunction = PairValues (*)(std::uint64_t, const detail::CorrectlyRoundedScale&, std::uint64_t,
-                                    PathCounts&);
-using SettleFunction = PairValues (*)(std::uint64_t, std::uint64_t, const PairEstimate&, PathCounts&);
+                                    PairForm, PathCounts&);
+using SettleFunction = PairValues (*)(std::uint64_t, std::uint64_t, const PairEstimate&, PairForm,
+                                      PathCounts&);
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-__attribute__((target("fma"), flatten)) PairValues PairOfFormulaWithFma(
-    std::uint64_t n, const detail::CorrectlyRoundedScale& scale, std::uint64_t p, PathCounts& counts) {
-  return PairOfFormula(n, scale, p, counts);
+__attribute__((target("fma"),
+               flatten)) PairValues PairOfFormulaWithFma(std::uint64_t n,
+                                                         const detail::CorrectlyRoundedScale& scale,
+                                                         std::uint64_t p, PairForm form, PathCounts& counts) {
+  return PairOfFormula(n, scale, p, form, counts);
 }
 
 __attribute__((target("fma"), flatten)) PairValues SettleFormulaPairWithFma(std::uint64_t n, std::uint64_t p,
                                                                             const PairEstimate& formula,
+                                                                            PairForm form,
                                                                             PathCounts& counts) {
-  return SettleFormulaPair(n, p, formula, counts);
+  return SettleFormulaPair(n, p, formula, form, counts);
 }
 
 // The processor's FMA, unless QUORIX_ISA=two_lanes caps it away (isa/paths.hpp).
@@ -296,7 +325,7 @@ SettleFunction SettleFunctionOfProcessor() { return SettleFormulaPair; }
 
 PairValues PairCounted(std::uint64_t n, std::uint64_t p, PathCounts& counts) {
   if (n <= kMaxTabulatedOrder) return PairFromTables(n, p);
-  return PairOfFormulaFunction()(n, CorrectlyRoundedScaleOf(n), p, counts);
+  return PairOfFormulaFunction()(n, CorrectlyRoundedScaleOf(n), p, PairForm::kAll, counts);
 }
 
 // ---------------------------------------------------------------------------
@@ -317,7 +346,15 @@ struct TabulatedPlan {
   }
   detail::RegionCuts Cuts() const { return {}; }
   void Units(std::uint64_t begin, std::uint64_t end, bool, bool) const {
-    for (std::uint64_t p = begin; p < end; ++p) StorePair<form>(slice, p, PairFromTables(slice.n, p));
+    for (std::uint64_t p = begin; p < end; ++p) {
+      PairValues pair = PairFromTables(slice.n, p);
+      // The end gap from the correctly rounded angle, as map_end_angles
+      // forms it, and 1 exactly at the centre of an odd order.
+      if constexpr (form == detail::NodeForm::kEndGap) {
+        if (2 * p - 1 != slice.n) pair.end_gap = detail::OneMinusCos(pair.theta);
+      }
+      StorePair<form>(slice, p, pair);
+    }
   }
 };
 
@@ -326,20 +363,12 @@ struct TabulatedPlan {
 void ScalarUnits(detail::NodeForm form, const detail::CorrectlyRoundedSlice& slice, std::uint64_t begin,
                  std::uint64_t end, PathCounts& counts) {
   const PairFunction pair_of_formula = PairOfFormulaFunction();
-  for (std::uint64_t p = begin; p < end; ++p) {
-    const PairValues pair = pair_of_formula(slice.n, slice.scale, p, counts);
-    switch (form) {
-      case detail::NodeForm::kCosine:
-        StorePair<detail::NodeForm::kCosine>(slice, p, pair);
-        break;
-      case detail::NodeForm::kAngle:
-        StorePair<detail::NodeForm::kAngle>(slice, p, pair);
-        break;
-      case detail::NodeForm::kEndAngle:
-        StorePair<detail::NodeForm::kEndAngle>(slice, p, pair);
-        break;
+  WithForm(form, [&](auto tag) {
+    constexpr detail::NodeForm kForm = decltype(tag)::value;
+    for (std::uint64_t p = begin; p < end; ++p) {
+      StorePair<kForm>(slice, p, pair_of_formula(slice.n, slice.scale, p, detail::PairFormOf(kForm), counts));
     }
-  }
+  });
 }
 
 // The loop of each path: the vector units where the processor has their
@@ -392,8 +421,9 @@ PairValues CorrectlyRoundedPair(std::uint64_t n, std::uint64_t p) {
   return pair;
 }
 
-PairValues SettlePair(std::uint64_t n, std::uint64_t p, const PairEstimate& formula, PathCounts& counts) {
-  return SettleFunctionOfProcessor()(n, p, formula, counts);
+PairValues SettlePair(std::uint64_t n, std::uint64_t p, const PairEstimate& formula, PairForm form,
+                      PathCounts& counts) {
+  return SettleFunctionOfProcessor()(n, p, formula, form, counts);
 }
 
 bool CorrectlyRoundedPathSupported(FormulaPath path) {

@@ -75,6 +75,8 @@ void RadauUnits(detail::NodeForm form, const detail::RadauSlice& slice, std::uin
       return RadauUnitsAs<W, detail::NodeForm::kAngle>(slice, begin, end);
     case detail::NodeForm::kEndAngle:
       return RadauUnitsAs<W, detail::NodeForm::kEndAngle>(slice, begin, end);
+    case detail::NodeForm::kEndGap:
+      return RadauUnitsAs<W, detail::NodeForm::kEndGap>(slice, begin, end);
   }
 }
 
