@@ -44,10 +44,6 @@ void MappedWhole(std::uint64_t n, std::uint64_t split, std::uint64_t first, std:
   });
 }
 
-void LegendreEndAnglesCorrectlyRounded(std::uint64_t n, double* phi, double* w) {
-  quorix::legendre_end_angles_correctly_rounded_slice(n, 0, n, phi, w);
-}
-
 // The angles of nodes k = n - j of single-node function pair.
 template <quorix::QuadPair (*pair)(std::uint64_t, std::uint64_t)>
 void AnglesOfPairs(std::uint64_t n, std::uint64_t first, std::uint64_t count, double* theta, double* w) {
@@ -151,7 +147,11 @@ void cxx_legendre_cr_end_angle(int32_t, quorix_accuracy, uint64_t n, uint64_t fi
 }
 void cxx_legendre_cr_interval(int32_t, quorix_accuracy, uint64_t n, uint64_t first, uint64_t count, double a,
                               double b, double* nodes, double* w) {
-  MappedWhole(n, n / 2, first, count, a, b, nodes, w, LegendreEndAnglesCorrectlyRounded);
+  // The correctly rounded rule on [a, b] is mapped from the distances of the
+  // nodes to the nearer end (map_end_gaps), not from the end angles.
+  SliceOfWhole(n, first, count, nodes, w, [&](double* t, double* weights) {
+    quorix::gauss_legendre_correctly_rounded_slice(n, 0, n, a, b, t, weights);
+  });
 }
 
 void cxx_lobatto_x(int32_t, quorix_accuracy, uint64_t n, uint64_t first, uint64_t count, double, double,

@@ -196,9 +196,12 @@ enum {
    * weight times h (the C++ map_end_angles): each node keeps its distance
    * from the nearer end of [a, b] to a few ulps, and a > b gives descending
    * nodes with negative weights. For Gauss-Legendre the same doubles as
-   * gauss_legendre_slice. A correctly rounded rule maps its correctly
-   * rounded end angles and weights; the map rounds once more, so the
-   * mapped values are within a few ulps, not correctly rounded. */
+   * gauss_legendre_slice. The correctly rounded Gauss-Legendre rule is
+   * mapped from each node's distance 1 - cos(phi) to the nearer end, formed
+   * in double-double and rounded once (gauss_legendre_correctly_rounded_slice),
+   * the correctly rounded Chebyshev rules from their correctly rounded end
+   * angles; the map rounds once more, so the mapped values are within an
+   * ulp or a few, not correctly rounded. */
   QUORIX_FORM_INTERVAL = 3
 };
 
