@@ -18,10 +18,15 @@
 namespace quorix::detail {
 
 // Enough chunks that a thread missing for a whole loop costs the others
-// about 1/16 of its share more each, few enough that claiming them costs
-// nothing measurable (one compare-and-swap per chunk of 1/16 of a grain
-// or more).
-constexpr std::uint64_t kChunksPerThread = 16;
+// about a quarter of its share more each, few enough that the chunks'
+// claims and their starts (a vector unit's set-up, a run cut in two) cost
+// little. Measured on a quiet 15-core machine back to back
+// (bench/compare_builds.py against the OpenMP regions of before): 16 chunks
+// per thread made roots_legendre(10^4) and (10^5) 2.2x and 2.6x slower on
+// the default team, 8 chunks 1.7x and 1.4x, 4 chunks 1.3x and 1.03x; with
+// 4, twice as many busy processes as cores still leave the default team at
+// 0.15-0.37x of one thread (bench/oversubscribed.py).
+constexpr std::uint64_t kChunksPerThread = 4;
 
 // The length of each chunk of a loop of `count` items on `team` threads,
 // a multiple of `cut`.
