@@ -86,7 +86,7 @@ using RuleVector = std::vector<double, DefaultInitAllocator<double>>;
 // A whole rule: the nodes x ascending (first) and their weights (second).
 using RulePair = std::pair<RuleVector, RuleVector>;
 
-// The n-point rule, node by node in one OpenMP parallel loop: element i is
+// The n-point rule, node by node in one parallel loop: element i is
 // node k = n - i of GLPair, so the nodes ascend from near -1 to near +1.
 // n = 0 gives two empty vectors. Throws std::length_error("vector") for
 // n > 2^61 - 1 and std::bad_alloc when the vectors cannot be allocated.

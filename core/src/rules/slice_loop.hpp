@@ -7,11 +7,11 @@
 // function that computes a stretch of its units and stores their elements
 // (node_store.hpp). The loop cuts the slice into runs, mirror runs for a
 // symmetric family (mirror_units.hpp: one evaluation per pair of mirror
-// images) and one run of elements otherwise, shares each run among the
-// threads of one parallel region (ShareUnitsOfRuns, the one parallel
-// primitive of the rule loops), and cuts each thread's share where the
-// family's regions begin, so that the family's units see stretches of one
-// kind each.
+// images) and one run of elements otherwise, shares the runs among the
+// calling thread and the library's pool (ShareUnitsOfRuns, the one parallel
+// primitive of the rule loops), and cuts each stretch where the family's
+// regions begin, so that the family's units see stretches of one kind
+// each.
 #ifndef QUORIX_SLICE_LOOP_HPP
 #define QUORIX_SLICE_LOOP_HPP
 
