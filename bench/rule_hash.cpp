@@ -249,29 +249,18 @@ std::uint64_t CorrectlyRoundedHash(const std::vector<std::uint64_t>& orders, std
   return hash.Value();
 }
 
-std::uint64_t LobattoHash(const std::vector<std::uint64_t>& orders, std::vector<double>& nodes,
+// A rule with fixed ends (Lobatto, Radau) from its least order: whole rules
+// in cosine and in end-angle form, then slices in end-angle form.
+using WholeRuleFn = void (*)(std::uint64_t n, double* x, double* w);
+using SliceFn = void (*)(std::uint64_t n, std::uint64_t first, std::uint64_t count, double* x, double* w);
+
+std::uint64_t EndRuleHash(const std::vector<std::uint64_t>& orders, std::uint64_t min_order, WholeRuleFn rule,
+                          WholeRuleFn end_angles, SliceFn end_angle_slice, std::vector<double>& nodes,
                           std::vector<double>& w) {
   Hash hash;
-  HashRules(
-      hash, orders, 2, kAllFormsUpTo,
-      [](std::uint64_t n, double* x, double* v) { quorix::roots_lobatto(n, x, v); }, nodes, w);
-  HashRules(
-      hash, orders, 2, kAllFormsUpTo,
-      [](std::uint64_t n, double* x, double* v) { quorix::lobatto_end_angles(n, x, v); }, nodes, w);
-  HashSlices(hash, 2, quorix::lobatto_end_angles_slice, nodes, w);
-  return hash.Value();
-}
-
-std::uint64_t RadauHash(const std::vector<std::uint64_t>& orders, std::vector<double>& nodes,
-                        std::vector<double>& w) {
-  Hash hash;
-  HashRules(
-      hash, orders, 1, kAllFormsUpTo,
-      [](std::uint64_t n, double* x, double* v) { quorix::roots_radau(n, x, v); }, nodes, w);
-  HashRules(
-      hash, orders, 1, kAllFormsUpTo,
-      [](std::uint64_t n, double* x, double* v) { quorix::radau_end_angles(n, x, v); }, nodes, w);
-  HashSlices(hash, 1, quorix::radau_end_angles_slice, nodes, w);
+  HashRules(hash, orders, min_order, kAllFormsUpTo, rule, nodes, w);
+  HashRules(hash, orders, min_order, kAllFormsUpTo, end_angles, nodes, w);
+  HashSlices(hash, min_order, end_angle_slice, nodes, w);
   return hash.Value();
 }
 
@@ -344,8 +333,10 @@ std::vector<FamilyHash> HashWithThreads(int threads, bool quick) {
   std::vector<double> w(nodes.size());
   return {{"legendre", LegendreHash(orders, nodes, w)},
           {"correctly rounded", CorrectlyRoundedHash(orders, nodes, w)},
-          {"lobatto", LobattoHash(orders, nodes, w)},
-          {"radau", RadauHash(orders, nodes, w)},
+          {"lobatto", EndRuleHash(orders, 2, quorix::roots_lobatto, quorix::lobatto_end_angles,
+                                  quorix::lobatto_end_angles_slice, nodes, w)},
+          {"radau", EndRuleHash(orders, 1, quorix::roots_radau, quorix::radau_end_angles,
+                                quorix::radau_end_angles_slice, nodes, w)},
           {"mapped", MappedHash(nodes, w)},
           {"pair batches", PairBatchHash()},
           {"chebyshev", ChebyshevHash(orders, nodes, w)}};
