@@ -176,14 +176,17 @@ TEST_P(CorrectlyRounded, EveryValueIsTheNearestDouble) {
     const std::uint64_t newton = after.newton_pairs - before.newton_pairs;
     const std::uint64_t formula = after.formula_pairs - before.formula_pairs;
     const std::uint64_t unsettled = after.unsettled_values - before.unsettled_values;
+    const std::uint64_t rechecked = after.rechecked_pairs - before.rechecked_pairs;
     std::printf(
         "correctly rounded order %llu%s: %llu values of %zu pairs (%s), not correctly rounded: theta %llu, "
-        "w %llu, x %llu; pairs by Newton's method %llu of %llu, unsettled values %llu\n",
+        "w %llu, x %llu; pairs by Newton's method %llu of %llu, unsettled values %llu; angle-form pairs "
+        "the quick estimate left to the double-double formula %llu\n",
         static_cast<unsigned long long>(n), kEveryPairByNewton ? " (forced fallback)" : "",
         static_cast<unsigned long long>(mismatches.values), pairs.size(), c.every_pair ? "all" : "sampled",
         static_cast<unsigned long long>(mismatches.theta), static_cast<unsigned long long>(mismatches.weight),
         static_cast<unsigned long long>(mismatches.x), static_cast<unsigned long long>(newton),
-        static_cast<unsigned long long>(newton + formula), static_cast<unsigned long long>(unsettled));
+        static_cast<unsigned long long>(newton + formula), static_cast<unsigned long long>(unsettled),
+        static_cast<unsigned long long>(rechecked));
     EXPECT_EQ(mismatches.Total(), 0u) << "first: " << mismatches.first;
     if (kEveryPairByNewton && n > 100) {
       EXPECT_EQ(formula, 0u) << "order " << n;

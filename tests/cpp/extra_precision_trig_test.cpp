@@ -2,7 +2,8 @@
 // stays within the bounds that the correctly rounded rules' error analysis
 // uses (kSineErrorU2 and kCosineErrorU2, in units of u^2 = 2^-106), over
 // the whole range of arguments, table points and the gaps between them
-// alike. The worst errors seen are printed.
+// alike; and so does that of the quick sine and cosine (kQuickSineErrorU,
+// in units of u = 2^-53). The worst errors seen are printed.
 #include <flint/arb.h>
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 
 #include "special/double_double.hpp"
 #include "special/extra_precision_trig.hpp"
+#include "special/quick_sine.hpp"
 
 namespace {
 
@@ -50,23 +52,36 @@ double RelativeErrorU2(DoubleDouble computed, DoubleDouble argument, bool sine) 
   return error;
 }
 
+constexpr double kLargest = 0.7853981633974483 + 1.0 / 256;
+constexpr int kSamples = 200000;
+
+// Argument i of a sample from [lowest, pi/4 + 1/256]: random, and every
+// tenth at a table point or midway between two, where the reduced argument
+// is zero or largest (and where the choice of the nearest point is a tie,
+// broken by the tail); zero where the draw is zero, which callers skip.
+class Arguments {
+ public:
+  explicit Arguments(double lowest) : uniform_(lowest, kLargest) {}
+  DoubleDouble Next(int i) {
+    double hi = uniform_(random_);
+    if (i % 10 == 0) hi = std::round(hi * 256.0) / 256.0;
+    const double lo = hi == 0.0 ? 0.0 : tail_(random_) * std::ldexp(1.0, std::ilogb(hi) - 52);
+    return quorix::TwoSum(hi, lo);
+  }
+
+ private:
+  std::mt19937_64 random_{20261218};
+  std::uniform_real_distribution<double> uniform_;
+  std::uniform_real_distribution<double> tail_{-0.5, 0.5};
+};
+
 TEST(ExtraPrecisionTrig, WithinTheBoundsOfTheAnalysis) {
-  constexpr double kLargest = 0.7853981633974483 + 1.0 / 256;
-  std::mt19937_64 random(20261218);
-  std::uniform_real_distribution<double> uniform(-1.0 / 256, kLargest);
-  std::uniform_real_distribution<double> tail(-0.5, 0.5);
+  Arguments arguments(-1.0 / 256);
   double worst_sine = 0.0;
   double worst_cosine = 0.0;
-  constexpr int kSamples = 200000;
   for (int i = 0; i < kSamples; ++i) {
-    // Random arguments, and every tenth at a table point or midway between
-    // two, where the reduced argument is zero or largest (and where the
-    // choice of the nearest point is a tie, broken by the tail).
-    double hi = uniform(random);
-    if (i % 10 == 0) hi = std::round(hi * 256.0) / 256.0;
-    if (hi == 0.0) continue;
-    const double lo = tail(random) * std::ldexp(1.0, std::ilogb(hi) - 52);
-    const DoubleDouble argument = quorix::TwoSum(hi, lo);
+    const DoubleDouble argument = arguments.Next(i);
+    if (argument.hi == 0.0) continue;
     const quorix::SineCosine sc = quorix::SinCosOf(argument);
     worst_sine = std::max(worst_sine, std::fabs(RelativeErrorU2(sc.sin, argument, true)));
     worst_cosine = std::max(worst_cosine, std::fabs(RelativeErrorU2(sc.cos, argument, false)));
@@ -77,6 +92,28 @@ TEST(ExtraPrecisionTrig, WithinTheBoundsOfTheAnalysis) {
       kSamples, worst_sine, worst_cosine, quorix::kSineErrorU2, quorix::kCosineErrorU2);
   EXPECT_LE(worst_sine, quorix::kSineErrorU2);
   EXPECT_LE(worst_cosine, quorix::kCosineErrorU2);
+}
+
+// The quick forms take arguments from 0 (the rules' angles and their
+// complements); errors in units of u.
+TEST(QuickSine, WithinTheBoundOfTheAnalysis) {
+  Arguments arguments(0.0);
+  double worst_sine = 0.0;
+  double worst_cosine = 0.0;
+  for (int i = 0; i < kSamples; ++i) {
+    const DoubleDouble argument = arguments.Next(i);
+    if (argument.hi == 0.0) continue;
+    const double sine = RelativeErrorU2(quorix::QuickSineOf(argument), argument, true);
+    const double cosine = RelativeErrorU2(quorix::QuickCosineOf(argument), argument, false);
+    worst_sine = std::max(worst_sine, std::ldexp(std::fabs(sine), -53));
+    worst_cosine = std::max(worst_cosine, std::ldexp(std::fabs(cosine), -53));
+  }
+  std::printf(
+      "quick sine and cosine, %d arguments in [0, pi/4 + 1/256]: worst relative error %.3g u and %.3g u "
+      "(bound %.3g)\n",
+      kSamples, worst_sine, worst_cosine, quorix::kQuickSineErrorU);
+  EXPECT_LE(worst_sine, quorix::kQuickSineErrorU);
+  EXPECT_LE(worst_cosine, quorix::kQuickSineErrorU);
 }
 
 }  // namespace

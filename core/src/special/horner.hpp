@@ -5,6 +5,8 @@
 
 #include <cstddef>
 
+#include "isa/lane_ops.hpp"
+
 namespace quorix {
 // Internal linkage: the units that evaluate the formula for several nodes at
 // once are compiled for wider instruction sets, and each must keep its own
@@ -32,6 +34,17 @@ template <class V, std::size_t N>
 inline V Horner(const double (&coeffs)[N], V y) {
   V acc = Splat<V>(coeffs[0]);
   for (std::size_t i = 1; i < N; ++i) acc = acc * y + coeffs[i];
+  return acc;
+}
+
+// Horner's rule with each step acc * y + c[i] one fused multiply-add, one
+// rounding where Horner above has two: its rounding error is within the
+// bound of Horner's (the sum over the coefficients of (2i + 1) |c_i| y^i u,
+// i the degree, to first order), which the analyses of its callers use.
+template <class V, std::size_t N>
+inline V FusedHorner(const double (&coeffs)[N], V y) {
+  V acc = Splat<V>(coeffs[0]);
+  for (std::size_t i = 1; i < N; ++i) acc = Fma(acc, y, Splat<V>(coeffs[i]));
   return acc;
 }
 

@@ -42,10 +42,14 @@ bool CorrectlyRoundedPathSupported(FormulaPath path);
 // ulp of the exact value but not certified (none has been met). Above
 // n = 2^24, where Newton's method is not run, a pair with such a value
 // counts among the formula's pairs and its values among the undecided.
+// Apart: the pairs of the forms without x (the angles, the end angles) whose
+// quick first estimate left a value undecided, so that the double-double
+// formula evaluated them again (they count among the other paths too).
 struct CorrectRoundingCounts {
   std::uint64_t formula_pairs;
   std::uint64_t newton_pairs;
   std::uint64_t unsettled_values;
+  std::uint64_t rechecked_pairs;
 };
 CorrectRoundingCounts CorrectRoundingPathCounts();
 

@@ -24,6 +24,7 @@
 #ifndef QUORIX_CORRECTLY_ROUNDED_FORMULA_HPP
 #define QUORIX_CORRECTLY_ROUNDED_FORMULA_HPP
 
+#include <cstddef>
 #include <cstdint>
 
 #include "families/legendre_correctly_rounded/correctly_rounded_tables.hpp"
@@ -82,6 +83,14 @@ struct PairEstimateOf {
   V weight_bound;
 };
 using PairEstimate = PairEstimateOf<double>;
+
+// The corrections of a pair's angle and weight (theta = alpha + delta,
+// w = ... (1 + weight)), in doubles.
+template <class V>
+struct Corrections {
+  V delta;
+  V weight;
+};
 
 }  // namespace detail
 
@@ -268,6 +277,55 @@ inline DoubleWord<V> EndGap(const SineCosineOf<V>& alpha_sc, V x_correction, Dou
   return Add(one_minus_cos_alpha, V{} - x_correction);
 }
 
+// How many of the terms T2..T5 of delta and H2..H5 of c_w a caller keeps:
+// all (the formula), T2 and H2 alone, or none; the quick estimate drops
+// those that are negligible at its order (correctly_rounded_quick_estimate.hpp).
+enum class HigherTerms { kAll, kSecond, kNone };
+
+// The fits at d by Horner's rule, with each step rounded twice (the
+// formula's doubles) or, `fused`, once (the quick estimate's; within the
+// same bounds).
+template <bool fused, class V, std::size_t N>
+inline V FitAt(const double (&coeffs)[N], V d) {
+  if constexpr (fused) {
+    return FusedHorner(coeffs, d);
+  } else {
+    return Horner(coeffs, d);
+  }
+}
+
+// The corrections delta of the angle and c_w of the weight, in doubles,
+// from a = alpha.hi and s = sin(alpha).hi, each within u of the exact
+// value: within 10 u |delta| and 8 u |c_w| (kAngleCorrectionErrorU,
+// kWeightCorrectionErrorU, derived above; with fewer terms there are fewer
+// roundings).
+template <HigherTerms terms = HigherTerms::kAll, bool fused = false, class V>
+inline detail::Corrections<V> CorrectionsOf(const detail::CorrectlyRoundedScale& scale, V a, V s) {
+  const V d = a * a;
+  const V f1 = FitAt<fused>(cr_tables::ThetaF1, d);
+  const V weight_first = scale.eps * (f1 + 0.125);
+  if constexpr (terms == HigherTerms::kNone) {
+    return {a * (scale.eps * f1), V{} - weight_first};
+  } else {
+    const V q = a / s;
+    const V t = scale.v.hi * q;
+    const V h = t * t;
+    V angle_higher = FitAt<fused>(cr_tables::ThetaT2, d);
+    V weight_higher = FitAt<fused>(cr_tables::WeightH2, d);
+    if constexpr (terms == HigherTerms::kAll) {
+      angle_higher = ((FitAt<fused>(cr_tables::ThetaT5, d) * h + FitAt<fused>(cr_tables::ThetaT4, d)) * h +
+                      FitAt<fused>(cr_tables::ThetaT3, d)) *
+                         h +
+                     angle_higher;
+      weight_higher = ((FitAt<fused>(cr_tables::WeightH5, d) * h + FitAt<fused>(cr_tables::WeightH4, d)) * h +
+                       FitAt<fused>(cr_tables::WeightH3, d)) *
+                          h +
+                      weight_higher;
+    }
+    return {a * (scale.eps * (f1 + (q * h) * angle_higher)), (h * h) * weight_higher - weight_first};
+  }
+}
+
 // The estimate of pair p, 4p <= n + 1 (alpha <= pi/4) unless `complement`,
 // in which case m = n + 1 - 2p (exact) gives the complement of alpha; the
 // values that `form` wants.
@@ -290,24 +348,10 @@ inline detail::PairEstimateOf<V> FormulaEstimate(const detail::CorrectlyRoundedS
     alpha_sc = {c.cos, c.sin};
   }
 
-  // The corrections, in double.
+  const detail::Corrections<V> corrections = CorrectionsOf(scale, alpha.hi, alpha_sc.sin.hi);
   const V s = alpha_sc.sin.hi;
-  const V a = alpha.hi;
-  const V d = a * a;
-  const V q = a / s;
-  const V t = scale.v.hi * q;
-  const V h = t * t;
-  const V f1 = Horner(cr_tables::ThetaF1, d);
-  const V angle_higher = ((Horner(cr_tables::ThetaT5, d) * h + Horner(cr_tables::ThetaT4, d)) * h +
-                          Horner(cr_tables::ThetaT3, d)) *
-                             h +
-                         Horner(cr_tables::ThetaT2, d);
-  const V delta = a * (scale.eps * (f1 + (q * h) * angle_higher));
-  const V weight_higher = ((Horner(cr_tables::WeightH5, d) * h + Horner(cr_tables::WeightH4, d)) * h +
-                           Horner(cr_tables::WeightH3, d)) *
-                              h +
-                          Horner(cr_tables::WeightH2, d);
-  const V weight_correction = (h * h) * weight_higher - scale.eps * (f1 + 0.125);
+  const V delta = corrections.delta;
+  const V weight_correction = corrections.weight;
 
   // theta is formed for every form: Newton's method starts from it.
   detail::PairEstimateOf<V> e{};

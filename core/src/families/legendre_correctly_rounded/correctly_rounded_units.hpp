@@ -18,11 +18,14 @@
 namespace quorix::detail {
 
 // How many pairs each path settled, for CorrectRoundingPathCounts: by the
-// double-double formula, by Newton's method, and values left unsettled.
+// formula, by Newton's method, and values left unsettled; and the pairs of
+// the forms without x whose quick estimate left a value undecided, so that
+// the double-double formula evaluated them again.
 struct PathCounts {
   std::uint64_t formula_pairs = 0;
   std::uint64_t newton_pairs = 0;
   std::uint64_t unsettled_values = 0;
+  std::uint64_t rechecked_pairs = 0;
 };
 
 // Elements [first, first + count) of the n-point rule, n > 100, to be

@@ -215,6 +215,7 @@ PairEstimate NewtonEstimate(std::uint64_t n, DoubleDouble theta) {
 std::atomic<std::uint64_t> g_formula_pairs{0};
 std::atomic<std::uint64_t> g_newton_pairs{0};
 std::atomic<std::uint64_t> g_unsettled_values{0};
+std::atomic<std::uint64_t> g_rechecked_pairs{0};
 
 void Publish(const PathCounts& counts) {
   if (counts.formula_pairs != 0) g_formula_pairs.fetch_add(counts.formula_pairs, std::memory_order_relaxed);
@@ -222,6 +223,8 @@ void Publish(const PathCounts& counts) {
   if (counts.unsettled_values != 0) {
     g_unsettled_values.fetch_add(counts.unsettled_values, std::memory_order_relaxed);
   }
+  if (counts.rechecked_pairs != 0)
+    g_rechecked_pairs.fetch_add(counts.rechecked_pairs, std::memory_order_relaxed);
 }
 
 // Rounds every value of the estimate that `out` still lacks (NaN); true if
@@ -444,7 +447,8 @@ void legendre::FillCorrectlyRounded(std::uint64_t n, std::uint64_t first, std::u
 
 CorrectRoundingCounts CorrectRoundingPathCounts() {
   return {g_formula_pairs.load(std::memory_order_relaxed), g_newton_pairs.load(std::memory_order_relaxed),
-          g_unsettled_values.load(std::memory_order_relaxed)};
+          g_unsettled_values.load(std::memory_order_relaxed),
+          g_rechecked_pairs.load(std::memory_order_relaxed)};
 }
 
 }  // namespace quorix::detail
