@@ -327,6 +327,37 @@ INSTANTIATE_TEST_SUITE_P(Orders, CorrectlyRoundedShapes,
                          ::testing::Values(3, 4, 99, 100, 101, 102, 600, 1001));
 #endif
 
+// The rule loop at orders too large for whole rules: slices at both ends,
+// across alpha = pi/4 (where the complement takes over), around the last
+// tabulated Bessel zero and across the centre, in each form, against the
+// single nodes (which the scalar code evaluates, and the sampled cases check
+// against the reference). From p = 2^51 on, p - 1/4 is no double: a loop
+// that rounded it would show here.
+TEST(CorrectlyRoundedShapes, SlicesOfTheLargestOrdersAreTheSingleNodes) {
+  constexpr std::uint64_t kCount = 40;
+  for (const std::uint64_t n : {std::uint64_t{10000000000001}, kMaxOrder - 1, kMaxOrder}) {
+    const std::uint64_t firsts[] = {
+        0, 240, n / 4 - kCount / 2, n / 2 - kCount / 2, 3 * n / 4 - kCount / 2, n - kCount};
+    for (const std::uint64_t first : firsts) {
+      std::vector<double> x(kCount), theta(kCount), phi(kCount), w(kCount), w2(kCount), w3(kCount);
+      quorix::roots_legendre_correctly_rounded_slice(n, first, kCount, x.data(), w.data());
+      quorix::legendre_angles_correctly_rounded_slice(n, first, kCount, theta.data(), w2.data());
+      quorix::legendre_end_angles_correctly_rounded_slice(n, first, kCount, phi.data(), w3.data());
+      for (std::uint64_t i = 0; i < kCount; ++i) {
+        const std::uint64_t k = n - (first + i);
+        const quorix::CorrectlyRoundedNode node = quorix::GLNodeCorrectlyRounded(n, k);
+        const std::uint64_t nearer = 2 * k - 1 > n ? n + 1 - k : k;
+        ASSERT_EQ(x[i], node.x) << "order " << n << ", element " << first + i;
+        ASSERT_EQ(theta[i], node.theta) << "order " << n << ", element " << first + i;
+        ASSERT_EQ(phi[i], quorix::GLNodeCorrectlyRounded(n, nearer).theta) << "order " << n;
+        ASSERT_EQ(w[i], node.weight) << "order " << n << ", element " << first + i;
+        ASSERT_EQ(w2[i], node.weight) << "order " << n << ", element " << first + i;
+        ASSERT_EQ(w3[i], node.weight) << "order " << n << ", element " << first + i;
+      }
+    }
+  }
+}
+
 TEST(CorrectlyRoundedShapes, CentreOfOddOrdersIsExactlyZero) {
   for (const std::uint64_t n : {std::uint64_t{1}, std::uint64_t{3}, std::uint64_t{99}, std::uint64_t{101},
                                 std::uint64_t{100001}, kMaxOrder}) {
