@@ -1,6 +1,6 @@
 // Library-internal: the sine of a double-double argument, or its cosine, to
 // about 2^-65 relative rather than the 2^-101 of extra_precision_trig.hpp,
-// at a sixth of its cost: enough for a first rounding test, which decides
+// for a fraction of its work: enough for a first rounding test, which decides
 // all but about one value in a thousand, while the full double-double
 // evaluation decides the rest. For arguments 0 <= a <= pi/4 + 1/256, from
 // the same table of sin and cos at the points c = i/128.
@@ -20,15 +20,16 @@
 // Error analysis, relative to the exact value f at a (u = 2^-53). Let
 // kappa = (|X| + |Y r1|) / |f|: at most 3 for the sine (at c = 1/128,
 // where sin c is twice the largest |sin r|) and 1.01 for the cosine
-// (cos c >= 0.7). Then |Cm X| <= 7.7e-6 kappa |f|, |Sm Y| <= 2.6e-6 kappa
-// |f| and the low parts and products of the leading part are each below
-// u kappa |f| / 2, so |R| <= 2.4e-5 |f| for the sine; its ten roundings,
-// each within u/2 of a partial sum no larger than that, give 1.2e-4 u |f|,
-// and the errors of q and of the two short series (4u of Cm and Sm) 1.4e-4 u.
+// (cos c >= 0.7). Then |Cm X| + |Sm Y| <= 7.7e-6 |X| + 2.6e-6 |Y r1| <=
+// 7.7e-6 kappa |f|, and the low parts and products of the leading part are
+// each below u kappa |f| / 2, so |R| <= 2.4e-5 |f| for the sine; its eleven
+// roundings, each within u/2 of a partial sum no larger than that, give
+// 1.3e-4 u |f|, and the errors of q and of the two short series (4u of Cm
+// and Sm) under 1e-4 u.
 // Left out: the second-order terms in a.lo and in the derivative's
 // approximation (below 1e-5 u), X.lo Cm and Y.lo Sm (below 2e-5 u) and the
 // table's errors (u^2 of sin c and cos c, 3 u^2 of f). So f is within
-// 2.8e-4 u (2^-64.8) of its exact value, and the bound used, kQuickSineErrorU,
+// 2.9e-4 u (2^-64.7) of its exact value, and the bound used, kQuickSineErrorU,
 // is 4e-4 u; the error of the argument is the caller's to add.
 //
 // A template over the lane type V, like double_double.hpp: every lane of a
