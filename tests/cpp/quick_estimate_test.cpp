@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <random>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "families/legendre_correctly_rounded/correctly_rounded_quick_estimate.hpp"
@@ -24,7 +23,6 @@
 namespace {
 
 using quorix::DoubleDouble;
-using quorix::HigherTerms;
 using quorix::detail::PairEstimate;
 using quorix::detail::PairForm;
 using quorix::reference::RoundedReal;
@@ -33,7 +31,6 @@ using quorix::reference::RoundedReal;
 // higher terms the order keeps.
 PairEstimate QuickEstimateOf(std::uint64_t n, std::uint64_t p) {
   const quorix::detail::CorrectlyRoundedScale scale = quorix::CorrectlyRoundedScaleOf(n);
-  const quorix::QuickTerms kept = quorix::QuickTermsOf(scale);
   const DoubleDouble f = quorix::TwoSum(static_cast<double>(p), -0.25);
   const bool tabulated = p <= quorix::correctly_rounded_tables::kBesselTableSize;
   const quorix::QuickBesselOf<double> bessel =
@@ -41,19 +38,8 @@ PairEstimate QuickEstimateOf(std::uint64_t n, std::uint64_t p) {
                 : quorix::QuickSeriesBessel<double>(f.hi);
   const bool complement = 4 * p > n + 1;
   const double m = static_cast<double>(n + 1 - 2 * p);
-  const auto estimate = [&](auto terms) {
-    return quorix::QuickAngleEstimate<double, PairForm::kAngle, decltype(terms)::value>(
-        scale, kept, f, bessel, tabulated, complement, m);
-  };
-  switch (kept.terms) {
-    case HigherTerms::kNone:
-      return estimate(std::integral_constant<HigherTerms, HigherTerms::kNone>{});
-    case HigherTerms::kSecond:
-      return estimate(std::integral_constant<HigherTerms, HigherTerms::kSecond>{});
-    case HigherTerms::kAll:
-      break;
-  }
-  return estimate(std::integral_constant<HigherTerms, HigherTerms::kAll>{});
+  return quorix::QuickAngleEstimateOf<double, PairForm::kAngle>(scale, quorix::QuickTermsOf(scale), f, bessel,
+                                                                tabulated, complement, m);
 }
 
 // |estimate - exact| / bound, the exact value nearest + remainder ulps.

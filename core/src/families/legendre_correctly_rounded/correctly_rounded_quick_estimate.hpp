@@ -180,6 +180,25 @@ inline detail::PairEstimateOf<V> QuickAngleEstimate(const detail::CorrectlyRound
   return e;
 }
 
+// QuickAngleEstimate with the higher terms that `kept` keeps.
+template <class V, detail::PairForm form>
+inline detail::PairEstimateOf<V> QuickAngleEstimateOf(const detail::CorrectlyRoundedScale& scale,
+                                                      const QuickTerms& kept, DoubleWord<V> f,
+                                                      const QuickBesselOf<V>& bessel, bool tabulated,
+                                                      bool complement, V m) {
+  switch (kept.terms) {
+    case HigherTerms::kNone:
+      return QuickAngleEstimate<V, form, HigherTerms::kNone>(scale, kept, f, bessel, tabulated, complement,
+                                                             m);
+    case HigherTerms::kSecond:
+      return QuickAngleEstimate<V, form, HigherTerms::kSecond>(scale, kept, f, bessel, tabulated, complement,
+                                                               m);
+    case HigherTerms::kAll:
+      break;
+  }
+  return QuickAngleEstimate<V, form, HigherTerms::kAll>(scale, kept, f, bessel, tabulated, complement, m);
+}
+
 }  // namespace
 }  // namespace quorix
 

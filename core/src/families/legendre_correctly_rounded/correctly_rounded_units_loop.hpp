@@ -16,7 +16,6 @@
 #define QUORIX_CORRECTLY_ROUNDED_UNITS_LOOP_HPP
 
 #include <cstdint>
-#include <type_traits>
 
 #include "families/legendre_correctly_rounded/correctly_rounded_formula.hpp"
 #include "families/legendre_correctly_rounded/correctly_rounded_quick_estimate.hpp"
@@ -149,22 +148,8 @@ void CorrectlyRoundedUnitsAs(const detail::CorrectlyRoundedSlice& slice, std::ui
     if constexpr (TakesQuickEstimate(kValues)) {
       const QuickBesselOf<V> quick_bessel =
           tabulated ? QuickTabulatedBessel<V>(f, index) : QuickSeriesBessel<V>(f.hi);
-      const auto quick_estimate = [&](auto terms) {
-        return QuickAngleEstimate<V, kValues, decltype(terms)::value>(slice.scale, kept, f, quick_bessel,
-                                                                      tabulated, complement, m);
-      };
-      detail::PairEstimateOf<V> quick;
-      switch (kept.terms) {
-        case HigherTerms::kNone:
-          quick = quick_estimate(std::integral_constant<HigherTerms, HigherTerms::kNone>{});
-          break;
-        case HigherTerms::kSecond:
-          quick = quick_estimate(std::integral_constant<HigherTerms, HigherTerms::kSecond>{});
-          break;
-        case HigherTerms::kAll:
-          quick = quick_estimate(std::integral_constant<HigherTerms, HigherTerms::kAll>{});
-          break;
-      }
+      const detail::PairEstimateOf<V> quick =
+          QuickAngleEstimateOf<V, kValues>(slice.scale, kept, f, quick_bessel, tabulated, complement, m);
       const detail::NodeValues<V> values = SettledValues<V, kValues>(quick, decided);
       if (EveryLane(decided)) {
         if (lanes < W || !StoreInnerVector<form, W>(slice, first, values)) {
