@@ -42,14 +42,16 @@ double EndGap(const DoubleDouble& x, bool from_minus_one) {
 }
 
 // The node in the given form, for an element measured from -1 (before the
-// split) or from +1 in the end-angle forms: its x; its angle theta, from
-// the distance to the nearer end (pi - phi for a node below 0); its end
-// angle phi; or that end's distance 1 -+ x.
+// split) or from +1 in the end-angle forms: its x; its angle theta, acos(x)
+// in the middle of [-1, 1], where it is well conditioned, and from the
+// distance to the nearer end beyond (pi - phi near -1); its end angle phi;
+// or that end's distance 1 -+ x.
 double NodeInForm(NodeForm form, const DoubleDouble& x, bool from_minus_one) {
   switch (form) {
     case NodeForm::kCosine:
       return Nearest(x);
     case NodeForm::kAngle: {
+      if (std::fabs(x.hi) < 0.5) return std::acos(Nearest(x));
       const bool below_zero = x.hi < 0.0;
       const double phi = EndAngleOfGap(EndGap(x, below_zero));
       return below_zero ? kPi - phi : phi;

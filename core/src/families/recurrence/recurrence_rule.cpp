@@ -13,7 +13,13 @@
 namespace quorix::detail::recurrence {
 namespace {
 
-constexpr double kLn2 = 0.6931471805599453;
+// log 2 in two parts, the first with the low 21 bits of its significand
+// zero (as in fdlibm's log), so that e * kLn2High is exact for every binary
+// exponent e of a weight: the logarithm of 2^e then carries no error
+// growing with |e| (which kLn2 alone, off by 2.3e-17, would give: 3e-14 at
+// e = 1500).
+constexpr double kLn2High = 6.93147180369123816490e-01;
+constexpr double kLn2Low = 1.90821492927058770002e-10;
 
 // The running values of the recurrence are rescaled by 2^-kRescaleBits
 // whenever one exceeds 2^kRescaleBits: far outside the bulk of the nodes
@@ -215,13 +221,17 @@ Polished Polish(const Coefficients& c, double x) {
 // The node polished from x, with the weight mass / S and its logarithm;
 // the rescaling of the sum and the mass's binary exponent are applied
 // once, at the end: the ratio mantissa / S is a normal double (S >= q_0^2
-// = 1), and std::ldexp rounds it once into the double range (+infinity
-// above, 0 below half the smallest subnormal).
+// = 1, S < 2^(2 kRescaleBits + 64)), and std::ldexp rounds it once into
+// the double range (+infinity above, 0 below half the smallest subnormal).
 RecurrenceNode NodeAt(const Coefficients& c, double x) {
   const Polished p = Polish(c, x);
-  const double ratio = Nearest(Div(DoubleDouble{c.mass.mantissa, 0.0}, p.sum));
-  const int exponent = c.mass.exponent - 2 * p.scale;
-  return {p.x, std::ldexp(ratio, exponent), std::log(ratio) + static_cast<double>(exponent) * kLn2};
+  // ratio = fraction * 2^binary with fraction in [1/2, 1): its logarithm
+  // is then small, and carries no rounding error of the size of log 2^binary.
+  int binary = 0;
+  const double fraction = std::frexp(Nearest(Div(DoubleDouble{c.mass.mantissa, 0.0}, p.sum)), &binary);
+  const int exponent = c.mass.exponent - 2 * p.scale + binary;
+  const double e = static_cast<double>(exponent);
+  return {p.x, std::ldexp(fraction, exponent), (e * kLn2High + std::log(fraction)) + e * kLn2Low};
 }
 
 }  // namespace
