@@ -44,7 +44,8 @@ double EndGap(const DoubleDouble& x, bool from_minus_one) {
 // The node in the given form, for an element measured from -1 (before the
 // split) or from +1 in the end-angle forms: its x; its angle theta, acos(x)
 // in the middle of [-1, 1], where it is well conditioned, and from the
-// distance to the nearer end beyond (pi - phi near -1); its end angle phi;
+// distance to the nearer end beyond (pi - phi near -1, with pi to 2^-106);
+// its end angle phi;
 // or that end's distance 1 -+ x.
 double NodeInForm(NodeForm form, const DoubleDouble& x, bool from_minus_one) {
   switch (form) {
@@ -54,7 +55,8 @@ double NodeInForm(NodeForm form, const DoubleDouble& x, bool from_minus_one) {
       if (std::fabs(x.hi) < 0.5) return std::acos(Nearest(x));
       const bool below_zero = x.hi < 0.0;
       const double phi = EndAngleOfGap(EndGap(x, below_zero));
-      return below_zero ? kPi - phi : phi;
+      // pi - phi from pi in double-double (kPi + kPiLow), rounded once.
+      return below_zero ? Nearest(Add(TwoSum(kPi, -phi), kPiLow)) : phi;
     }
     case NodeForm::kEndAngle:
       return EndAngleOfGap(EndGap(x, from_minus_one));
