@@ -179,9 +179,9 @@ enum {
 /* Gauss-Jacobi, Gauss-Hermite and Gauss-Laguerre rules are computed, for
  * now, one node at a time from the three-term recurrence in O(n) work per
  * node: orders up to 20000 (QUORIX_ERROR_ORDER above). Their weights leave
- * the double range for large orders (Laguerre rules of a few hundred
- * nodes, Hermite rules of a few thousand): plain weights are then 0 or
- * +infinity, and QUORIX_LOG_WEIGHTS gives finite logarithms of every one. */
+ * the double range for large orders (Laguerre rules from 196 nodes,
+ * Hermite rules from 389): plain weights are then 0 or +infinity, and
+ * QUORIX_LOG_WEIGHTS gives finite logarithms of every one. */
 
 typedef struct quorix_family_params {
   quorix_family family;
