@@ -47,7 +47,7 @@ def computed(
     weights beyond the double range refused."""
     check_fits(n)
     with nodes_in_memory(n):
-        rule = compute(*arguments, log_weights=log_weights, **options)
+        rule = compute(*arguments, log_weights=bool(log_weights), **options)
     return rule if log_weights else finite_weights(rule, remedy)
 
 

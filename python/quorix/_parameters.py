@@ -34,7 +34,7 @@ def real_number(value: object, name: str) -> float:
     try:
         number = float(value)
     except OverflowError:
-        number = math.copysign(math.inf, value)
+        number = math.inf if value > 0 else -math.inf
     if not math.isfinite(number):
         raise parameter_not_finite(name, number)
     return number
