@@ -19,7 +19,9 @@ from ._interval import FloatArray
 from ._orders import check_fits
 
 # A rule, with the sum of its weights where mu is asked for.
-Rule = tuple[FloatArray, FloatArray] | tuple[FloatArray, FloatArray, float]
+Pair = tuple[FloatArray, FloatArray]
+WithMu = tuple[FloatArray, FloatArray, float]
+Rule = Pair | WithMu
 
 
 def with_mu(x: FloatArray, w: FloatArray, mu: bool, total: float) -> Rule:

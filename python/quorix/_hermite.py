@@ -12,10 +12,11 @@ without computing the rule).
 """
 
 import math
+from typing import Literal, SupportsIndex, overload
 
 import numpy as np
 
-from ._family_rules import Rule, family_rule, with_mu
+from ._family_rules import Pair, Rule, WithMu, family_rule, with_mu
 from ._interval import FloatArray
 from ._legendre import scipy_order
 from ._orders import rule_order
@@ -32,7 +33,13 @@ def hermite_rule(n: int, log_weights: bool = False) -> tuple[FloatArray, FloatAr
     return family_rule("hermite", n, remedy="quorix.gauss_hermite", log_weights=log_weights)
 
 
-def roots_hermite(n: int, mu: bool = False) -> Rule:
+@overload
+def roots_hermite(n: SupportsIndex, mu: Literal[False] = False) -> Pair: ...
+@overload
+def roots_hermite(n: SupportsIndex, mu: Literal[True]) -> WithMu: ...
+@overload
+def roots_hermite(n: SupportsIndex, mu: bool) -> Rule: ...
+def roots_hermite(n: SupportsIndex, mu: bool = False) -> Rule:
     """Gauss–Hermite quadrature: scipy.special.roots_hermite's interface.
 
     The n nodes (ascending) and weights of the rule for e^(-x^2) on the
@@ -45,7 +52,13 @@ def roots_hermite(n: int, mu: bool = False) -> Rule:
     return with_mu(x, w, mu, np.float64(SQRT_PI))
 
 
-def roots_hermitenorm(n: int, mu: bool = False) -> Rule:
+@overload
+def roots_hermitenorm(n: SupportsIndex, mu: Literal[False] = False) -> Pair: ...
+@overload
+def roots_hermitenorm(n: SupportsIndex, mu: Literal[True]) -> WithMu: ...
+@overload
+def roots_hermitenorm(n: SupportsIndex, mu: bool) -> Rule: ...
+def roots_hermitenorm(n: SupportsIndex, mu: bool = False) -> Rule:
     """Gauss–Hermite quadrature for e^(-x^2/2): scipy.special.roots_hermitenorm's interface.
 
     The substitution x = sqrt(2) u turns the rule for e^(-u^2) into this
@@ -59,7 +72,7 @@ def roots_hermitenorm(n: int, mu: bool = False) -> Rule:
     return with_mu(x * SQRT_TWO, w * SQRT_TWO, mu, np.float64(SQRT_TWO_PI))
 
 
-def gauss_hermite(n: int, *, log_weights: bool = False) -> tuple[FloatArray, FloatArray]:
+def gauss_hermite(n: SupportsIndex, *, log_weights: bool = False) -> tuple[FloatArray, FloatArray]:
     """The n-point Gauss–Hermite rule for e^(-x^2): (x, w), nodes ascending;
     log_weights=True gives the natural logarithms of the weights, finite for
     every node, where the plain weights of the outer nodes underflow to 0.

@@ -10,10 +10,12 @@ image, the centre of an odd order 0. lambda = 0 is the weight
 also gives.
 """
 
+from typing import Literal, SupportsIndex, overload
+
 import numpy as np
 
 from ._errors import log_weights_need_increasing
-from ._family_rules import Rule, family_angles, family_rule, with_mu
+from ._family_rules import Pair, Rule, WithMu, family_angles, family_rule, with_mu
 from ._interval import FloatArray, check_bounds
 from ._legendre import empty_rule, scipy_order
 from ._mass import jacobi_mass, shifted_jacobi_mass
@@ -34,7 +36,13 @@ def jacobi_rule(
     return family_rule("jacobi", n, alpha, beta, remedy=REMEDY, log_weights=log_weights, interval=interval)
 
 
-def roots_jacobi(n: int, alpha: float, beta: float, mu: bool = False) -> Rule:
+@overload
+def roots_jacobi(n: SupportsIndex, alpha: float, beta: float, mu: Literal[False] = False) -> Pair: ...
+@overload
+def roots_jacobi(n: SupportsIndex, alpha: float, beta: float, mu: Literal[True]) -> WithMu: ...
+@overload
+def roots_jacobi(n: SupportsIndex, alpha: float, beta: float, mu: bool) -> Rule: ...
+def roots_jacobi(n: SupportsIndex, alpha: float, beta: float, mu: bool = False) -> Rule:
     """Gauss–Jacobi quadrature: scipy.special.roots_jacobi's interface.
 
     The n nodes (ascending in (-1, 1)) and weights of the rule for
@@ -56,7 +64,13 @@ def roots_jacobi(n: int, alpha: float, beta: float, mu: bool = False) -> Rule:
     return with_mu(x, w, mu, np.float64(jacobi_mass(a, b)))
 
 
-def roots_sh_jacobi(n: int, p1: float, q1: float, mu: bool = False) -> Rule:
+@overload
+def roots_sh_jacobi(n: SupportsIndex, p1: float, q1: float, mu: Literal[False] = False) -> Pair: ...
+@overload
+def roots_sh_jacobi(n: SupportsIndex, p1: float, q1: float, mu: Literal[True]) -> WithMu: ...
+@overload
+def roots_sh_jacobi(n: SupportsIndex, p1: float, q1: float, mu: bool) -> Rule: ...
+def roots_sh_jacobi(n: SupportsIndex, p1: float, q1: float, mu: bool = False) -> Rule:
     """Shifted Gauss–Jacobi quadrature on [0, 1]: scipy.special.roots_sh_jacobi's interface.
 
     The rule for the weight (1 - x)^(p1 - q1) x^(q1 - 1), p1 - q1 > -1 and
@@ -76,7 +90,13 @@ def roots_sh_jacobi(n: int, p1: float, q1: float, mu: bool = False) -> Rule:
     return with_mu(x, w, mu, np.float64(shifted_jacobi_mass(a, b)))
 
 
-def roots_gegenbauer(n: int, alpha: float, mu: bool = False) -> Rule:
+@overload
+def roots_gegenbauer(n: SupportsIndex, alpha: float, mu: Literal[False] = False) -> Pair: ...
+@overload
+def roots_gegenbauer(n: SupportsIndex, alpha: float, mu: Literal[True]) -> WithMu: ...
+@overload
+def roots_gegenbauer(n: SupportsIndex, alpha: float, mu: bool) -> Rule: ...
+def roots_gegenbauer(n: SupportsIndex, alpha: float, mu: bool = False) -> Rule:
     """Gauss–Gegenbauer quadrature: scipy.special.roots_gegenbauer's interface.
 
     The rule for (1 - x^2)^(alpha - 1/2), alpha > -1/2 (SciPy's name for
@@ -95,7 +115,7 @@ def roots_gegenbauer(n: int, alpha: float, mu: bool = False) -> Rule:
 
 
 def jacobi_angles(
-    n: int, alpha: float, beta: float, *, log_weights: bool = False
+    n: SupportsIndex, alpha: float, beta: float, *, log_weights: bool = False
 ) -> tuple[FloatArray, FloatArray]:
     """The n-point Gauss–Jacobi rule in angle form: (theta, w), theta
     descending in (0, pi), element i the angle of node i of
@@ -109,7 +129,7 @@ def jacobi_angles(
 
 
 def gauss_jacobi(
-    n: int,
+    n: SupportsIndex,
     alpha: float,
     beta: float,
     a: float = -1.0,

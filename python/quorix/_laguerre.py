@@ -11,9 +11,11 @@ nodes exceed the largest double instead (their sum is Gamma(alpha + 1)).
 The logarithms hold them all.
 """
 
+from typing import Literal, SupportsIndex, overload
+
 import numpy as np
 
-from ._family_rules import Rule, family_rule, with_mu
+from ._family_rules import Pair, Rule, WithMu, family_rule, with_mu
 from ._interval import FloatArray
 from ._legendre import scipy_order
 from ._mass import laguerre_mass
@@ -25,7 +27,13 @@ def laguerre_rule(n: int, alpha: float, log_weights: bool = False) -> tuple[Floa
     return family_rule("laguerre", n, alpha, remedy="quorix.gauss_laguerre", log_weights=log_weights)
 
 
-def roots_genlaguerre(n: int, alpha: float, mu: bool = False) -> Rule:
+@overload
+def roots_genlaguerre(n: SupportsIndex, alpha: float, mu: Literal[False] = False) -> Pair: ...
+@overload
+def roots_genlaguerre(n: SupportsIndex, alpha: float, mu: Literal[True]) -> WithMu: ...
+@overload
+def roots_genlaguerre(n: SupportsIndex, alpha: float, mu: bool) -> Rule: ...
+def roots_genlaguerre(n: SupportsIndex, alpha: float, mu: bool = False) -> Rule:
     """Generalised Gauss–Laguerre quadrature: scipy.special.roots_genlaguerre's interface.
 
     The n nodes (ascending in (0, inf)) and weights of the rule for
@@ -43,13 +51,21 @@ def roots_genlaguerre(n: int, alpha: float, mu: bool = False) -> Rule:
     return with_mu(x, w, mu, np.float64(laguerre_mass(a)))
 
 
-def roots_laguerre(n: int, mu: bool = False) -> Rule:
+@overload
+def roots_laguerre(n: SupportsIndex, mu: Literal[False] = False) -> Pair: ...
+@overload
+def roots_laguerre(n: SupportsIndex, mu: Literal[True]) -> WithMu: ...
+@overload
+def roots_laguerre(n: SupportsIndex, mu: bool) -> Rule: ...
+def roots_laguerre(n: SupportsIndex, mu: bool = False) -> Rule:
     """Gauss–Laguerre quadrature: scipy.special.roots_laguerre's interface,
     roots_genlaguerre(n, 0.0, mu); mu = 1.0."""
     return roots_genlaguerre(n, 0.0, mu)
 
 
-def gauss_laguerre(n: int, alpha: float = 0.0, *, log_weights: bool = False) -> tuple[FloatArray, FloatArray]:
+def gauss_laguerre(
+    n: SupportsIndex, alpha: float = 0.0, *, log_weights: bool = False
+) -> tuple[FloatArray, FloatArray]:
     """The n-point Gauss–Laguerre rule for x^alpha e^(-x) on [0, inf): (x, w),
     nodes ascending; log_weights=True gives the natural logarithms of the
     weights, finite for every node, where the plain weights of the largest

@@ -14,6 +14,7 @@ rule exists.
 
 import math
 import numbers
+from typing import Any
 
 import numpy as np
 
@@ -33,8 +34,9 @@ def real_number(value: object, name: str) -> float:
         raise not_a_real_number(name, value)
     try:
         number = float(value)
-    except OverflowError:
-        number = math.inf if value > 0 else -math.inf
+    except OverflowError:  # an int or a Fraction beyond the double range
+        huge: Any = value  # compared as its own type compares
+        number = math.inf if huge > 0 else -math.inf
     if not math.isfinite(number):
         raise parameter_not_finite(name, number)
     return number
