@@ -336,6 +336,7 @@ UNDERFLOWING = [
     ("laguerre", 240, (2.5,), lambda n: quorix.gauss_laguerre(n, 2.5), 8),
 ]
 SMALLEST = 2.0**-1074
+HALF_SMALLEST = mpmath.mpf(2) ** -1075  # 0 as a double
 
 
 @pytest.mark.parametrize(
@@ -350,7 +351,7 @@ def test_underflowing_weights_are_zero_only_below_half_the_smallest_subnormal(
     zero = w == 0
     assert zero.any() and not zero.all()
     for computed, value in zip(w, exact(family, n, *parameters).w, strict=True):
-        if value < SMALLEST / 2:
+        if value < HALF_SMALLEST:
             assert computed == 0.0
         elif value < 2.0**-1022:  # subnormal: the same error, absolutely
             assert abs(computed - value) <= weight_ulps * SMALLEST
