@@ -70,32 +70,4 @@ def gl_node_correctly_rounded(n: _Index, k: _Index) -> tuple[float, float, float
 
 FAMILIES: dict[str, int]
 
-def family_rule(
-    family: _Index,
-    n: _Index,
-    alpha: typing.SupportsFloat = 0.0,
-    beta: typing.SupportsFloat = 0.0,
-    *,
-    log_weights: bool = False,
-    interval: tuple[typing.SupportsFloat, typing.SupportsFloat] | None = None,
-) -> tuple[_Out, _Out]: ...
-def family_angles(
-    family: _Index,
-    n: _Index,
-    alpha: typing.SupportsFloat = 0.0,
-    beta: typing.SupportsFloat = 0.0,
-    *,
-    log_weights: bool = False,
-) -> tuple[_Out, _Out]: ...
-def family_weight_range(
-    family: _Index, n: _Index, alpha: typing.SupportsFloat = 0.0, beta: typing.SupportsFloat = 0.0
-) -> tuple[int, int]: ...
-def family_node(
-    family: _Index,
-    n: _Index,
-    k: _Index,
-    alpha: typing.SupportsFloat = 0.0,
-    beta: typing.SupportsFloat = 0.0,
-    *,
-    log_weights: bool = False,
-) -> tuple[float, float]: ...
+def family_rule(family: _Index, n: _Index) -> tuple[_Out, _Out]: ...
