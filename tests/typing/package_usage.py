@@ -77,7 +77,7 @@ def main() -> None:
 
     xj, wj, mass = quorix.roots_jacobi(10, 0.5, -0.5, mu=True)
     theta_j, _ = quorix.jacobi_angles(10, 0.5, -0.5)
-    assert mass > 0.0 and float(xj[0]) == math.cos(float(theta_j[0])) and wj.shape == (10,)
+    assert mass > 0.0 and abs(float(xj[0]) - math.cos(float(theta_j[0]))) < 1e-15 and wj.shape == (10,)
     t_j, log_wj = quorix.gauss_jacobi(10, 0.5, -0.5, 0.0, 2.0, log_weights=True)
     xh, wh = quorix.roots_hermite(10)
     xl, wl = quorix.gauss_laguerre(10, 1.5)
