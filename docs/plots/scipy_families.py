@@ -54,7 +54,9 @@ def weight_error(w, exact):
 
 
 def main():
-    print("| rule | nodes: Quorix | SciPy | weights (ulp): Quorix | SciPy | zero weights: Quorix | SciPy | exact |")
+    print(
+        "| rule | nodes: Quorix | SciPy | weights (ulp): Quorix | SciPy | zero weights: Quorix | SciPy | exact |"
+    )
     print("|---|---|---|---|---|---|---|---|")
     for name, arguments, exact_rule, absolute in CASES:
         exact = exact_rule()
