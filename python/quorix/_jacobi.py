@@ -162,11 +162,11 @@ def gauss_jacobi(
         its distance from that end keeps its relative accuracy, as in
         gauss_legendre.
     w : ndarray
-        The weights of the rule on [-1, 1] times ((b - a)/2)^(alpha+beta+1)
-        (or the logarithms, plus (alpha+beta+1) log((b - a)/2)). If a > b the
-        rule integrates from a to b: the rule on [b, a] for the same weight,
-        nodes reversed and weights negated. If a == b every node is a and
-        every weight 0.
+        The weights of the rule on [-1, 1] times h^(alpha+beta+1), h =
+        |b - a|/2 (or the logarithms, plus (alpha+beta+1) log h), negative
+        if a > b: the rule then integrates from a to b, the rule on [b, a]
+        for the same weight with its nodes reversed and its weights negated.
+        If a == b every node is a and every weight 0.
 
     ValueError for non-finite bounds, bad parameters, and log_weights with
     a >= b; OverflowError where plain weights exceed the double range.
@@ -174,16 +174,13 @@ def gauss_jacobi(
     m = rule_order(n)
     al, be = jacobi_parameters(alpha, beta)
     lower, upper = check_bounds(a, b)
-    if lower < upper:
-        return jacobi_rule(m, al, be, log_weights, interval=(lower, upper))
-    if log_weights:
+    if log_weights and not lower < upper:
         raise log_weights_need_increasing(lower, upper)
     if lower == upper:
+        # The integral over an empty interval is 0 whatever the weight: the
+        # scale h^(alpha+beta+1) is not formed (0^e is infinite for e < 0).
         x, w = empty_rule(m)
         x.fill(lower)
         w.fill(0.0)
         return x, w
-    # The end b (the lower one) carries |b - t|^alpha: on [b, a] that is the
-    # weight (t - b)^alpha (a - t)^beta, the rule with the parameters swapped.
-    x, w = jacobi_rule(m, be, al, interval=(upper, lower))
-    return x[::-1].copy(), -w[::-1]
+    return jacobi_rule(m, al, be, log_weights, interval=(lower, upper))
