@@ -10,21 +10,23 @@ but for a few rounding errors, +inf where it exceeds the double range and 0
 where it is below it.
 
 Gamma and the Beta function overflow long before the masses do: 2^2001
-B(1001, 1001) is about 0.056. Where every Gamma value is a double the
-mass is formed from them directly; beyond that from the logarithm of the
-mass, with the large terms of Stirling's series cancelled symbolically
-rather than in rounded arithmetic. log Gamma(1001) is 5905, so a
-difference of log-Gamma values would leave about 5905 * 2^-53 = 6.6e-13
-of relative error in a mass near 0.056, where the form below keeps a few
-ulp of it; the remaining error is that of exp, 2^-53 times the size of the
-logarithm, which no form avoids.
+B(1001, 1001) is about 0.056. For parameters below 9 the Beta masses are
+formed from math.gamma directly; beyond, from the logarithm of the mass,
+with the large terms of Stirling's series cancelled symbolically rather
+than in rounded arithmetic. log Gamma(1001) is 5905, so a difference of
+log-Gamma values would leave about 5905 * 2^-53 = 6.6e-13 of relative
+error in a mass near 0.056, where the form below keeps a few ulp of it; the
+remaining error is that of exp, 2^-53 times the size of the logarithm,
+which no form avoids. (Gamma of the rounded sum s = a + b + 2 would carry
+psi(s) times the rounding of s, some 5 ulp per ulp of s near s = 170,
+where the series takes s only in log s and its small remainder.)
 """
 
 import math
 import sys
 
 # Gamma(x) is a double for x below about 171.62.
-GAMMA_FINITE_BELOW = 171.0
+GAMMA_FINITE_BELOW = 171.5
 # Stirling's series (DLMF 5.11.1) is used for arguments of at least this;
 # its remainder after the terms in stirling_remainder is below 3e-17 there.
 STIRLING_FROM = 10.0
@@ -112,6 +114,15 @@ def shifted_jacobi_mass(alpha: float, beta: float) -> float:
 
 
 def laguerre_mass(alpha: float) -> float:
-    """The mass of x^alpha e^-x on [0, inf), Gamma(alpha + 1)."""
-    x = alpha + 1.0
-    return math.gamma(x) if x < GAMMA_FINITE_BELOW else exp_or_inf(math.lgamma(x))
+    """The mass of x^alpha e^-x on [0, inf), Gamma(alpha + 1).
+
+    For alpha >= 1 as alpha Gamma(alpha), of the exact argument: Gamma of
+    the rounded alpha + 1 would carry psi(alpha + 1) times its rounding, up
+    to 650 ulp near alpha = 170. Below 1, alpha + 1 is exact or the
+    rounding is harmless (|psi| < 2 on (1/2, 2)).
+    """
+    if alpha < 1.0:
+        return math.gamma(alpha + 1.0)
+    if alpha < GAMMA_FINITE_BELOW:
+        return alpha * math.gamma(alpha)
+    return exp_or_inf(math.lgamma(alpha) + math.log(alpha))
