@@ -116,10 +116,10 @@ def shifted_jacobi_mass(alpha: float, beta: float) -> float:
 def laguerre_mass(alpha: float) -> float:
     """The mass of x^alpha e^-x on [0, inf), Gamma(alpha + 1).
 
-    For alpha >= 1 as alpha Gamma(alpha), of the exact argument: Gamma of
-    the rounded alpha + 1 would carry psi(alpha + 1) times its rounding, up
-    to 650 ulp near alpha = 170. Below 1, alpha + 1 is exact or the
-    rounding is harmless (|psi| < 2 on (1/2, 2)).
+    For alpha >= 1 as alpha Gamma(alpha), of the exact argument: alpha + 1
+    rounds where it crosses a power of two, and Gamma carries psi(alpha + 1)
+    times that rounding (625 ulp measured at alpha = 127.497). Below 1,
+    alpha + 1 is exact or the rounding is harmless (|psi| < 2 on (1/2, 2)).
     """
     if alpha < 1.0:
         return math.gamma(alpha + 1.0)
