@@ -194,38 +194,47 @@ def exact_mass(alpha, beta, doubled):
     return (2 ** (a + b + 1) if doubled else 1) * mpmath.beta(a + 1, b + 1)
 
 
-# Each mu beside its exact value: every case whose mass is a double, also
-# those whose Gamma values are not (large parameters), and the two ends
-# beyond the range.
+# Each mu beside its exact value and the error allowed, in units of 2^-53
+# relative: the nearest double (1), a few roundings of Gamma values (8), or
+# EXP, the mass formed as exp of its logarithm L, which is off by up to
+# 2^-53 |L| whatever forms L: a few units plus that. Every case whose Gamma
+# values are doubles, also those whose Gamma values are not (large
+# parameters).
+EXP = None
 MASSES = [
-    (lambda: quorix.roots_jacobi(1, 0.9, -0.1, True), exact_mass(0.9, -0.1, True)),
-    (lambda: quorix.roots_jacobi(1, 3.0, 7.0, True), exact_mass(3, 7, True)),
-    (lambda: quorix.roots_jacobi(1, -0.99, 0.5, True), exact_mass(-0.99, 0.5, True)),
-    (lambda: quorix.roots_jacobi(1, 900.0, 3.0, True), exact_mass(900, 3, True)),
-    (lambda: quorix.roots_jacobi(1, -0.5, 170.0, True), exact_mass(-0.5, 170, True)),
-    (lambda: quorix.roots_jacobi(1, 5000.0, 4000.0, True), exact_mass(5000, 4000, True)),
-    (lambda: quorix.roots_jacobi(1, 1e5, 99e3, True), exact_mass(1e5, 99e3, True)),
-    (lambda: quorix.roots_gegenbauer(1, 1000.5, True), exact_mass(1000, 1000, True)),
-    (lambda: quorix.roots_gegenbauer(1, 1e6, True), exact_mass(1e6 - 0.5, 1e6 - 0.5, True)),
-    (lambda: quorix.roots_sh_jacobi(1, 2.5, 1.5, True), exact_mass(1, 0.5, False)),
-    (lambda: quorix.roots_sh_jacobi(1, 200.0, 100.5, True), exact_mass(99.5, 99.5, False)),
-    (lambda: quorix.roots_sh_jacobi(1, 305.0, 3.5, True), exact_mass(301.5, 2.5, False)),
-    (lambda: quorix.roots_genlaguerre(1, 0.5, True), mpmath.gamma(1.5)),
-    (lambda: quorix.roots_genlaguerre(1, -0.9, True), mpmath.gamma(mpmath.mpf(-0.9) + 1)),
-    (lambda: quorix.roots_genlaguerre(1, 170.5, True), mpmath.gamma(171.5)),
-    (lambda: quorix.roots_laguerre(1, True), mpmath.mpf(1)),
-    (lambda: quorix.roots_hermite(1, True), mpmath.sqrt(mpmath.pi)),
-    (lambda: quorix.roots_hermitenorm(1, True), mpmath.sqrt(2 * mpmath.pi)),
+    (lambda: quorix.roots_jacobi(1, 0.9, -0.1, True), exact_mass(0.9, -0.1, True), 8),
+    (lambda: quorix.roots_jacobi(1, 3.0, 7.0, True), exact_mass(3, 7, True), 8),
+    (lambda: quorix.roots_jacobi(1, -0.99, 0.5, True), exact_mass(-0.99, 0.5, True), 8),
+    (lambda: quorix.roots_jacobi(1, 900.0, 3.0, True), exact_mass(900, 3, True), EXP),
+    (lambda: quorix.roots_jacobi(1, -0.5, 170.0, True), exact_mass(-0.5, 170, True), EXP),
+    (lambda: quorix.roots_jacobi(1, 5000.0, 4000.0, True), exact_mass(5000, 4000, True), EXP),
+    (lambda: quorix.roots_jacobi(1, 1e5, 99e3, True), exact_mass(1e5, 99e3, True), EXP),
+    (lambda: quorix.roots_gegenbauer(1, 1000.5, True), exact_mass(1000, 1000, True), EXP),
+    (lambda: quorix.roots_gegenbauer(1, 1e6, True), exact_mass(1e6 - 0.5, 1e6 - 0.5, True), EXP),
+    (lambda: quorix.roots_sh_jacobi(1, 2.5, 1.5, True), exact_mass(1, 0.5, False), 8),
+    (lambda: quorix.roots_sh_jacobi(1, 200.0, 100.5, True), exact_mass(99.5, 99.5, False), EXP),
+    (lambda: quorix.roots_sh_jacobi(1, 305.0, 3.5, True), exact_mass(301.5, 2.5, False), EXP),
+    (lambda: quorix.roots_genlaguerre(1, 0.5, True), mpmath.gamma(1.5), 8),
+    (lambda: quorix.roots_genlaguerre(1, -0.9, True), mpmath.gamma(mpmath.mpf(-0.9) + 1), 8),
+    # alpha + 1 rounds here (it crosses 128): Gamma of it would be 625 units off.
+    (
+        lambda: quorix.roots_genlaguerre(1, 127.4971747577017, True),
+        mpmath.gamma(mpmath.mpf(127.4971747577017) + 1),
+        8,
+    ),
+    (lambda: quorix.roots_genlaguerre(1, 170.5, True), mpmath.gamma(171.5), 8),
+    (lambda: quorix.roots_laguerre(1, True), mpmath.mpf(1), 1),
+    (lambda: quorix.roots_hermite(1, True), mpmath.sqrt(mpmath.pi), 1),
+    (lambda: quorix.roots_hermitenorm(1, True), mpmath.sqrt(2 * mpmath.pi), 1),
 ]
 
 
-@pytest.mark.parametrize("call, mass", MASSES)
-def test_mu_is_the_mass(call, mass):
+@pytest.mark.parametrize("call, mass, units", MASSES)
+def test_mu_is_the_mass(call, mass, units):
     mu = call()[2]
-    # exp of a logarithm L is off by up to 2^-53 |L| relatively, whatever
-    # forms L: a few ulp plus that.
-    allowed = 2**-53 * (8 + 2 * abs(float(mpmath.log(mass))))
-    assert abs(mpmath.mpf(mu) - mass) <= allowed * mass, (mu, float(mass))
+    if units is EXP:
+        units = 8 + 2 * abs(float(mpmath.log(mass)))
+    assert abs(mpmath.mpf(mu) - mass) <= units * 2**-53 * mass, (mu, float(mass))
 
 
 @pytest.mark.parametrize(
