@@ -81,12 +81,12 @@ def roots_sh_jacobi(n: SupportsIndex, p1: float, q1: float, mu: bool = False) ->
     0 that q1 - 1 rounds to -1 is refused with ValueError, as are the
     parameters SciPy refuses; raises otherwise as roots_jacobi.
     """
-    m = scipy_order(n)
+    # The parameters before the order, in SciPy's sequence of checks.
     p = real_number(p1, "p1")
     q = exponent(q1, "q1", 0.0)
     a = weight_exponent(p - q, "p1 - q1")
     b = weight_exponent(q - 1.0, "q1 - 1")
-    x, w = jacobi_rule(m, a, b, interval=(0.0, 1.0))
+    x, w = jacobi_rule(scipy_order(n), a, b, interval=(0.0, 1.0))
     return with_mu(x, w, mu, np.float64(shifted_jacobi_mass(a, b)))
 
 

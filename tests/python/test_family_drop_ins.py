@@ -183,3 +183,25 @@ def test_a_fraction_is_a_real_number(call):
     # here it is the double nearest, like any other real number.
     x, w = call()
     assert x.shape == w.shape == (5,)
+
+
+# Two faults in one call: SciPy checks the order first, but for
+# roots_sh_jacobi the parameters first; the exception is the first one's.
+TWO_FAULTS = [
+    ("roots_jacobi", ("5", -2.0, 0.5)),
+    ("roots_jacobi", (0, "a", 0.5)),
+    ("roots_sh_jacobi", ("5", 1.0, 2.0)),
+    ("roots_sh_jacobi", (0, "2", 1.0)),
+    ("roots_gegenbauer", (2.5, -1.0)),
+    ("roots_genlaguerre", (None, -2.0)),
+    ("roots_genlaguerre", (0, "a")),
+]
+
+
+@pytest.mark.parametrize("name, arguments", TWO_FAULTS, ids=[f"{n}{a}" for n, a in TWO_FAULTS])
+def test_two_faults_meet_what_they_meet_in_scipy(name, arguments):
+    with pytest.raises(Exception) as expected:  # noqa: B017 (the type is compared)
+        getattr(scipy.special, name)(*arguments)
+    with pytest.raises(Exception) as raised:  # noqa: B017
+        getattr(quorix, name)(*arguments)
+    assert type(raised.value) is type(expected.value)
