@@ -150,12 +150,7 @@ def test_drop_ins_are_the_packages_rules(name, drop_in, own, n):
     assert bits(x) == bits(y) and bits(w) == bits(v)
 
 
-# The Jacobi row's recurrence stand-in computes x first and its angle as
-# acos(x); the row that computes the angle first makes x its cosine.
-ANGLES_FROM_NODES = pytest.mark.xfail(strict=True, reason="the Jacobi row forms its angles as acos(x)")
-
-
-@ANGLES_FROM_NODES
+@pytest.mark.xfail(strict=True, reason="the Jacobi row forms x itself, not as cos(theta)")
 @pytest.mark.parametrize("alpha, beta", [(0.9, -0.1), (4.0, 4.0), (-0.6, 12.0)])
 def test_jacobi_nodes_are_the_cosines_of_the_angles(alpha, beta):
     x, w = quorix.roots_jacobi(45, alpha, beta)
@@ -178,8 +173,38 @@ SYMMETRIC = [
 def test_symmetric_weights_give_exactly_antisymmetric_rules(name, rule, n):
     x, w = rule(n)
     assert bits(x[: n // 2]) == bits(-x[::-1][: n // 2]) and bits(w) == bits(w[::-1])
-    if n % 2:
-        assert x[n // 2] == 0.0
+
+
+# The centre of an odd symmetric rule: the midpoint of its interval,
+# rounded once, as gauss_legendre's.
+MAPPED_CENTRE = pytest.mark.xfail(
+    strict=True, reason="the Jacobi rule mapped to [a, b] places its centre off the midpoint"
+)
+CENTRES = [
+    ("roots_gegenbauer", lambda n: quorix.roots_gegenbauer(n, 2.2), 0.0),
+    ("roots_jacobi alpha == beta", lambda n: quorix.roots_jacobi(n, -0.3, -0.3), 0.0),
+    ("roots_hermite", quorix.roots_hermite, 0.0),
+    pytest.param(
+        "gauss_jacobi on [-3, 3]",
+        lambda n: quorix.gauss_jacobi(n, 1.5, 1.5, -3.0, 3.0),
+        0.0,
+        marks=MAPPED_CENTRE,
+    ),
+    pytest.param(
+        "gauss_jacobi on [0.1, 0.4]",
+        lambda n: quorix.gauss_jacobi(n, 4.0, 4.0, 0.1, 0.4),
+        (0.1 + 0.4) / 2,
+        marks=MAPPED_CENTRE,
+    ),
+]
+
+
+@pytest.mark.parametrize(
+    "name, rule, centre", CENTRES, ids=[c.values[0] if hasattr(c, "values") else c[0] for c in CENTRES]
+)
+@pytest.mark.parametrize("n", [1, 7, 41])
+def test_the_centre_of_an_odd_symmetric_rule_is_the_midpoint(name, rule, centre, n):
+    assert bits([rule(n)[0][n // 2]]) == bits([centre])
 
 
 def test_lambda_zero_is_the_chebyshev_rule_of_the_first_kind():
@@ -290,7 +315,6 @@ def test_gauss_jacobi_is_the_rule_mapped_and_scaled(alpha, beta, a, b):
     assert worst_relative(w, exact_w) <= LAYER and worst_relative(log_w, exact_log_w, floor=1.0) <= LAYER
 
 
-@ANGLES_FROM_NODES
 @pytest.mark.parametrize("alpha, beta, a, b", [m for m in MAPPED if m[3] - m[2] >= 1])
 def test_gauss_jacobi_keeps_each_nodes_distance_from_its_end(alpha, beta, a, b):
     n = 30
