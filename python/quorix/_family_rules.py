@@ -9,9 +9,8 @@ A weight below the range is 0 only where its exact value is below half the
 smallest subnormal: that is its correct rounding, and it is kept.
 """
 
+import math
 from collections.abc import Callable
-
-import numpy as np
 
 from . import _ext
 from ._errors import nodes_in_memory, weights_beyond_range
@@ -31,7 +30,10 @@ def with_mu(x: FloatArray, w: FloatArray, mu: bool, total: float) -> Rule:
 def finite_weights(rule: tuple[FloatArray, FloatArray], remedy: str) -> tuple[FloatArray, FloatArray]:
     """The rule as it is if no plain weight overflowed; OverflowError naming
     `remedy`, the function that gives the logarithms, otherwise."""
-    if np.isinf(rule[1]).any():
+    # Two reductions, no temporary array of n flags (the weights are
+    # negative on an interval given from its upper end).
+    w = rule[1]
+    if math.inf in (float(w.max()), -float(w.min())):
         raise weights_beyond_range(remedy)
     return rule
 

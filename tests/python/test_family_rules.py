@@ -363,6 +363,10 @@ BEYOND_RANGE = [
      lambda lw: quorix.gauss_jacobi(10, 1200.0, 0.5, log_weights=lw), ("jacobi", 10, 1200.0, 0.5)),
     ("Jacobi angles", lambda: quorix.jacobi_angles(10, 0.5, 1200.0), lambda: quorix.jacobi_angles(10, 0.5, 1200.0), "jacobi_angles",
      lambda lw: quorix.gauss_jacobi(10, 0.5, 1200.0, log_weights=lw), ("jacobi", 10, 0.5, 1200.0)),
+    # From the upper end the weights are negative: -inf. The logarithms are
+    # those of their sizes, the rule on [-1, 1] with the exponents swapped.
+    ("Jacobi from 1 to -1", lambda: quorix.gauss_jacobi(10, 1200.0, 0.5, 1.0, -1.0), lambda: quorix.gauss_jacobi(10, 1200.0, 0.5, 3.0, -3.0), "gauss_jacobi",
+     lambda lw: quorix.gauss_jacobi(10, 0.5, 1200.0, log_weights=lw), ("jacobi", 10, 0.5, 1200.0)),
 ]  # fmt: skip
 
 
