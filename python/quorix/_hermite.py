@@ -4,11 +4,11 @@ and roots_hermitenorm, and the rule with its weights as logarithms.
 
 The library computes the rule as a symmetric one: each node the exact
 negative of its mirror image, the centre of an odd order 0. Its weights
-fall like e^(-x^2) towards the outermost nodes, near sqrt(2n): from some
-hundreds of nodes on the plain weights of the outermost ones are 0, each
+fall like e^(-x^2) towards the outermost nodes, near sqrt(2n): from n = 389
+on (docs/families.md) the plain weights of the outermost ones are 0, each
 the correct rounding of a value below half the smallest subnormal, while
 their logarithms keep them (quorix.nonzero_weights tells which are nonzero
-without computing the rule).
+without making the rule's arrays).
 """
 
 import math

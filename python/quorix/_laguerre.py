@@ -3,12 +3,12 @@ roots_laguerre and roots_genlaguerre, and the rule with its weights as
 logarithms.
 
 The weights fall like x^alpha e^(-x) towards the largest node, near 4n, and
-so leave the double range from some hundreds of nodes on: the plain weights
-of the largest nodes are then 0, each the correct rounding of a value below
-half the smallest subnormal (quorix.nonzero_weights tells which are nonzero
-without computing the rule). For large alpha the weights of the middle
-nodes exceed the largest double instead (their sum is Gamma(alpha + 1)).
-The logarithms hold them all.
+so leave the double range from n = 196 on for alpha = 0 (docs/families.md):
+the plain weights of the largest nodes are then 0, each the correct
+rounding of a value below half the smallest subnormal
+(quorix.nonzero_weights tells which are nonzero without making the rule's
+arrays). For large alpha the largest weights exceed the largest double
+as well (their sum is Gamma(alpha + 1)). The logarithms hold them all.
 """
 
 from typing import Literal, SupportsIndex, overload

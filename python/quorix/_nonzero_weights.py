@@ -1,13 +1,16 @@
-"""Which weights of a rule are plain doubles, without computing the rule.
+"""Which weights of a rule are plain doubles, without making the rule's arrays.
 
 The weights of the Hermite and Laguerre rules, and of Jacobi rules with
 large parameters, leave the double range at the outer nodes: the plain
 weights there are 0 (or, where the exact values exceed the largest double,
 +inf). The elements whose plain weights are nonzero and finite are
-contiguous, and the library finds their bounds from O(log n) single nodes,
-so a caller can integrate with the rule of those elements alone, all the
-others contributing nothing representable.
+contiguous, and the library finds their bounds without handing out the
+rule (family_weight_range, docs/families.md, says how and at what cost),
+so that a caller can compute and integrate with the rule of those elements
+alone, all the others contributing nothing representable.
 """
+
+from typing import SupportsIndex
 
 from . import _ext
 from ._errors import unknown_family
@@ -15,7 +18,7 @@ from ._orders import slice_order
 from ._parameters import real_number
 
 
-def nonzero_weights(family: str, n: int, alpha: float = 0.0, beta: float = 0.0) -> slice:
+def nonzero_weights(family: str, n: SupportsIndex, alpha: float = 0.0, beta: float = 0.0) -> slice:
     """The elements of the n-point rule of `family` whose plain weights are
     nonzero and finite, as a slice of the rule's arrays (nodes ascending).
 
@@ -24,8 +27,8 @@ def nonzero_weights(family: str, n: int, alpha: float = 0.0, beta: float = 0.0) 
     "hermite" (none), "laguerre" (alpha), or one of the families of the
     library without parameters ("legendre", ...), whose weights are all
     nonzero. For x, w = gauss_hermite(n), x[s], w[s] with s =
-    nonzero_weights("hermite", n) is the rule of the nonzero weights; s is
-    found in O(log n) time, for any n up to 2**53 - 1, without the rule.
+    nonzero_weights("hermite", n) is the rule of the nonzero weights, and
+    s.stop - s.start their count; no array of the rule is made.
 
     ValueError for an unknown family, n below 1 or beyond 2**53 - 1, or
     parameters the family does not take; TypeError for a non-integer n or a
