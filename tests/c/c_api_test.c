@@ -572,9 +572,8 @@ static const struct bad_call bad_calls[] = {
     {kRule, &jacobi, 5, 0, 0, 0x200, FAST, 0, 1, 0, 0, 0, QUORIX_ERROR_FORM,
      "quorix_rule(Gauss-Jacobi, n = 5): 512 is not a form (QUORIX_FORM_X, ...)"},
     {kSlice, &jacobi, 5, 0, 5, INTERVAL | LOG, FAST, 1, 1, 0, 0, 0, QUORIX_ERROR_BOUND,
-     "quorix_rule_slice(Gauss-Jacobi, n = 5, first = 0, count = 5): log weights need a < b, not a = 1 and b "
-     "= "
-     "1"},
+     "quorix_rule_slice(Gauss-Jacobi, n = 5, first = 0, count = 5): log weights need a < b, not "
+     "a = 1 and b = 1"},
     {kSlice, &jacobi, 5, 0, 5, INTERVAL, FAST, 1, 1, 0, 0, 0, QUORIX_OK, ""},
     {kRule, &hermite, 5, 0, 0, X | LOG, FAST, 0, 1, 0, 0, 0, QUORIX_OK, ""},
     {kNode, &jacobi, 5, 1, 0, X, CR, 0, 1, 0, 0, 0, QUORIX_ERROR_UNSUPPORTED,

@@ -43,12 +43,14 @@ struct FamilyCase {
   Accuracy accuracy;
 };
 
-// The families of constant-time nodes, which serve every order up to 2^53 -
-// 1; those computed from their recurrence have tests of their own below.
+// The families of constant-time nodes on [-1, 1], which serve every order
+// up to 2^53 - 1 in every form (with no parameters: Jacobi's weight is then
+// Legendre's); those computed from their recurrence, and the families on
+// the real line and half of it, have tests of their own below.
 std::vector<FamilyCase> FamilyCases() {
   std::vector<FamilyCase> cases;
   for (const Family family : quorix::kFamilies) {
-    if (quorix::family_max_order(family) < quorix::kMaxOrder) continue;
+    if (quorix::family_max_order(family) < quorix::kMaxOrder || !quorix::family_has_angles(family)) continue;
     cases.push_back({family, Accuracy::kFast});
     if (quorix::family_has_correctly_rounded(family)) cases.push_back({family, Accuracy::kCorrectlyRounded});
   }
@@ -220,9 +222,10 @@ TEST_P(EveryFamily, PublicSlicesAreElementsOfTheWholeRule) {
       }
       sum += rule.second[i];
     }
-    const double mass = c.family == Family::kChebyshevSecond  ? quorix::kPi / 2
-                        : c.family >= Family::kChebyshevFirst ? quorix::kPi
-                                                              : 2.0;
+    const bool chebyshev = c.family >= Family::kChebyshevFirst && c.family <= Family::kChebyshevFourth;
+    const double mass = c.family == Family::kChebyshevSecond ? quorix::kPi / 2
+                        : chebyshev                          ? quorix::kPi
+                                                             : 2.0;
     EXPECT_NEAR(static_cast<double>(sum), mass, 1e-14 * mass) << "n = " << n;
     for (const Form form : {Form::kX, Form::kAngle, Form::kEndAngle, Form::kMapped}) {
       std::vector<double> whole(n), whole_w(n);

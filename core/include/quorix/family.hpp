@@ -65,7 +65,7 @@ struct RuleFamily {
   Family family;
   FamilyParameters parameters;
 
-  // NOLINTNEXTLINE(google-explicit-constructor): a Family is a RuleFamily.
+  // Implicit on purpose: a Family is a RuleFamily without parameters.
   constexpr RuleFamily(Family f) : family(f), parameters{} {}
   constexpr RuleFamily(Family f, double alpha, double beta = 0.0) : family(f), parameters{alpha, beta} {}
 };
