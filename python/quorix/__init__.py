@@ -21,7 +21,10 @@ from ._chebyshev import (
 )
 from ._ext import QuadPair, gl_pair
 from ._fixed_quad import fixed_quad
+from ._hermite import gauss_hermite, roots_hermite, roots_hermitenorm
 from ._integrate import integrate
+from ._jacobi import gauss_jacobi, jacobi_angles, roots_gegenbauer, roots_jacobi, roots_sh_jacobi
+from ._laguerre import gauss_laguerre, roots_genlaguerre, roots_laguerre
 from ._legendre import (
     GLPair,
     barycentric_weights,
@@ -31,6 +34,7 @@ from ._legendre import (
     roots_sh_legendre,
 )
 from ._lobatto import LobattoPair, gauss_lobatto
+from ._nonzero_weights import nonzero_weights
 from ._radau import RadauPair, gauss_radau
 from ._slices import rule_slice
 from ._version import __version__
@@ -43,19 +47,31 @@ __all__ = [
     "__version__",
     "barycentric_weights",
     "fixed_quad",
+    "gauss_hermite",
+    "gauss_jacobi",
+    "gauss_laguerre",
     "gauss_legendre",
     "gauss_lobatto",
     "gauss_radau",
     "gl_pair",
     "integrate",
+    "jacobi_angles",
     "legendre_angles",
+    "nonzero_weights",
     "roots_chebyc",
     "roots_chebys",
     "roots_chebyt",
     "roots_chebyu",
+    "roots_gegenbauer",
+    "roots_genlaguerre",
+    "roots_hermite",
+    "roots_hermitenorm",
+    "roots_jacobi",
+    "roots_laguerre",
     "roots_legendre",
     "roots_sh_chebyt",
     "roots_sh_chebyu",
+    "roots_sh_jacobi",
     "roots_sh_legendre",
     "rule_slice",
 ]

@@ -12,12 +12,10 @@ from typing import SupportsIndex
 import numpy as np
 
 from . import _ext
+from ._family_rules import Rule, with_mu
 from ._interval import FloatArray
 from ._legendre import scipy_order
 from ._orders import check_fits
-
-# A rule, with the sum of its weights where mu is asked for.
-Rule = tuple[FloatArray, FloatArray] | tuple[FloatArray, FloatArray, float]
 
 
 def chebyshev_rule(family: str, n: SupportsIndex) -> tuple[FloatArray, FloatArray]:
@@ -25,10 +23,6 @@ def chebyshev_rule(family: str, n: SupportsIndex) -> tuple[FloatArray, FloatArra
     m = scipy_order(n)
     check_fits(m)
     return _ext.family_rule(_ext.FAMILIES[family], m)
-
-
-def with_mu(x: FloatArray, w: FloatArray, mu: bool, total: float) -> Rule:
-    return (x, w, total) if mu else (x, w)
 
 
 def roots_chebyt(n: SupportsIndex, mu: bool = False) -> Rule:

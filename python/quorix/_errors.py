@@ -59,3 +59,35 @@ def bounds_not_finite(a: object, b: object) -> ValueError:
 
 def not_callable(func: object) -> TypeError:
     return TypeError(f"func must be callable, not {type(func).__name__}")
+
+
+def not_a_real_number(name: str, value: object) -> TypeError:
+    return TypeError(f"{name} must be a real number, not {type(value).__name__} {value!r}")
+
+
+def parameter_not_finite(name: str, value: float) -> ValueError:
+    return ValueError(f"{name} must be finite, got {value!r}")
+
+
+def parameter_not_above(name: str, least: float, value: float) -> ValueError:
+    """A weight's exponent at or below the value where it stops being
+    integrable (or, for SciPy's parameters, below the range SciPy takes)."""
+    return ValueError(f"{name} must be greater than {least:g}, got {value!r}")
+
+
+def weights_beyond_range(function: str) -> OverflowError:
+    """Plain weights whose exact values exceed the largest double, where the
+    logarithmic form holds them all."""
+    return OverflowError(
+        f"weights beyond the double range (above 1.8e308): {function}(..., log_weights=True) gives their logarithms"
+    )
+
+
+def log_weights_need_increasing(a: float, b: float) -> ValueError:
+    return ValueError(
+        f"log_weights=True needs a < b (the weights are then positive), got a = {a!r}, b = {b!r}"
+    )
+
+
+def unknown_family(family: object, names: list[str]) -> ValueError:
+    return ValueError(f"unknown family {family!r}; the families are {', '.join(names)}")

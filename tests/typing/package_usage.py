@@ -35,7 +35,11 @@ def misuses() -> None:
     gauss_legendre(5, 0.0, 1.0, True)  # type: ignore[call-arg]
     x, w, mu = roots_sh_legendre(5)  # type: ignore[misc]
     wrong: tuple[FloatArray, FloatArray] = roots_legendre(5, mu=True)  # type: ignore[assignment]
-    del wrong, x, w, mu
+    quorix.roots_jacobi(5, "0.5", 0.5)  # type: ignore[call-overload]
+    quorix.gauss_laguerre(5, 0.5, True)  # type: ignore[call-arg]
+    quorix.gauss_jacobi(5, 0.5, 0.5, b=None)  # type: ignore[arg-type]
+    y, v = quorix.roots_genlaguerre(5, 0.5, mu=True)  # type: ignore[misc]
+    del wrong, x, w, mu, y, v
 
 
 def main() -> None:
@@ -70,6 +74,15 @@ def main() -> None:
 
     value, none = fixed_quad(np.exp, 0.0, 1.0, n=10)
     assert none is None and abs(float(value) - math.expm1(1.0)) < 1e-15
+
+    xj, wj, mass = quorix.roots_jacobi(10, 0.5, -0.5, mu=True)
+    theta_j, _ = quorix.jacobi_angles(10, 0.5, -0.5)
+    assert mass > 0.0 and abs(float(xj[0]) - math.cos(float(theta_j[0]))) < 1e-15 and wj.shape == (10,)
+    t_j, log_wj = quorix.gauss_jacobi(10, 0.5, -0.5, 0.0, 2.0, log_weights=True)
+    xh, wh = quorix.roots_hermite(10)
+    xl, wl = quorix.gauss_laguerre(10, 1.5)
+    s: slice = quorix.nonzero_weights("hermite", 10)
+    assert t_j.shape == log_wj.shape == xh[s].shape == wl.shape == xl.shape
 
     ufunc: np.ufunc = gl_pair
     angles, pair_weights = ufunc(1000, np.arange(1, 4))
