@@ -19,6 +19,7 @@ from ._chebyshev import (
     roots_sh_chebyt,
     roots_sh_chebyu,
 )
+from ._distributions import distribution_rule, expect
 from ._ext import QuadPair, gl_pair
 from ._fixed_quad import fixed_quad
 from ._integrate import integrate
@@ -42,6 +43,8 @@ __all__ = [
     "RadauPair",
     "__version__",
     "barycentric_weights",
+    "distribution_rule",
+    "expect",
     "fixed_quad",
     "gauss_legendre",
     "gauss_lobatto",

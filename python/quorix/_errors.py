@@ -59,3 +59,28 @@ def bounds_not_finite(a: object, b: object) -> ValueError:
 
 def not_callable(func: object) -> TypeError:
     return TypeError(f"func must be callable, not {type(func).__name__}")
+
+
+def not_a_distribution(value: object) -> TypeError:
+    return TypeError(
+        "dist must be a frozen scipy.stats distribution, such as scipy.stats.norm(0.0, 1.0), "
+        f"not {type(value).__name__}"
+    )
+
+
+def not_frozen(name: str) -> TypeError:
+    """A scipy.stats distribution family itself, not one of its members."""
+    return TypeError(
+        f"scipy.stats.{name} is a family of distributions: give one of them, with its parameters, "
+        f"as scipy.stats.{name}(...)"
+    )
+
+
+def unsupported_distribution(name: str, supported: list[str]) -> ValueError:
+    return ValueError(
+        f"no Gauss rule for the distribution {name!r}: the supported ones are {', '.join(supported)}"
+    )
+
+
+def parameter_outside(distribution: str, name: str, value: object, condition: str) -> ValueError:
+    return ValueError(f"{distribution}: the parameter {name} must be {condition}, got {value!r}")

@@ -122,3 +122,12 @@ class ExactSum:
         self.is_complex = True
         self.exact = [part for e in self.exact for part in (e, 0)]
         self.non_finite = [part for f in self.non_finite for part in (f, 0.0)]
+
+
+def sum_along_last_axis(terms: npt.NDArray[typing.Any]) -> typing.Any:
+    """The correctly rounded sum of terms along their last axis: a float or
+    complex for 1-D terms, else an array of the other axes' shape."""
+    total = ExactSum()
+    for i in range(terms.shape[-1]):
+        total.add(terms[..., i])
+    return total.value()
