@@ -169,28 +169,41 @@ def test_nodes_keep_their_distance_from_the_nearer_end(dist, n, exact_nodes):
         assert abs(node - t) <= np.spacing(node) / 2 + 1e-12 * gap
 
 
-def test_expect_is_the_correctly_rounded_sum_of_its_terms():
-    # Terms of 1e17 that cancel beside ones near 1: a sum that rounds as it
-    # goes keeps few of the small terms' digits.
+def cancelling(t):
+    """Values of 1e17 that cancel beside ones near 1, so that a sum that
+    rounds as it goes keeps few of the small ones' digits."""
+    return np.where(np.arange(len(t)) % 2 == 0, 1e17, -1e17) + t
+
+
+# Funcs of the shapes and kinds expect sums: along the last axis, real and
+# complex parts alike.
+SUMMED = {
+    "real": cancelling,
+    "vector": lambda t: np.stack([cancelling(t), cancelling(t[::-1]) * 1e-30, np.cos(t)]),
+    "strided": lambda t: np.stack([cancelling(t), np.cos(t)], axis=1).T,
+    "complex": lambda t: cancelling(t) + 1j * cancelling(t[::-1]),
+}
+
+
+@pytest.mark.parametrize("func", SUMMED.values(), ids=SUMMED.keys())
+def test_expect_is_the_correctly_rounded_sum_of_its_terms(func):
     dist, n = stats.uniform(), 41
     x, w = quorix.distribution_rule(dist, n)
+    terms = w * func(x)
 
-    def g(t):
-        return np.where(np.arange(n) % 2 == 0, 1e17, -1e17) + t
+    def rounded_sum(parts):
+        return [float(sum(Fraction(p) for p in row)) for row in np.reshape(parts, (-1, n)).tolist()]
 
-    terms = (w * g(x)).tolist()
-    assert quorix.expect(g, dist, n=n) == float(sum(Fraction(term) for term in terms))
+    value = quorix.expect(func, dist, n=n)
+    assert np.shape(value) == terms.shape[:-1]
+    assert np.ravel(np.real(value)).tolist() == rounded_sum(terms.real)
+    assert np.ravel(np.imag(value)).tolist() == rounded_sum(terms.imag)
 
 
-def test_expect_takes_the_last_axis_of_vector_and_complex_values():
-    dist = stats.norm(1.0, 0.5)
-
-    def g(x):
-        return np.stack([np.ones_like(x), x, x**2]).reshape(1, 3, -1) * np.array([[[1], [1j], [1]]])
-
-    value = quorix.expect(g, dist, n=10)
-    assert value.shape == (1, 3) and value.dtype == np.complex128
-    np.testing.assert_allclose(value[0], [1.0, 1j, 1.25], rtol=1e-15)
+@pytest.mark.parametrize("values, expected", [([np.inf, 1.0], np.inf), ([np.inf, -np.inf], np.nan)])
+def test_expect_adds_non_finite_values_as_ieee_arithmetic_does(values, expected):
+    value = quorix.expect(lambda t: np.array(values), stats.uniform(), n=2)
+    np.testing.assert_equal(value, expected)
 
 
 BAD_DISTRIBUTIONS = {
