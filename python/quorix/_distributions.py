@@ -238,7 +238,7 @@ def read_distribution(dist: object) -> Frozen:
     if stats is None or not isinstance(dist, stats.distributions.rv_frozen):
         raise not_a_distribution(dist)
     generator = typing.cast(Any, dist).dist
-    standard = getattr(stats, generator.name, None)
+    standard: Any = getattr(stats, generator.name, None)
     # The class and the support of SciPy's own instance: a generator made
     # anew under the same name, or with a support of its own, is another
     # distribution.
@@ -273,13 +273,13 @@ def checked_parameters(name: str, shapes: str | None, args: tuple[Any, ...], kwd
     return Frozen(name, tuple(values[s] for s in shape_names), values["loc"], values["scale"])
 
 
-def real_parameter(distribution: str, name: str, value: object) -> float:
+def real_parameter(distribution: str, name: str, value: Any) -> float:
     """A parameter as a float: a finite real number, not an array of them."""
     if np.ndim(value) != 0 or np.iscomplexobj(value):
         raise parameter_outside(
             distribution, name, value, "a real number (one distribution, not an array of them)"
         )
-    number = float(typing.cast(Any, value))
+    number = float(value)
     if not math.isfinite(number):
         raise parameter_outside(distribution, name, value, "finite")
     return number
