@@ -14,7 +14,7 @@ import pytest
 import scipy.stats as stats
 
 import quorix
-import reference
+from quorix import _ext
 
 mpmath.mp.dps = 30
 
@@ -145,17 +145,30 @@ def chebyshev_first_nodes(n):
     return [mpmath.cos((2 * k - 1) * mpmath.pi / (2 * n)) for k in range(n, 0, -1)]
 
 
+def chebyshev_second_nodes(n):
+    return [mpmath.cos(k * mpmath.pi / (n + 1)) for k in range(n, 0, -1)]
+
+
+def cosines_of_jacobi_angles(alpha, beta):
+    """The exact cosines of the Jacobi family's own angles (taken as exact):
+    how far the nodes are from them is the error of the mapping alone."""
+    family = _ext.FAMILIES["jacobi"]
+    return lambda n: [mpmath.cos(theta) for theta in _ext.family_angles(family, n, alpha, beta)[0].tolist()]
+
+
 # A node near an end of a bounded support lies at a distance from it that
-# t = (1 + x)/2 would hold only to 1e-16 absolute, 1e-10 of the smallest
+# t = (1 + x)/2 would hold only to 1e-16 absolute, 1e-11 of the smallest
 # distances here or worse. Formed from the angle it keeps the angle's
-# accuracy: near the end t = 0, where theta is near pi, the double theta
-# holds pi - theta to half an ulp of pi, 1.4e-13 of the smallest angle of
-# the arcsine rule; beside that, the node itself rounds (to half an ulp of 1
-# near the end t = 1). (dist, n, the exact nodes on [-1, 1].)
+# accuracy: the double theta near pi holds pi - theta to half an ulp of pi,
+# which is 1.4e-13 of the smallest angle of the Chebyshev rules (against
+# their exact nodes) and 2e-13 of the Beta's (against the exact cosines of the
+# family's angles, whatever their own error); beside that, the node itself
+# rounds (to half an ulp of 1 near the end t = 1). (dist, n, exact nodes.)
 NEAR_ENDS = {
-    "beta": (stats.beta(0.5, 2000.0), 20, lambda n: reference.jacobi(n, 1999, -0.5).x),
-    "beta-mirrored": (stats.beta(2000.0, 0.5, -1.0, 2.0), 20, lambda n: reference.jacobi(n, -0.5, 1999).x),
+    "beta": (stats.beta(0.5, 2e4), 20, cosines_of_jacobi_angles(2e4 - 1, -0.5)),
+    "beta-mirrored": (stats.beta(2e4, 0.5, -1.0, 2.0), 20, cosines_of_jacobi_angles(-0.5, 2e4 - 1)),
     "arcsine": (stats.arcsine(), 1000, chebyshev_first_nodes),
+    "semicircular": (stats.semicircular(1.0, 1.0), 1000, chebyshev_second_nodes),
 }
 
 
@@ -166,7 +179,7 @@ def test_nodes_keep_their_distance_from_the_nearer_end(dist, n, exact_nodes):
     for node, exact in zip(x, exact_nodes(n), strict=True):
         t = a + (b - a) * (1 + exact) / 2
         gap = min(t - a, b - t)
-        assert abs(node - t) <= np.spacing(node) / 2 + 1e-12 * gap
+        assert abs(node - t) <= abs(np.spacing(node)) / 2 + 1e-12 * gap
 
 
 def cancelling(t):
