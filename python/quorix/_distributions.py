@@ -75,9 +75,10 @@ from ._legendre import gauss_legendre
 from ._orders import rule_order
 
 # The order of expect's rule unless the caller gives one: exact for
-# polynomials of degree up to 127, and converged to rounding for the smooth
-# functions of docs/statistics.md at a fraction of the cost of SciPy's
-# adaptive dist.expect.
+# polynomials of degree up to 127; for the analytic functions measured in
+# docs/statistics.md within 1e-14 of E[g(X)] but where g has poles near the
+# support (the logistic function under a wide normal: 7e-11), at a fraction
+# of the time of SciPy's adaptive dist.expect.
 DEFAULT_ORDER = 64
 
 SQRT2 = math.sqrt(2.0)

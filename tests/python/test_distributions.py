@@ -157,8 +157,9 @@ def cosines_of_jacobi_angles(alpha, beta):
 
 
 # A node near an end of a bounded support lies at a distance from it that
-# t = (1 + x)/2 would hold only to 1e-16 absolute, 1e-11 of the smallest
-# distances here or worse. Formed from the angle it keeps the angle's
+# t = (1 + x)/2 would hold only to 1e-16 absolute: 8e-12 of the smallest
+# distance of the arcsine rule from its correctly rounded x, and more for
+# x less accurate. Formed from the angle it keeps the angle's
 # accuracy: the double theta near pi holds pi - theta to half an ulp of pi,
 # which is 1.4e-13 of the smallest angle of the Chebyshev rules (against
 # their exact nodes) and 2e-13 of the Beta's (against the exact cosines of the
