@@ -19,6 +19,7 @@ from ._chebyshev import (
     roots_sh_chebyt,
     roots_sh_chebyu,
 )
+from ._distributions import distribution_rule, expect
 from ._ext import QuadPair, gl_pair
 from ._fixed_quad import fixed_quad
 from ._hermite import gauss_hermite, roots_hermite, roots_hermitenorm
@@ -46,6 +47,8 @@ __all__ = [
     "RadauPair",
     "__version__",
     "barycentric_weights",
+    "distribution_rule",
+    "expect",
     "fixed_quad",
     "gauss_hermite",
     "gauss_jacobi",

@@ -91,3 +91,28 @@ def log_weights_need_increasing(a: float, b: float) -> ValueError:
 
 def unknown_family(family: object, names: list[str]) -> ValueError:
     return ValueError(f"unknown family {family!r}; the families are {', '.join(names)}")
+
+
+def not_a_distribution(value: object) -> TypeError:
+    return TypeError(
+        "dist must be a frozen scipy.stats distribution, such as scipy.stats.norm(0.0, 1.0), "
+        f"not {type(value).__name__}"
+    )
+
+
+def not_frozen(name: str) -> TypeError:
+    """A scipy.stats distribution family itself, not one of its members."""
+    return TypeError(
+        f"scipy.stats.{name} is a family of distributions: give one of them, with its parameters, "
+        f"as scipy.stats.{name}(...)"
+    )
+
+
+def unsupported_distribution(name: str, supported: list[str]) -> ValueError:
+    return ValueError(
+        f"no Gauss rule for the distribution {name!r}: the supported ones are {', '.join(supported)}"
+    )
+
+
+def parameter_outside(distribution: str, name: str, value: object, condition: str) -> ValueError:
+    return ValueError(f"{distribution}: the parameter {name} must be {condition}, got {value!r}")

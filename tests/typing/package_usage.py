@@ -6,7 +6,9 @@ reject (an unneeded ignore is itself an error under --strict), and the file
 runs as a script, so the other calls are real.
 """
 
+import importlib
 import math
+from typing import Any
 
 import numpy as np
 import numpy.typing as npt
@@ -40,6 +42,8 @@ def misuses() -> None:
     quorix.gauss_jacobi(5, 0.5, 0.5, b=None)  # type: ignore[arg-type]
     y, v = quorix.roots_genlaguerre(5, 0.5, mu=True)  # type: ignore[misc]
     del wrong, x, w, mu, y, v
+    quorix.distribution_rule(object(), 2.5)  # type: ignore[arg-type]
+    quorix.expect(np.cos, object(), 5)  # type: ignore[call-arg]
 
 
 def main() -> None:
@@ -87,6 +91,15 @@ def main() -> None:
     ufunc: np.ufunc = gl_pair
     angles, pair_weights = ufunc(1000, np.arange(1, 4))
     assert angles.shape == pair_weights.shape == (3,)
+
+    # scipy.stats has no types of its own; the package takes any object as
+    # the distribution and refuses at run time what is not one.
+    stats: Any = importlib.import_module("scipy.stats")
+    beta = stats.beta(2.0, 5.0)
+    bx, bw = quorix.distribution_rule(beta, 10)
+    rule: tuple[FloatArray, FloatArray] = (bx, bw)
+    assert abs(float(rule[1] @ rule[0]) - 2.0 / 7.0) < 1e-15
+    assert abs(quorix.expect(lambda t: t, beta, n=10) - 2.0 / 7.0) < 1e-15
 
 
 if __name__ == "__main__":
