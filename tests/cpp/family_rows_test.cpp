@@ -645,6 +645,54 @@ TEST(ParametricWeights, MappedLogWeightsAddTheLogOfTheScale) {
   }
 }
 
+// Plain weights on [a, b] where the product of the weight on [-1, 1] and
+// the scale leaves the double range on the way but not at the end: the
+// Beta(10^4, 9 10^4) rule on [0, 1] has weights near e^(+32500) on [-1, 1]
+// (infinite in doubles) and the scale 2^-(alpha + beta + 1), near
+// e^(-69000) (0 in doubles); the mapped weights are exp of the mapped log
+// weights, 0 here as their exact values, never NaN. And the symmetric rule
+// of a wide weight on a short interval, whose scale is below the normal
+// range. An empty interval integrates to 0: every weight 0, also where the
+// scale alone would be infinite (alpha + beta + 1 < 0).
+TEST(ParametricWeights, MappedPlainWeightsAreTheExpOfTheMappedLogWeights) {
+  struct ScaleCase {
+    const char* what;
+    quorix::RuleFamily family;
+    double a, b;
+  };
+  const std::uint64_t n = 24;
+  const ScaleCase cases[] = {
+      {"beta(1e4, 9e4)", {Family::kJacobi, 89999.0, 9999.0}, 0.0, 1.0},
+      {"jacobi 300, 300 on a short interval", {Family::kJacobi, 300.0, 300.0}, 1.0, 1.0 + 0x1p-3},
+      {"jacobi 700, 0.5 on [0, 4]", {Family::kJacobi, 700.0, 0.5}, 0.0, 4.0},
+  };
+  for (const ScaleCase& c : cases) {
+    std::vector<double> t(n), w(n), log_t(n), log_w(n);
+    quorix::family_slice(c.family, n, 0, n, Form::kMapped, Accuracy::kFast, t.data(), w.data(), c.a, c.b);
+    quorix::family_slice(c.family, n, 0, n, Form::kMapped, Accuracy::kFast, WeightForm::kLog, log_t.data(),
+                         log_w.data(), c.a, c.b);
+    for (std::uint64_t i = 0; i < n; ++i) {
+      ASSERT_EQ(Bits(t[i]), Bits(log_t[i])) << c.what << ", element " << i;
+      ASSERT_FALSE(std::isnan(w[i])) << c.what << ", element " << i;
+      if (std::isnormal(w[i])) {
+        ASSERT_NEAR(std::log(w[i]), log_w[i], 1e-12 * std::max(1.0, std::fabs(log_w[i])))
+            << c.what << ", element " << i;
+      } else {
+        ASSERT_EQ(Bits(w[i]), Bits(std::exp(log_w[i]))) << c.what << ", element " << i;
+      }
+    }
+  }
+  for (const quorix::RuleFamily family :
+       {quorix::RuleFamily(Family::kJacobi, -0.9, -0.6), quorix::RuleFamily(Family::kJacobi, 2.0, 3.0)}) {
+    std::vector<double> t(n), w(n, 1.0);
+    quorix::family_slice(family, n, 0, n, Form::kMapped, Accuracy::kFast, t.data(), w.data(), 2.5, 2.5);
+    for (std::uint64_t i = 0; i < n; ++i) {
+      ASSERT_EQ(t[i], 2.5) << "element " << i;
+      ASSERT_EQ(Bits(w[i]), Bits(0.0)) << "element " << i;
+    }
+  }
+}
+
 // Each refusal of the families with parameters: its exception, and a
 // message that names the function, the family and the value.
 TEST(ParametricRefusals, BadParametersFormsAndOrdersThrow) {

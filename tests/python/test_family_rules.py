@@ -177,25 +177,12 @@ def test_symmetric_weights_give_exactly_antisymmetric_rules(name, rule, n):
 
 # The centre of an odd symmetric rule: the midpoint of its interval,
 # rounded once, as gauss_legendre's.
-MAPPED_CENTRE = pytest.mark.xfail(
-    strict=True, reason="the Jacobi rule mapped to [a, b] places its centre off the midpoint"
-)
 CENTRES = [
     ("roots_gegenbauer", lambda n: quorix.roots_gegenbauer(n, 2.2), 0.0),
     ("roots_jacobi alpha == beta", lambda n: quorix.roots_jacobi(n, -0.3, -0.3), 0.0),
     ("roots_hermite", quorix.roots_hermite, 0.0),
-    pytest.param(
-        "gauss_jacobi on [-3, 3]",
-        lambda n: quorix.gauss_jacobi(n, 1.5, 1.5, -3.0, 3.0),
-        0.0,
-        marks=MAPPED_CENTRE,
-    ),
-    pytest.param(
-        "gauss_jacobi on [0.1, 0.4]",
-        lambda n: quorix.gauss_jacobi(n, 4.0, 4.0, 0.1, 0.4),
-        (0.1 + 0.4) / 2,
-        marks=MAPPED_CENTRE,
-    ),
+    ("gauss_jacobi on [-3, 3]", lambda n: quorix.gauss_jacobi(n, 1.5, 1.5, -3.0, 3.0), 0.0),
+    ("gauss_jacobi on [0.1, 0.4]", lambda n: quorix.gauss_jacobi(n, 4.0, 4.0, 0.1, 0.4), (0.1 + 0.4) / 2),
 ]
 
 
@@ -382,9 +369,6 @@ def test_weights_above_the_double_range_raise_and_have_logarithms(name, drop_in,
     assert np.isfinite(log_w).all() and worst_relative(log_w, exact_rule.log_w, floor=1.0) <= LAYER
 
 
-@pytest.mark.xfail(
-    strict=True, reason="plain weights mapped to [a, b] are inf * 0 = NaN where those of [-1, 1] overflow"
-)
 def test_weights_below_the_double_range_are_zeros_and_logarithms():
     # Beta(1e4, 9e4), the A/B test that overflows in SciPy: every weight is
     # far below the smallest subnormal, the logarithms near -32500.

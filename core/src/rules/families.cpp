@@ -9,6 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "families/chebyshev/chebyshev_family.hpp"
 #include "families/legendre/legendre_family.hpp"
@@ -227,6 +228,13 @@ void FillScaledMappedSlice(const FamilyRow& row, const RuleFamily& family, std::
                            double* t, double* w) {
   const FamilyParameters& p = family.parameters;
   row.fill(p, n, first, count, NodeForm::kEndAngle, weights, t, w, FormulaPath::kBest);
+  // The centre of an odd symmetric rule lies at pi/2 exactly, where a
+  // formula's angle can be an ulp off; at the double nearest pi/2 the map
+  // makes it the midpoint of [a, b].
+  const std::uint64_t centre = n / 2;
+  if (row.symmetry(p) == Symmetry::kMirror && n % 2 == 1 && first <= centre && centre - first < count) {
+    t[centre - first] = kHalfPi;
+  }
   const std::uint64_t split = row.split(p, n);
   constexpr std::uint64_t kBlock = 256;
   double ones[kBlock];
@@ -240,13 +248,31 @@ void FillScaledMappedSlice(const FamilyRow& row, const RuleFamily& family, std::
   }
   const double h = 0.5 * b - 0.5 * a;
   const double degree = WeightDegree(family);
+  const double log_scale = std::log(std::fabs(h)) * (degree + 1.0);
   if (weights == WeightForm::kLog) {
-    const double shift = std::log(std::fabs(h)) * (degree + 1.0);
-    for (std::uint64_t i = 0; i < count; ++i) w[i] += shift;
+    for (std::uint64_t i = 0; i < count; ++i) w[i] += log_scale;
     return;
   }
+  // An empty interval integrates to 0, whatever the weight function does
+  // near its ends (h^(alpha + beta + 1) alone would be 0, 1 or infinite).
+  if (h == 0.0) return std::fill(w, w + count, 0.0);
   const double scale = h * std::pow(std::fabs(h), degree);
-  for (std::uint64_t i = 0; i < count; ++i) w[i] *= scale;
+  bool product_exact = std::isnormal(scale);
+  for (std::uint64_t i = 0; i < count; ++i) {
+    product_exact = product_exact && std::isnormal(w[i]);
+    w[i] *= scale;
+  }
+  if (product_exact || !row.log_weights) return;
+  // A weight of [-1, 1] beyond the double range (infinite, or 0 by
+  // underflow), or a scale beyond it, can still give a mapped weight within
+  // it: Beta(10^4, 9 10^4) has weights near e^(+32500) on [-1, 1] and a
+  // scale near e^(-65000) on [0, 1]. The product then comes from the
+  // logarithms, exp(log w + log|h| (alpha + beta + 1)), with the sign of h.
+  std::vector<double> logs(count);
+  std::vector<double> unused(count);
+  row.fill(p, n, first, count, NodeForm::kEndAngle, WeightForm::kLog, unused.data(), logs.data(),
+           FormulaPath::kBest);
+  for (std::uint64_t i = 0; i < count; ++i) w[i] = std::copysign(std::exp(logs[i] + log_scale), h);
 }
 
 // Elements [first, first + count) of the rule in any form and weight form,
