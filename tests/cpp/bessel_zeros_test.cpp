@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -129,28 +130,48 @@ TEST_P(DoubleDoubleZeros, MatchTheReference) {
               region.name.c_str(), worst_zero, worst_v);
 }
 
-// The orders the Jacobi and Laguerre expansions meet, from near -1 to 30,
+// Indices from first to last.
+std::vector<std::uint64_t> IndexRange(std::uint64_t first, std::uint64_t last) {
+  std::vector<std::uint64_t> indices;
+  for (std::uint64_t k = first; k <= last; ++k) indices.push_back(k);
+  return indices;
+}
+
+// The regions switch at beta = (k + nu/2 - 1/4) pi = 3.5 |nu| + 25 (from
+// the zero in double by Newton's method to McMahon's; v from the Hankel
+// fraction to the modulus series) and 10 |nu| + 40 (to McMahon's expansion
+// in double-double): for nu <= 7.5 both lie below k = 35, for nu = 30, 300
+// and 1000 at k = 27 and 94, 193 and 818, 623 and 2697; each order's
+// indices take the first zeros and both sides of both switches.
+std::vector<std::uint64_t> Indices(std::initializer_list<std::uint64_t> singles,
+                                   std::initializer_list<std::uint64_t> switches) {
+  std::vector<std::uint64_t> indices(singles);
+  for (const std::uint64_t k : switches) {
+    for (const std::uint64_t near : IndexRange(k - 2, k + 2)) indices.push_back(near);
+  }
+  return indices;
+}
+
+// The orders the Jacobi and Laguerre expansions meet, from near -1 to 7.5,
 // with the half-integers (whose zeros are multiples of pi) among them.
-const std::vector<double> kOrdersUpTo30 = {-0.999, -0.9, -0.5, -0.1, 0.0, 0.5, 0.9, 3.0, 7.5, 30.0};
+const std::vector<double> kOrdersUpTo7 = {-0.999, -0.9, -0.5, -0.1, 0.0, 0.5, 0.9, 3.0, 7.5};
 
 INSTANTIATE_TEST_SUITE_P(
     Regions, DoubleDoubleZeros,
     testing::Values(
-        // The first zeros: Halley's step on the recurrence from the double.
+        DoubleDoubleRegion{"nu <= 7.5, k <= 40", kOrdersUpTo7, IndexRange(1, 40), -100.0, 1.0},
+        DoubleDoubleRegion{"nu = 30", {30.0}, Indices({1, 2, 3, 5, 10, 20, 60}, {27, 94}), -100.0, 1.0},
+        DoubleDoubleRegion{"nu = 300", {300.0}, Indices({1, 2, 5, 20, 100, 500}, {193, 818}), -100.0, 1.0},
         DoubleDoubleRegion{
-            "first zeros, nu <= 30", kOrdersUpTo30, {1, 2, 3, 4, 5, 7, 10, 15, 20}, -100.0, 1.0},
-        // Across the switches at beta = 3.5 |nu| + 25 and 10 |nu| + 40.
-        DoubleDoubleRegion{
-            "switches, nu <= 7.5", {-0.9, 0.0, 0.9, 3.0, 7.5}, {8, 9, 10, 13, 14, 15, 20, 30}, -100.0, 1.0},
-        DoubleDoubleRegion{
-            "switches, nu = 30", {30.0}, {40, 41, 42, 43, 80, 81, 82, 83, 84, 85}, -100.0, 1.0},
-        // McMahon's expansion in double-double, out to the largest indices.
-        DoubleDoubleRegion{
-            "large k, nu <= 30",
-            kOrdersUpTo30,
-            {100, 1000, 3000, 100000, 1000000000, std::uint64_t{1} << 40, std::uint64_t{1} << 53},
-            -100.0,
-            1.0}));
+            "nu = 1000", {1000.0}, Indices({1, 2, 5, 20, 100, 300, 1500}, {623, 2697}), -100.0, 1.0},
+        // McMahon's expansion in double-double, out to the largest indices
+        // (beta keeps every bit of a 64-bit k).
+        DoubleDoubleRegion{"large k",
+                           {-0.999, -0.9, -0.5, -0.1, 0.0, 0.5, 0.9, 3.0, 7.5, 30.0, 300.0, 1000.0},
+                           {3000, 100000, 1000000000, std::uint64_t{1} << 40, std::uint64_t{1} << 53,
+                            (std::uint64_t{1} << 60) + 12345, ~std::uint64_t{0}},
+                           -100.0,
+                           1.0}));
 
 // The tables of integer orders are the nearest doubles to the reference, and
 // the function of real order agrees with them.
@@ -173,9 +194,12 @@ TEST(RealOrderZeros, RefuseOrdersAndIndicesOutsideTheirRange) {
   const double inf = std::numeric_limits<double>::infinity();
   for (const double nu : {-1.0, -2.0, std::nextafter(bessel::kMaxRealOrder, inf), nan, inf, -inf}) {
     EXPECT_THROW(bessel::RealOrderBesselZero(nu, 1), std::domain_error) << nu;
+    EXPECT_THROW(bessel::RealOrderBesselZeroDD(nu, 1), std::domain_error) << nu;
   }
   EXPECT_THROW(bessel::RealOrderBesselZero(0.5, 0), std::domain_error);
+  EXPECT_THROW(bessel::RealOrderBesselZeroDD(0.5, 0), std::domain_error);
   EXPECT_NO_THROW(bessel::RealOrderBesselZero(bessel::kMaxRealOrder, 1));
+  EXPECT_NO_THROW(bessel::RealOrderBesselZeroDD(bessel::kMaxRealOrder, 1));
 }
 
 }  // namespace
