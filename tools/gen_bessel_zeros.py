@@ -20,7 +20,11 @@ once from high precision (tools/quadgen/rounding.py):
   zeros of real order: each coefficient as its nearest double
   (kMcMahonCoefficients) and the nearest double to what that leaves
   (kMcMahonCoefficientLows), the pair a double-double for the zeros that
-  are wanted to about 2^-100.
+  are wanted to about 2^-100;
+- kReciprocalGammaTaylor: the Taylor coefficients of 1/Gamma(1 + t) in t
+  (those of 1/Gamma(z), DLMF 5.7.1, shifted by one degree) as double-double
+  pairs, highest degree first, for J_{nu+1} at the first zero of an order
+  nu = t - 1 near -1, where its power series serves.
 
 J_{a+1}(j)^2 = J_a'(j)^2 at a zero of J_a (DLMF 10.6.2): the Christoffel
 numbers of the Bessel-type expansions of Gauss rules involve exactly these.
@@ -57,7 +61,11 @@ J1_SQUARED_AT_J0_ZEROS = 21
 DOUBLE_DOUBLE_ZEROS = 256
 # Terms of McMahon's expansion for real order: j = beta - sum_m P_m(mu) / (8 beta)^(2m - 1),
 # m = 1..MCMAHON_TERMS.
-MCMAHON_TERMS = 20
+MCMAHON_TERMS = 30
+# 1/Gamma(1 + t) for 0 < t <= RECIPROCAL_GAMMA_REACH to 2^-64 by its Taylor
+# polynomial of degree RECIPROCAL_GAMMA_TERMS - 1.
+RECIPROCAL_GAMMA_TERMS = 30
+RECIPROCAL_GAMMA_REACH = mpf("0.75")
 
 
 # ---------------------------------------------------------------------------
@@ -261,6 +269,29 @@ def mcmahon_tables(polynomials):
 
 
 # ---------------------------------------------------------------------------
+# 1/Gamma(1 + t).
+
+
+def reciprocal_gamma_table():
+    """Pairs (hi, lo) of the Taylor coefficients of 1/Gamma(1 + t), highest degree first,
+    checked to reach 2^-64 over (0, RECIPROCAL_GAMMA_REACH]."""
+    taylor = mpmath.taylor(mpmath.rgamma, 0, RECIPROCAL_GAMMA_TERMS + 10)  # of 1/Gamma(z)
+    shifted = taylor[1:]  # 1/Gamma(1 + t) = (1/t) / Gamma(t) = sum_k c_(k+1) t^k
+    left_out = sum(
+        abs(c) * RECIPROCAL_GAMMA_REACH**i for i, c in enumerate(shifted) if i >= RECIPROCAL_GAMMA_TERMS
+    )
+    require(left_out < mpf(2) ** -64, f"1/Gamma(1 + t): the terms left out reach {left_out}")
+    kept = shifted[:RECIPROCAL_GAMMA_TERMS]
+    for t in (mpf("0.001"), mpf("0.3"), RECIPROCAL_GAMMA_REACH):
+        value = mpmath.polyval(list(reversed(kept)), t)
+        require(abs(value - mpmath.rgamma(1 + t)) < mpf(2) ** -64, f"1/Gamma(1 + t) is off at t = {t}")
+    pairs = []
+    for c in reversed(kept):
+        pairs += double_double(c)
+    return {"kReciprocalGammaTaylor": pairs}
+
+
+# ---------------------------------------------------------------------------
 # Emitting and reading back.
 
 PREFIX = "inline constexpr double"
@@ -274,7 +305,9 @@ HEADER = f"""\
 // kJ0ZeroOffsets = j_0,k - (k - 1/4) pi and kJ0ZeroModulusFactors = 2 / (pi j J1(j)^2)
 // at j = j_0,k, element 2 (k - 1); kMcMahonCoefficients the polynomials in mu = 4 nu^2
 // of McMahon's expansion, term m from kMcMahonStart[m - 1], highest degree first, and
-// kMcMahonCoefficientLows the rounded remainders, coefficient = high + low to 2^-106."""
+// kMcMahonCoefficientLows the rounded remainders, coefficient = high + low to 2^-106;
+// kReciprocalGammaTaylor pairs (hi, lo) of the Taylor coefficients of 1/Gamma(1 + t),
+// highest degree first."""
 
 
 def render(tables, starts):
@@ -283,6 +316,7 @@ def render(tables, starts):
     lines.append(f"inline constexpr std::uint64_t kJ1SquaredAtJ0ZerosCount = {J1_SQUARED_AT_J0_ZEROS};")
     lines.append(f"inline constexpr std::uint64_t kDoubleDoubleZeros = {DOUBLE_DOUBLE_ZEROS};")
     lines.append(f"inline constexpr int kMcMahonTerms = {MCMAHON_TERMS};")
+    lines.append(f"inline constexpr int kReciprocalGammaTerms = {RECIPROCAL_GAMMA_TERMS};")
     for name, values in tables.items():
         lines += format_array(f"{PREFIX} {name}[{len(values)}]", [repr(v) for v in values])
     lines += format_array(f"inline constexpr int kMcMahonStart[{len(starts)}]", [literal(s) for s in starts])
@@ -295,6 +329,7 @@ def generate():
         tables = integer_order_tables(rounder)
         polynomials = mcmahon_polynomials(MCMAHON_TERMS)
         check_mcmahon(polynomials)
+        tables.update(reciprocal_gamma_table())
     series, starts = mcmahon_tables(polynomials)
     tables.update(series)
     text = render(tables, starts)

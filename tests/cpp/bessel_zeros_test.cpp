@@ -139,10 +139,11 @@ std::vector<std::uint64_t> IndexRange(std::uint64_t first, std::uint64_t last) {
 
 // The regions switch at beta = (k + nu/2 - 1/4) pi = 3.5 |nu| + 25 (from
 // the zero in double by Newton's method to McMahon's; v from the Hankel
-// fraction to the modulus series) and 10 |nu| + 40 (to McMahon's expansion
-// in double-double): for nu <= 7.5 both lie below k = 35, for nu = 30, 300
-// and 1000 at k = 27 and 94, 193 and 818, 623 and 2697; each order's
-// indices take the first zeros and both sides of both switches.
+// fraction to the modulus series) and 5 |nu| + 40 (to McMahon's expansion
+// in double-double): for nu <= 7.5 both lie below k = 23, for nu = 30, 300
+// and 1000 at k = 27 and 46, 193 and 341, 623 and 1105; each order's
+// indices take the first zeros, one between the switches and both sides of
+// each switch.
 std::vector<std::uint64_t> Indices(std::initializer_list<std::uint64_t> singles,
                                    std::initializer_list<std::uint64_t> switches) {
   std::vector<std::uint64_t> indices(singles);
@@ -160,10 +161,10 @@ INSTANTIATE_TEST_SUITE_P(
     Regions, DoubleDoubleZeros,
     testing::Values(
         DoubleDoubleRegion{"nu <= 7.5, k <= 40", kOrdersUpTo7, IndexRange(1, 40), -100.0, 1.0},
-        DoubleDoubleRegion{"nu = 30", {30.0}, Indices({1, 2, 3, 5, 10, 20, 60}, {27, 94}), -100.0, 1.0},
-        DoubleDoubleRegion{"nu = 300", {300.0}, Indices({1, 2, 5, 20, 100, 500}, {193, 818}), -100.0, 1.0},
+        DoubleDoubleRegion{"nu = 30", {30.0}, Indices({1, 2, 3, 5, 10, 20, 35}, {27, 46}), -100.0, 1.0},
+        DoubleDoubleRegion{"nu = 300", {300.0}, Indices({1, 2, 5, 20, 100, 250}, {193, 341}), -100.0, 1.0},
         DoubleDoubleRegion{
-            "nu = 1000", {1000.0}, Indices({1, 2, 5, 20, 100, 300, 1500}, {623, 2697}), -100.0, 1.0},
+            "nu = 1000", {1000.0}, Indices({1, 2, 5, 20, 100, 300, 800}, {623, 1105}), -100.0, 1.0},
         // McMahon's expansion in double-double, out to the largest indices
         // (beta keeps every bit of a 64-bit k).
         DoubleDoubleRegion{"large k",

@@ -2,7 +2,7 @@
 // the order.
 //
 // McMahon's expansion (DLMF 10.21.19),
-//   j = beta - sum_{m=1..20} P_m(mu) / (8 beta)^(2m - 1),  mu = 4 nu^2,
+//   j = beta - sum_{m=1..30} P_m(mu) / (8 beta)^(2m - 1),  mu = 4 nu^2,
 //   beta = (k + nu/2 - 1/4) pi,
 // with the polynomials P_m that tools/gen_bessel_zeros.py derives from
 // Hankel's expansion (bessel_zeros.inc). In double-double its leading terms
@@ -34,9 +34,9 @@ namespace quorix::bessel {
 namespace {
 
 // The terms of McMahon's expansion taken in double-double; the rest in
-// double. Where the expansion serves (beta >= 10 |nu| + 40, see
-// real_order_bessel_zeros_dd.cpp) term 11 is below 2^-60 of the zero.
-constexpr int kMcMahonDoubleDoubleTerms = 10;
+// double. Where the expansion serves in double-double (beta >= 5 |nu| + 40)
+// term 13 is below 2^-51 of the zero for every order up to 1000 at least.
+constexpr int kMcMahonDoubleDoubleTerms = 13;
 // Terms of the modulus series at most; it stops at its smallest term.
 constexpr int kModulusTerms = 40;
 

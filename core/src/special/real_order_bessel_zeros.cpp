@@ -59,6 +59,9 @@ namespace quorix::bessel {
 namespace {
 
 constexpr int kNewtonSteps = 6;
+// The terms of McMahon's expansion taken in double (of the kMcMahonTerms
+// generated): within 10^-18 of the zero wherever it serves.
+constexpr int kMcMahonDoubleTerms = 20;
 
 // beta = (k + nu/2 - 1/4) pi, with pi's low part (kPiLow) so that a large
 // multiple of pi keeps its last bits.
@@ -175,7 +178,7 @@ ZeroAndDerivativeSquared RealOrderBesselZero(double nu, std::uint64_t k) {
   CheckRealOrderAndIndex(nu, k);
   const double beta = McMahonBeta(nu, k);
   if (McMahonServesDouble(nu, beta)) {
-    const double j = McMahonZero(nu, beta, kMcMahonTerms);
+    const double j = McMahonZero(nu, beta, kMcMahonDoubleTerms);
     return {j, DerivativeSquaredFromModulus(nu, j)};
   }
   const NewtonIterates last = NewtonZero(nu, k, beta);
@@ -185,7 +188,7 @@ ZeroAndDerivativeSquared RealOrderBesselZero(double nu, std::uint64_t k) {
 double RealOrderBesselZeroInDouble(double nu, std::uint64_t k) {
   CheckRealOrderAndIndex(nu, k);
   const double beta = McMahonBeta(nu, k);
-  if (McMahonServesDouble(nu, beta)) return McMahonZero(nu, beta, kMcMahonTerms);
+  if (McMahonServesDouble(nu, beta)) return McMahonZero(nu, beta, kMcMahonDoubleTerms);
   const NewtonIterates last = NewtonZero(nu, k, beta);
   return last.before + last.step;
 }

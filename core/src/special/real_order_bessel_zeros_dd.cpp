@@ -1,10 +1,10 @@
 // The zeros j_{nu,k} of J_nu for real nu > -1 in double-double, with
 // v = 1/(j J_{nu+1}(j)^2), by region of beta = (k + nu/2 - 1/4) pi:
 //
-// - beta >= 10 |nu| + 40 (k above about 2.7 nu + 13): McMahon's expansion
-//   in double-double (bessel_large_argument.cpp), whose first term left out
-//   is below 10^-31 of the zero there; v = (pi/2) S(j) from the modulus
-//   series. Constant time.
+// - beta >= 5 |nu| + 40 (k above about 1.1 nu + 13): McMahon's expansion
+//   in double-double (bessel_large_argument.cpp), whose last term is below
+//   2 10^-34 of the zero there; v = (pi/2) S(j) from the modulus series.
+//   Constant time.
 // - Below: the zero in double (RealOrderBesselZeroInDouble: McMahon's
 //   expansion in double down to beta = 3.5 |nu| + 25, Newton's method on
 //   the recurrence under that), within about an ulp, then one step of
