@@ -50,6 +50,8 @@ BENCHMARK_CAPTURE(BM_RealOrderBesselZeroDD, mcmahon_nu1000_k100000, 1000.0, 1000
 BENCHMARK_CAPTURE(BM_RealOrderBesselZeroDD, halley_from_mcmahon_nu0_k12, 0.0, 12);
 BENCHMARK_CAPTURE(BM_RealOrderBesselZeroDD, halley_from_mcmahon_nu30_k60, 30.0, 60);
 BENCHMARK_CAPTURE(BM_RealOrderBesselZeroDD, halley_from_mcmahon_nu1000_k2000, 1000.0, 2000);
+// Orders from -0.8 to -0.3: v from the power series.
+BENCHMARK_CAPTURE(BM_RealOrderBesselZeroDD, halley_from_newton_series_nu_minus0p3_k1, -0.3, 1);
 BENCHMARK_CAPTURE(BM_RealOrderBesselZeroDD, halley_from_newton_nu0_k1, 0.0, 1);
 BENCHMARK_CAPTURE(BM_RealOrderBesselZeroDD, halley_from_newton_nu0_k8, 0.0, 8);
 BENCHMARK_CAPTURE(BM_RealOrderBesselZeroDD, halley_from_newton_nu30_k1, 30.0, 1);

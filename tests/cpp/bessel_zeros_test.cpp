@@ -161,6 +161,13 @@ INSTANTIATE_TEST_SUITE_P(
     Regions, DoubleDoubleZeros,
     testing::Values(
         DoubleDoubleRegion{"nu <= 7.5, k <= 40", kOrdersUpTo7, IndexRange(1, 40), -100.0, 1.0},
+        // The first zeros of orders towards -1, where the zero tends to 0:
+        // v from the power series below nu = -1/4, the fraction from there.
+        DoubleDoubleRegion{"first zeros, nu -> -1",
+                           {-1.0 + 1e-12, -1.0 + 0x1p-20, -0.99999, -0.99, -0.7, -0.3, -0.2500001, -0.25},
+                           {1, 2},
+                           -100.0,
+                           1.0},
         DoubleDoubleRegion{"nu = 30", {30.0}, Indices({1, 2, 3, 5, 10, 20, 35}, {27, 46}), -100.0, 1.0},
         DoubleDoubleRegion{"nu = 300", {300.0}, Indices({1, 2, 5, 20, 100, 250}, {193, 341}), -100.0, 1.0},
         DoubleDoubleRegion{

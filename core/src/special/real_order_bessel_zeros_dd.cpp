@@ -26,11 +26,15 @@
 //   V is smooth, with V'/V = 1/x + 2p ((M^2)'/M^2 = 2p): taken at the
 //   double x, it is carried to the zero x + h to first order. The cost grows
 //   like x - nu (the recurrence) and nu^2 / x, 1 / x^2 (the continued
-//   fraction, for the first zeros only): not constant time.
+//   fraction, for the first zeros only): not constant time. The first zero
+//   of an order below -1/4 takes v from the power series of J_{nu+1}
+//   instead (bessel_power_series_dd.cpp), in constant time, where the
+//   fraction would need a number of terms growing like 1/(nu + 1).
 #include <cmath>
 #include <cstdint>
 
 #include "special/bessel_large_argument.hpp"
+#include "special/bessel_power_series_dd.hpp"
 #include "special/bessel_ratios_dd.hpp"
 #include "special/bessel_zeros.hpp"
 #include "special/constants.hpp"
@@ -68,8 +72,9 @@ BesselZero RealOrderBesselZeroDD(double nu, std::uint64_t k) {
   const double x = RealOrderBesselZeroInDouble(nu, k);
   const double h = HalleyStep(nu, x, RatioToNextOrderDD(nu, x));
   const DoubleDouble j = TwoSum(x, h);
-  const double v = McMahonServesDouble(nu, beta.hi) ? InverseJJSquaredFromModulus(nu, j.hi)
-                                                    : InverseJJSquaredFromHankel(nu, x, h);
+  const double v = McMahonServesDouble(nu, beta.hi)        ? InverseJJSquaredFromModulus(nu, j.hi)
+                   : k == 1 && nu < kPowerSeriesOrderBelow ? InverseJJSquaredFromSeries(nu, j)
+                                                           : InverseJJSquaredFromHankel(nu, x, h);
   return {j.hi, j.lo, v};
 }
 
