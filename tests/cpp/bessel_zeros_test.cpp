@@ -181,6 +181,25 @@ INSTANTIATE_TEST_SUITE_P(
                            -100.0,
                            1.0}));
 
+// Beyond the orders the reference reaches, McMahon's expansion in
+// double-double (which gathers its terms so that mu^30 cannot overflow)
+// agrees with the zeros in double, its twenty terms summed as written, to
+// their accuracy: within 2 ulp, and v within 4 ulp of 1/(j J_{nu+1}^2) of
+// theirs.
+TEST(DoubleDoubleZeros, AgreeWithTheDoublesForOrdersUpTo1e6) {
+  for (const double nu : {3e4, 1e5, bessel::kMaxRealOrder}) {
+    for (const std::uint64_t k : {static_cast<std::uint64_t>(6.0 * nu),
+                                  static_cast<std::uint64_t>(100.0 * nu), std::uint64_t{1} << 40}) {
+      const bessel::BesselZero got = bessel::RealOrderBesselZeroDD(nu, k);
+      const bessel::ZeroAndDerivativeSquared in_double = bessel::RealOrderBesselZero(nu, k);
+      const double ulp = reference::Ulp(got.j_hi);
+      EXPECT_LE(std::fabs(got.j_hi - in_double.zero), 2.0 * ulp) << "nu = " << nu << ", k = " << k;
+      const double v = 1.0 / (in_double.zero * in_double.derivative_squared);
+      EXPECT_LE(std::fabs(got.v - v), 4.0 * reference::Ulp(v)) << "nu = " << nu << ", k = " << k;
+    }
+  }
+}
+
 // The tables of integer orders are the nearest doubles to the reference, and
 // the function of real order agrees with them.
 TEST(IntegerOrderTables, AreTheNearestDoublesAndMatchTheRealOrders) {

@@ -4,12 +4,18 @@
 // McMahon's expansion (DLMF 10.21.19),
 //   j = beta - sum_{m=1..30} P_m(mu) / (8 beta)^(2m - 1),  mu = 4 nu^2,
 //   beta = (k + nu/2 - 1/4) pi,
-// with the polynomials P_m that tools/gen_bessel_zeros.py derives from
-// Hankel's expansion (bessel_zeros.inc). In double-double its leading terms
-// need their coefficients to 2^-106 (the generated pairs) and double-double
-// products; the later ones are summed in double, as a correction below
-// 2^-51 of the zero wherever the caller uses the expansion, so that their
-// rounding stays below 2^-104 of it.
+// with the polynomials P_m(mu) = sum_{i <= m} c_{m,i} mu^i that
+// tools/gen_bessel_zeros.py derives from Hankel's expansion
+// (bessel_zeros.inc). In double the terms are summed as written; for large
+// orders mu^30 would overflow (nu above about 2 10^4), so the double-double
+// sum gathers them by the powers of q = 1/(8 beta)^2 and s = mu q, both
+// small where the expansion serves (s <= 1/400 for beta >= 5 |nu|):
+//   j = beta - 8 beta sum_{p >= 0} q^p Q_p(s),  Q_p(s) = sum_i c_{i+p,i} s^i,
+// since P_m(mu) q^(m - 1/2) = 8 beta sum_i c_{m,i} s^i q^(m - i). The parts
+// of the leading terms need their coefficients to 2^-106 (the generated
+// pairs) and double-double products; those of terms 14 to 30 are summed in
+// double, a correction below 2^-51 of the zero wherever the caller uses
+// the expansion, so that their rounding stays below 2^-104 of it.
 //
 // The modulus M_nu^2 = J_nu^2 + Y_nu^2 has the asymptotic expansion
 // (DLMF 10.18.17)
@@ -43,14 +49,25 @@ constexpr int kModulusTerms = 40;
 constexpr DoubleDouble kPiDD{kPi, kPiLow};
 constexpr DoubleDouble kHalfPiDD{kHalfPi, 0.5 * kPiLow};
 
-// P_m(mu) in double-double, from the highest degree down.
-DoubleDouble McMahonPolynomialDD(int m, DoubleDouble mu) {
-  const int first = kMcMahonStart[m - 1];
-  DoubleDouble acc{kMcMahonCoefficients[first], kMcMahonCoefficientLows[first]};
-  for (int i = first + 1; i < kMcMahonStart[m]; ++i) {
-    acc = Add(Mul(acc, mu), DoubleDouble{kMcMahonCoefficients[i], kMcMahonCoefficientLows[i]});
-  }
-  return acc;
+// c_{m,i}, the coefficient of mu^i in P_m (of degree m), as a double and
+// as a double-double.
+double Coefficient(int m, int i) { return kMcMahonCoefficients[kMcMahonStart[m - 1] + (m - i)]; }
+DoubleDouble CoefficientDD(int m, int i) {
+  const int at = kMcMahonStart[m - 1] + (m - i);
+  return {kMcMahonCoefficients[at], kMcMahonCoefficientLows[at]};
+}
+
+// Q_p(s) = sum_i c_{i+p,i} s^i over the generated terms (i >= 1 for p = 0),
+// the parts of the terms m = i + p <= kMcMahonDoubleDoubleTerms in
+// double-double.
+DoubleDouble GatheredPolynomial(int p, DoubleDouble s) {
+  const int lowest = p == 0 ? 1 : 0;
+  int i = kMcMahonTerms - p;
+  double high = 0.0;
+  for (; i >= lowest && i + p > kMcMahonDoubleDoubleTerms; --i) high = high * s.hi + Coefficient(i + p, i);
+  DoubleDouble acc{high, 0.0};
+  for (; i >= lowest; --i) acc = Add(Mul(acc, s), CoefficientDD(i + p, i));
+  return p == 0 ? Mul(acc, s) : acc;  // Horner gave Q_0(s) / s
 }
 
 }  // namespace
@@ -81,16 +98,15 @@ DoubleDouble McMahonBetaDD(double nu, std::uint64_t k) {
 }
 
 DoubleDouble McMahonZeroDD(double nu, DoubleDouble beta) {
-  const DoubleDouble mu = MulPowerOfTwo(TwoProd(nu, nu), 4.0);
-  const DoubleDouble u = Div(DoubleDouble{1.0, 0.0}, MulPowerOfTwo(beta, 8.0));
-  const DoubleDouble q = Mul(u, u);
-  double tail = 0.0;
-  for (int m = kMcMahonTerms; m > kMcMahonDoubleDoubleTerms; --m) {
-    tail = tail * q.hi + McMahonPolynomial(m, mu.hi);
-  }
-  DoubleDouble acc{tail, 0.0};
-  for (int m = kMcMahonDoubleDoubleTerms; m >= 1; --m) acc = Add(Mul(acc, q), McMahonPolynomialDD(m, mu));
-  return Sub(beta, Mul(acc, u));
+  const DoubleDouble eight_beta = MulPowerOfTwo(beta, 8.0);
+  const DoubleDouble q = Div(DoubleDouble{1.0, 0.0}, Mul(eight_beta, eight_beta));
+  const DoubleDouble s = Mul(MulPowerOfTwo(TwoProd(nu, nu), 4.0), q);
+  double high = 0.0;
+  int p = kMcMahonTerms - 1;
+  for (; p > kMcMahonDoubleDoubleTerms; --p) high = high * q.hi + GatheredPolynomial(p, s).hi;
+  DoubleDouble acc{high, 0.0};
+  for (; p >= 0; --p) acc = Add(Mul(acc, q), GatheredPolynomial(p, s));
+  return Sub(beta, Mul(eight_beta, acc));
 }
 
 double ModulusSeriesTail(double nu, double x) {
