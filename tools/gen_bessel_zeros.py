@@ -255,6 +255,34 @@ def check_mcmahon(polynomials):
         )
 
 
+# Where the caller sums the expansion in double-double: beta >= slope |nu| + offset
+# (core/src/special/bessel_large_argument.hpp).
+MCMAHON_DOUBLE_DOUBLE_SLOPE = 5
+MCMAHON_DOUBLE_DOUBLE_OFFSET = 40
+
+
+def mcmahon_reach(polynomials):
+    """The largest last term of the expansion relative to the zero at the start of its
+    double-double region, over a grid of orders up to 10^6, each checked to be still
+    decreasing there (the series is asymptotic: past its smallest term it grows)."""
+    orders = [mpf(i) / 4 for i in range(40)] + list(range(10, 100, 2)) + list(range(100, 1001, 20))
+    orders += [10**4, 10**5, 10**6]
+    worst = mpf(0)
+    for nu in orders:
+        mu = 4 * mpf(nu) ** 2
+        beta = MCMAHON_DOUBLE_DOUBLE_SLOPE * mpf(nu) + MCMAHON_DOUBLE_DOUBLE_OFFSET
+        last = [
+            abs(mpmath.polyval([mpf(c.numerator) / c.denominator for c in reversed(p)], mu))
+            / (8 * beta) ** (2 * m - 1)
+            / beta
+            for m, p in ((len(polynomials) - 1, polynomials[-2]), (len(polynomials), polynomials[-1]))
+        ]
+        require(last[1] <= last[0] or last[1] < mpf(10) ** -40, f"McMahon's terms grow again at nu = {nu}")
+        worst = max(worst, last[1])
+    require(worst < mpf(2) ** -100, f"McMahon's last term reaches {worst} of the zero")
+    return worst
+
+
 def mcmahon_tables(polynomials):
     """Each P_m's coefficients, highest degree first, in one array with offsets: the
     nearest doubles and, in a second array, the nearest doubles to their remainders."""
@@ -330,12 +358,13 @@ def generate():
         polynomials = mcmahon_polynomials(MCMAHON_TERMS)
         check_mcmahon(polynomials)
         tables.update(reciprocal_gamma_table())
+        reach = mcmahon_reach(polynomials)
     series, starts = mcmahon_tables(polynomials)
     tables.update(series)
     text = render(tables, starts)
     require_read_back(text, PREFIX, tables)
     require_line_length(text)
-    return text, rounder.smallest
+    return text, rounder.smallest, reach
 
 
 def main(argv=None):
@@ -344,12 +373,17 @@ def main(argv=None):
     parser.add_argument("--output", type=Path, default=DEFAULT_OUTPUT, help=f"default: {DEFAULT_OUTPUT}")
     args = parser.parse_args(argv)
     try:
-        text, (margin, where) = generate()
+        text, (margin, where), reach = generate()
     except GeneratorError as error:
         print(f"gen_bessel_zeros.py: error: {error}", file=sys.stderr)
         return 2
     print(
         f"gen_bessel_zeros.py: smallest distance from a rounding midpoint: {margin:.3g} ulp, at {where}",
+        file=sys.stderr,
+    )
+    print(
+        f"gen_bessel_zeros.py: McMahon's term {MCMAHON_TERMS} at beta = {MCMAHON_DOUBLE_DOUBLE_SLOPE} |nu| + "
+        f"{MCMAHON_DOUBLE_DOUBLE_OFFSET}, 0 <= nu <= 10^6: below {float(reach):.3g} of the zero",
         file=sys.stderr,
     )
     return write_or_check(((args.output, text),), args.check, "gen_bessel_zeros.py")

@@ -18,8 +18,9 @@ namespace quorix::bessel {
 // every nu >= 10; below, the offset 25 keeps the series of the zero and of
 // the modulus far from their smallest terms); with all 30 in double-double
 // within about 2^-100 for beta >= 5 |nu| + 40, where the terms still
-// decrease and the last is below 2 10^-34 relative for every order up to
-// 1000 (docs/dev/bessel-zeros.md has the measurements).
+// decrease and the last is below 3.3 10^-34 relative on a grid of orders
+// up to 10^6 (tools/gen_bessel_zeros.py checks both; docs/dev/bessel-zeros.md
+// has the measured errors).
 inline bool McMahonServesDouble(double nu, double beta) { return beta >= 3.5 * std::fabs(nu) + 25.0; }
 inline bool McMahonServesDoubleDouble(double nu, double beta) { return beta >= 5.0 * std::fabs(nu) + 40.0; }
 

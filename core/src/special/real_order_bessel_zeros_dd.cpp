@@ -3,7 +3,7 @@
 //
 // - beta >= 5 |nu| + 40 (k above about 1.1 nu + 13): McMahon's expansion
 //   in double-double (bessel_large_argument.cpp), whose last term is below
-//   2 10^-34 of the zero there; v = (pi/2) S(j) from the modulus series.
+//   3.3 10^-34 of the zero there; v = (pi/2) S(j) from the modulus series.
 //   Constant time.
 // - Below: the zero in double (RealOrderBesselZeroInDouble: McMahon's
 //   expansion in double down to beta = 3.5 |nu| + 25, Newton's method on
