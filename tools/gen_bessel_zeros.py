@@ -20,7 +20,8 @@ once from high precision (tools/quadgen/rounding.py):
   zeros of real order: each coefficient as its nearest double
   (kMcMahonCoefficients) and the nearest double to what that leaves
   (kMcMahonCoefficientLows), the pair a double-double for the zeros that
-  are wanted to about 2^-100;
+  are wanted to about 2^-100, and for each term a bound g_m of its
+  coefficients (kMcMahonTermBounds) that tells how many terms matter;
 - kReciprocalGammaTaylor: the Taylor coefficients of 1/Gamma(1 + t) in t
   (those of 1/Gamma(z), DLMF 5.7.1, shifted by one degree) as double-double
   pairs, highest degree first, for J_{nu+1} at the first zero of an order
@@ -41,6 +42,7 @@ Usage:
 """
 
 import argparse
+import math
 import sys
 from fractions import Fraction
 from pathlib import Path
@@ -283,9 +285,19 @@ def mcmahon_reach(polynomials):
     return worst
 
 
+def term_bound(polynomial):
+    """g_m = max_i |c_(m,i)| / binomial(m, i) for P_m = sum_i c_(m,i) mu^i of degree m, rounded
+    up: then sum_i |c_(m,i)| s^i q^(m - i) <= g_m (s + q)^m for s, q >= 0."""
+    m = len(polynomial) - 1
+    bound = max(abs(c) / math.comb(m, i) for i, c in enumerate(polynomial))
+    rounded = float(bound)
+    return rounded if Fraction(rounded) >= bound else math.nextafter(rounded, math.inf)
+
+
 def mcmahon_tables(polynomials):
     """Each P_m's coefficients, highest degree first, in one array with offsets: the
-    nearest doubles and, in a second array, the nearest doubles to their remainders."""
+    nearest doubles and, in a second array, the nearest doubles to their remainders;
+    and each term's bound g_m."""
     coefficients, lows, starts = [], [], [0]
     for polynomial in polynomials:
         for c in reversed(polynomial):
@@ -293,7 +305,14 @@ def mcmahon_tables(polynomials):
             coefficients.append(high)
             lows.append(float(c - Fraction(high)))
         starts.append(len(coefficients))
-    return {"kMcMahonCoefficients": coefficients, "kMcMahonCoefficientLows": lows}, starts
+    for m, polynomial in enumerate(polynomials, 1):
+        require(len(polynomial) == m + 1, f"McMahon's P_{m} is not of degree {m}")
+    bounds = [term_bound(polynomial) for polynomial in polynomials]
+    return {
+        "kMcMahonCoefficients": coefficients,
+        "kMcMahonCoefficientLows": lows,
+        "kMcMahonTermBounds": bounds,
+    }, starts
 
 
 # ---------------------------------------------------------------------------
@@ -334,6 +353,8 @@ HEADER = f"""\
 // at j = j_0,k, element 2 (k - 1); kMcMahonCoefficients the polynomials in mu = 4 nu^2
 // of McMahon's expansion, term m from kMcMahonStart[m - 1], highest degree first, and
 // kMcMahonCoefficientLows the rounded remainders, coefficient = high + low to 2^-106;
+// kMcMahonTermBounds[m - 1] = max_i |c_m,i| / binomial(m, i) for P_m = sum_i c_m,i mu^i,
+// rounded up;
 // kReciprocalGammaTaylor pairs (hi, lo) of the Taylor coefficients of 1/Gamma(1 + t),
 // highest degree first."""
 

@@ -40,7 +40,7 @@ DoubleDouble McMahonBetaDD(double nu, std::uint64_t k);
 DoubleDouble McMahonZeroDD(double nu, DoubleDouble beta);
 
 // t = S(x) - 1 for the modulus function S(x) = (pi x / 2)(J_nu(x)^2 + Y_nu(x)^2)
-// from its asymptotic series, summed up to its smallest term.
+// from its asymptotic series, summed up to its smallest term (or to terms below 2^-64).
 double ModulusSeriesTail(double nu, double x);
 
 // 1/(j J_{nu+1}(j)^2) at a zero j of J_nu from the modulus series: it is
