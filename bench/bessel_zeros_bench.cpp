@@ -42,19 +42,19 @@ BENCHMARK_CAPTURE(BM_RealOrderBesselZero, newton_nu1e5_k1, 1e5, 1);
 BENCHMARK_CAPTURE(BM_RealOrderBesselZero, newton_nu1e6_k1, 1e6, 1);
 
 // The double-double zeros with v: McMahon's expansion in double-double
-// (beta >= 10 |nu| + 40), Halley's step from McMahon's zero in double
-// (down to beta = 3.5 |nu| + 25) and from Newton's (below), each with the
-// double-double recurrence, the last with the Hankel fraction too.
-// McMahon's expansion takes fewer terms as beta grows: from the start of
-// its region to far beyond.
+// (beta >= 5 |nu| + 40), which takes fewer terms as beta grows (from the
+// start of its region to far beyond); Halley's step from McMahon's zero in
+// double (down to beta = 3.5 |nu| + 25) and from Newton's (below), each
+// with the double-double recurrence, the last with the recurrence down to
+// a small order and the Hankel fraction there for v.
 BENCHMARK_CAPTURE(BM_RealOrderBesselZeroDD, mcmahon_nu30_k50, 30.0, 50);
 BENCHMARK_CAPTURE(BM_RealOrderBesselZeroDD, mcmahon_nu0_k100, 0.0, 100);
 BENCHMARK_CAPTURE(BM_RealOrderBesselZeroDD, mcmahon_nu0_k1000, 0.0, 1000);
 BENCHMARK_CAPTURE(BM_RealOrderBesselZeroDD, mcmahon_nu0_k1000000, 0.0, 1000000);
 BENCHMARK_CAPTURE(BM_RealOrderBesselZeroDD, mcmahon_nu1000_k100000, 1000.0, 100000);
 BENCHMARK_CAPTURE(BM_RealOrderBesselZeroDD, halley_from_mcmahon_nu0_k12, 0.0, 12);
-BENCHMARK_CAPTURE(BM_RealOrderBesselZeroDD, halley_from_mcmahon_nu30_k60, 30.0, 60);
-BENCHMARK_CAPTURE(BM_RealOrderBesselZeroDD, halley_from_mcmahon_nu1000_k2000, 1000.0, 2000);
+BENCHMARK_CAPTURE(BM_RealOrderBesselZeroDD, halley_from_mcmahon_nu30_k40, 30.0, 40);
+BENCHMARK_CAPTURE(BM_RealOrderBesselZeroDD, halley_from_mcmahon_nu1000_k1000, 1000.0, 1000);
 // Orders from -0.8 to -0.3: v from the power series.
 BENCHMARK_CAPTURE(BM_RealOrderBesselZeroDD, halley_from_newton_series_nu_minus0p3_k1, -0.3, 1);
 BENCHMARK_CAPTURE(BM_RealOrderBesselZeroDD, halley_from_newton_nu0_k1, 0.0, 1);
