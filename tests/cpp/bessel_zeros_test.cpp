@@ -65,8 +65,10 @@ INSTANTIATE_TEST_SUITE_P(
     Regions, RealOrderZeros,
     testing::Values(
         // The first zeros of every order: Newton's method on the recurrence.
-        Region{"first zeros, small orders", kSmallOrders, {1, 2, 3, 4, 5, 6, 7, 8, 10, 12, 15}, 2.0, 12.0},
+        Region{"first zeros, small orders", kSmallOrders, {1, 2, 3, 4, 5, 6, 7, 8, 10, 12, 15}, 2.0, 4.0},
         Region{"first zeros, large orders", kLargeOrders, {1, 2, 3, 5, 8, 13}, 2.0, 16.0},
+        // The first zero as the order tends to -1 and the zero to 0.
+        Region{"first zero, nu -> -1", {-1.0 + 1e-12, -1.0 + 1e-8, -0.99999, -0.9995, -0.3}, {1}, 2.0, 2.0},
         // Further up towards the switch, where the recurrence is longer.
         Region{"middle zeros, nu = 256.5", {256.5}, {40, 100, 150}, 2.0, 4.0},
         Region{"middle zeros, nu = 500, 1000", {500.0, 1000.0}, {40, 70, 100}, 2.0, 4.0},

@@ -45,13 +45,18 @@
 // 1 - y/(nu + 1) + y^2/(2 (nu + 1)(nu + 2)) in y = x^2/4, which keeps its
 // relative accuracy as nu -> -1 and the zero -> 0 like 2 sqrt(nu + 1);
 // otherwise the first three terms of McMahon's expansion. Each is within
-// the reach of the six steps (the tests measure the result).
+// the reach of the six steps (the tests measure the result). At the first
+// zero of an order below -1/4, where the fraction of H'/H grows long as
+// nu -> -1 (and its rounding with it: 31 ulp at nu = -0.9995, 5 10^4 ulp at
+// -1 + 10^-8), J_{nu+1}^2 = 1/(j v) from the power series of
+// real_order_bessel_zeros_dd.cpp instead.
 #include <cmath>
 #include <complex>
 #include <cstdint>
 #include <stdexcept>
 
 #include "special/bessel_large_argument.hpp"
+#include "special/bessel_power_series_dd.hpp"
 #include "special/bessel_zeros.hpp"
 #include "special/constants.hpp"
 
@@ -182,6 +187,12 @@ ZeroAndDerivativeSquared RealOrderBesselZero(double nu, std::uint64_t k) {
     return {j, DerivativeSquaredFromModulus(nu, j)};
   }
   const NewtonIterates last = NewtonZero(nu, k, beta);
+  if (k == 1 && nu < kPowerSeriesOrderBelow) {
+    // The fraction of H'/H needs some 1/(nu + 1) terms here and loses
+    // accuracy with them; 1/(j v) from the power series does not.
+    const BesselZero zero = RealOrderBesselZeroDD(nu, k);
+    return {last.before + last.step, 1.0 / (zero.j_hi * zero.v)};
+  }
   return {last.before + last.step, DerivativeSquaredNearZero(nu, last.before, last.step)};
 }
 
