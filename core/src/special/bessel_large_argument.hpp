@@ -21,6 +21,7 @@ namespace quorix::bessel {
 // decrease and the last is below 3.3 10^-34 relative on a grid of orders
 // up to 10^6 (tools/gen_bessel_zeros.py checks both; docs/dev/bessel-zeros.md
 // has the measured errors).
+inline constexpr int kMcMahonDoubleTerms = 20;
 inline bool McMahonServesDouble(double nu, double beta) { return beta >= 3.5 * std::fabs(nu) + 25.0; }
 inline bool McMahonServesDoubleDouble(double nu, double beta) { return beta >= 5.0 * std::fabs(nu) + 40.0; }
 

@@ -64,9 +64,6 @@ namespace quorix::bessel {
 namespace {
 
 constexpr int kNewtonSteps = 6;
-// The terms of McMahon's expansion taken in double (of the kMcMahonTerms
-// generated): within 10^-18 of the zero wherever it serves.
-constexpr int kMcMahonDoubleTerms = 20;
 
 // beta = (k + nu/2 - 1/4) pi, with pi's low part (kPiLow) so that a large
 // multiple of pi keeps its last bits.
@@ -114,16 +111,6 @@ double FirstZeroOfNegativeOrder(double nu) {
   return 2.0 * std::sqrt(y);
 }
 
-// R = J_nu(x) / J_{nu+1}(x) by the recurrence run down from order
-// nu + depth, started from J_{nu+depth+1} / J_{nu+depth} = 0: the depth
-// passes x by a margin where J decays faster than 10^-16 per order.
-double RatioToNextOrder(double nu, double x) {
-  const double depth = std::floor(std::fmax(0.0, x - nu) + 4.0 * std::cbrt(x) + 30.0);
-  double q = 0.0;  // J_{nu+m} / J_{nu+m-1}, for m from depth down to 2
-  for (double m = depth; m >= 2.0; m -= 1.0) q = 1.0 / (2.0 * (nu + m) / x - q);
-  return 2.0 * (nu + 1.0) / x - q;
-}
-
 // H'/H at x by the continued fraction above, evaluated from its tail:
 // depth terms, enough that the neglected tail is below 2^-53 (the terms
 // a_m / b_m settle once m exceeds about nu^2 / x).
@@ -150,6 +137,12 @@ double DerivativeSquaredNearZero(double nu, double x, double s) {
   return g * (1.0 - (2.0 / x + 2.0 * h.real()) * s);
 }
 
+double StartOfNewton(double nu, std::uint64_t k, double beta) {
+  return nu < 0.0 && k == 1 ? FirstZeroOfNegativeOrder(nu)
+         : nu < 1.0         ? McMahonZero(nu, beta, 3)
+                            : OlverStart(nu, k);
+}
+
 // The last iterate of Newton's method before the zero and its last step.
 struct NewtonIterates {
   double before;
@@ -157,9 +150,7 @@ struct NewtonIterates {
 };
 
 NewtonIterates NewtonZero(double nu, std::uint64_t k, double beta) {
-  double x = nu < 0.0 && k == 1 ? FirstZeroOfNegativeOrder(nu)
-             : nu < 1.0         ? McMahonZero(nu, beta, 3)
-                                : OlverStart(nu, k);
+  double x = StartOfNewton(nu, k, beta);
   double before = x;
   double step = 0.0;
   for (int i = 0; i < kNewtonSteps; ++i) {
@@ -196,12 +187,16 @@ ZeroAndDerivativeSquared RealOrderBesselZero(double nu, std::uint64_t k) {
   return {last.before + last.step, DerivativeSquaredNearZero(nu, last.before, last.step)};
 }
 
-double RealOrderBesselZeroInDouble(double nu, std::uint64_t k) {
-  CheckRealOrderAndIndex(nu, k);
-  const double beta = McMahonBeta(nu, k);
-  if (McMahonServesDouble(nu, beta)) return McMahonZero(nu, beta, kMcMahonDoubleTerms);
-  const NewtonIterates last = NewtonZero(nu, k, beta);
-  return last.before + last.step;
+double FirstZerosStart(double nu, std::uint64_t k) { return StartOfNewton(nu, k, McMahonBeta(nu, k)); }
+
+// R = J_nu(x) / J_{nu+1}(x) by the recurrence run down from order
+// nu + depth, started from J_{nu+depth+1} / J_{nu+depth} = 0: the depth
+// passes x by a margin where J decays faster than 10^-16 per order.
+double RatioToNextOrder(double nu, double x) {
+  const double depth = std::floor(std::fmax(0.0, x - nu) + 4.0 * std::cbrt(x) + 30.0);
+  double q = 0.0;  // J_{nu+m} / J_{nu+m-1}, for m from depth down to 2
+  for (double m = depth; m >= 2.0; m -= 1.0) q = 1.0 / (2.0 * (nu + m) / x - q);
+  return 2.0 * (nu + 1.0) / x - q;
 }
 
 }  // namespace quorix::bessel

@@ -5,10 +5,10 @@
 //   in double-double (bessel_large_argument.cpp), whose last term is below
 //   3.3 10^-34 of the zero there; v = (pi/2) S(j) from the modulus series.
 //   Constant time.
-// - Below: the zero in double (RealOrderBesselZeroInDouble: McMahon's
-//   expansion in double down to beta = 3.5 |nu| + 25, Newton's method on
-//   the recurrence under that), within about an ulp, then one step of
-//   Halley's method in double-double. With R = J_nu / J_{nu+1} from the
+// - Below: the zero in double (McMahon's expansion in double down to
+//   beta = 3.5 |nu| + 25; under that Halley's steps in double on the
+//   recurrence, from the starts of the double zeros' Newton method), within
+//   about an ulp, then one step of Halley's method in double-double. With R = J_nu / J_{nu+1} from the
 //   recurrence (bessel_ratios_dd.cpp) and J_nu' = (nu / x) J_nu - J_{nu+1}
 //   (DLMF 10.6.2), Newton's correction is
 //     h = -J_nu / J_nu' = R / (1 - nu R / x),
@@ -64,6 +64,21 @@ double HalleyStep(double nu, double x, DoubleDouble r) {
   return newton / (1.0 + 0.5 * newton * curvature);
 }
 
+// The first zeros in double: Halley's steps with R from the recurrence in
+// double until a step is below 10^-13 of the zero, when the error left is
+// its rounding (the step before had taken an error e to e^3 / x^2), six
+// at most; from the starts of Newton's method there, two to four steps.
+double FirstZeroInDouble(double nu, std::uint64_t k) {
+  constexpr int kMaxSteps = 6;
+  double x = FirstZerosStart(nu, k);
+  for (int i = 0; i < kMaxSteps; ++i) {
+    const double step = HalleyStep(nu, x, DoubleDouble{RatioToNextOrder(nu, x), 0.0});
+    x += step;
+    if (std::fabs(step) <= 1e-13 * x) break;
+  }
+  return x;
+}
+
 // v at the zero x + h from R = J_nu(x) / J_{nu+1}(x), by the recurrence
 // down to mu in [-1/2, 1/2) (mu = nu for the orders below 1/2) and the
 // Hankel fraction there.
@@ -95,7 +110,8 @@ BesselZero RealOrderBesselZeroDD(double nu, std::uint64_t k) {
     const DoubleDouble j = McMahonZeroDD(nu, beta);
     return {j.hi, j.lo, InverseJJSquaredFromModulus(nu, j.hi)};
   }
-  const double x = RealOrderBesselZeroInDouble(nu, k);
+  const double x = McMahonServesDouble(nu, beta.hi) ? McMahonZero(nu, beta.hi, kMcMahonDoubleTerms)
+                                                    : FirstZeroInDouble(nu, k);
   const DoubleDouble r = RatioToNextOrderDD(nu, x);
   const double h = HalleyStep(nu, x, r);
   const DoubleDouble j = TwoSum(x, h);
