@@ -25,6 +25,7 @@
 #include <flint/arb.h>
 #include <flint/arb_hypgeom.h>
 #include <flint/arf.h>
+#include <flint/fmpz.h>
 
 #include <algorithm>
 #include <cmath>
@@ -79,6 +80,7 @@ constexpr std::uint64_t kSeriesAtOneMaxIndex = 64;
 
 // Bits the remainder of a rounding must be known to, in units of an ulp.
 constexpr slong kRemainderBits = 40;
+constexpr slong kDoubleDoubleRemainderBits = 60;
 
 // The binary exponent of Ulp(d).
 int UlpExponent(double d) {
@@ -90,7 +92,7 @@ int UlpExponent(double d) {
 
 // The correctly rounded double of the value enclosed in `ball`, if both ends
 // of the ball round to the same double, and the remainder to kRemainderBits.
-std::optional<RoundedReal> Round(arb_srcptr ball, slong prec) {
+std::optional<RoundedReal> Round(arb_srcptr ball, slong prec, slong remainder_bits = kRemainderBits) {
   Float lower;
   Float upper;
   arb_get_lbound_arf(lower, ball, prec);
@@ -102,7 +104,7 @@ std::optional<RoundedReal> Round(arb_srcptr ball, slong prec) {
   arb_set_d(remainder, nearest);
   arb_sub(remainder, ball, remainder, prec);
   arb_mul_2exp_si(remainder, remainder, -UlpExponent(nearest));
-  if (mag_cmp_2exp_si(arb_radref(static_cast<arb_ptr>(remainder)), -kRemainderBits) > 0) {
+  if (mag_cmp_2exp_si(arb_radref(static_cast<arb_ptr>(remainder)), -remainder_bits) > 0) {
     return std::nullopt;
   }
   return RoundedReal{nearest, arf_get_d(arb_midref(static_cast<arb_ptr>(remainder)), ARF_RND_NEAR)};
@@ -610,6 +612,34 @@ int BesselSign(double nu, double x) {
   throw std::runtime_error("reference: the sign of J_nu is not decided");
 }
 
+// beta = (k + nu/2 - 1/4) pi, roughly: for the choice of the start.
+double McMahonBeta(double nu, std::uint64_t k) {
+  return (static_cast<double>(k) + 0.5 * nu - 0.25) * 3.141592653589793;
+}
+
+// The leading term of Olver's uniform expansion (DLMF 10.21.43), nu sec b
+// with tan b - b = (2/3) |a_k|^(3/2) / nu and a_k the k-th zero of Ai (from
+// Arb), b found by bisection on the increasing tan b - b over (0, pi/2).
+// Within O(1/nu) of j_{nu,k} for every k, while McMahon's series needs
+// beta large beside nu: the start beyond the grid where beta < 6 nu.
+constexpr double kOlverBelowBeta = 6.0;
+double OlverLeadingTerm(double nu, std::uint64_t k) {
+  Ball airy_zero;
+  fmpz_t index;
+  fmpz_init_set_ui(index, k);
+  arb_hypgeom_airy_zero(airy_zero, nullptr, nullptr, nullptr, index, 128);
+  fmpz_clear(index);
+  const double magnitude = -arf_get_d(arb_midref(static_cast<arb_ptr>(airy_zero)), ARF_RND_NEAR);
+  const double l = (2.0 / 3.0) * magnitude * std::sqrt(magnitude) / nu;
+  double low = 0.0;
+  double high = 1.5707963267948966;
+  for (int i = 0; i < 100; ++i) {
+    const double mid = 0.5 * (low + high);
+    (std::tan(mid) - mid < l ? low : high) = mid;
+  }
+  return nu / std::cos(0.5 * (low + high));
+}
+
 // A start near j_{nu,k} whose index is certified as the header says: the
 // k-th sign change on the grid, narrowed by bisection; beyond the grid,
 // McMahon's first four terms, within 0.3 of the zero where used.
@@ -630,6 +660,10 @@ void CertifiedBesselStart(arb_ptr start, double nu, std::uint64_t k, slong prec)
       return;
     }
     sign = next;
+  }
+  if (nu >= 1.0 && McMahonBeta(nu, k) < kOlverBelowBeta * nu) {
+    arb_set_d(start, OlverLeadingTerm(nu, k));
+    return;
   }
   // The first four terms of McMahon's expansion as DLMF 10.21.19 prints them,
   // beta - (mu - 1)/(8 beta) - 4 (mu - 1)(7 mu - 31)/(3 (8 beta)^3)
@@ -700,10 +734,15 @@ std::optional<BesselZeroReference> TryBesselZero(double nu, std::uint64_t k, slo
   }
   BesselJ(next, nu + 1.0, zero, working);
   arb_sqr(next, next, working);
-  const auto rounded_zero = Round(zero, prec);
+  arb_mul(value, zero, next, working);
+  arb_inv(value, value, working);
+  // The zero to 2^-60 of its ulp, so that double-double zeros can be
+  // measured to about 2^-110 relative.
+  const auto rounded_zero = Round(zero, prec, kDoubleDoubleRemainderBits);
   const auto rounded_square = Round(next, prec);
-  if (!rounded_zero || !rounded_square) return std::nullopt;
-  return BesselZeroReference{*rounded_zero, *rounded_square};
+  const auto rounded_inverse = Round(value, prec);
+  if (!rounded_zero || !rounded_square || !rounded_inverse) return std::nullopt;
+  return BesselZeroReference{*rounded_zero, *rounded_square, *rounded_inverse};
 }
 
 }  // namespace

@@ -9,7 +9,8 @@
 //   (DLMF 10.18.17), which at a zero gives J_nu'(j)^2 = 2 / (pi j S(j)),
 //     S(x) = (pi x / 2) M_nu(x)^2 ~ 1 + sum_m s_m(mu) / x^(2m),
 //     s_m = s_{m-1} (2m - 1)/(2m) (mu - (2m - 1)^2)/4,
-//   summed up to its smallest term. Constant time. The threshold is where
+//   summed up to its smallest term (both in bessel_large_argument.cpp, which
+//   the double-double zeros share). Constant time. The threshold is where
 //   the twenty terms are within 10^-18 of the zero (at beta = 3.5 nu the
 //   first term left out is about 10^-18 relative for every nu >= 10; below,
 //   the offset 25 keeps the asymptotic series of the zero and of the modulus
@@ -44,12 +45,18 @@
 // 1 - y/(nu + 1) + y^2/(2 (nu + 1)(nu + 2)) in y = x^2/4, which keeps its
 // relative accuracy as nu -> -1 and the zero -> 0 like 2 sqrt(nu + 1);
 // otherwise the first three terms of McMahon's expansion. Each is within
-// the reach of the six steps (the tests measure the result).
+// the reach of the six steps (the tests measure the result). At the first
+// zero of an order below -1/4, where the fraction of H'/H grows long as
+// nu -> -1 (and its rounding with it: 31 ulp at nu = -0.9995, 5 10^4 ulp at
+// -1 + 10^-8), J_{nu+1}^2 = 1/(j v) from the power series of
+// real_order_bessel_zeros_dd.cpp instead.
 #include <cmath>
 #include <complex>
 #include <cstdint>
 #include <stdexcept>
 
+#include "special/bessel_large_argument.hpp"
+#include "special/bessel_power_series_dd.hpp"
 #include "special/bessel_zeros.hpp"
 #include "special/constants.hpp"
 
@@ -57,11 +64,6 @@ namespace quorix::bessel {
 namespace {
 
 constexpr int kNewtonSteps = 6;
-// McMahon's expansion serves beta >= kMcMahonSlope |nu| + kMcMahonOffset.
-constexpr double kMcMahonSlope = 3.5;
-constexpr double kMcMahonOffset = 25.0;
-// Terms of the modulus series at most; it stops at its smallest term.
-constexpr int kModulusTerms = 40;
 
 // beta = (k + nu/2 - 1/4) pi, with pi's low part (kPiLow) so that a large
 // multiple of pi keeps its last bits.
@@ -70,36 +72,9 @@ double McMahonBeta(double nu, std::uint64_t k) {
   return kPi * f + kPiLow * f;
 }
 
-// P_m(mu), m = 1..kMcMahonTerms, coefficients from the highest degree down.
-double McMahonPolynomial(int m, double mu) {
-  double acc = 0.0;
-  for (int i = kMcMahonStart[m - 1]; i < kMcMahonStart[m]; ++i) acc = acc * mu + kMcMahonCoefficients[i];
-  return acc;
-}
-
-double McMahonZero(double nu, double beta, int terms) {
-  const double mu = 4.0 * nu * nu;
-  const double u = 1.0 / (8.0 * beta);
-  const double q = u * u;
-  double acc = 0.0;
-  for (int m = terms; m >= 1; --m) acc = acc * q + McMahonPolynomial(m, mu);
-  return beta - acc * u;
-}
-
 // J_nu'(j)^2 at a zero j from the modulus series, summed up to its smallest term.
 double DerivativeSquaredFromModulus(double nu, double j) {
-  const double mu = 4.0 * nu * nu;
-  const double y = 1.0 / (j * j);
-  double sum = 1.0;
-  double term = 1.0;
-  for (int m = 1; m <= kModulusTerms; ++m) {
-    const double odd = 2.0 * m - 1.0;
-    const double next = term * (odd / (2.0 * m)) * ((mu - odd * odd) * 0.25) * y;
-    if (std::fabs(next) >= std::fabs(term)) break;
-    term = next;
-    sum += term;
-  }
-  return 2.0 / (kPi * j * sum);
+  return 2.0 / (kPi * j * (1.0 + ModulusSeriesTail(nu, j)));
 }
 
 // |a_k|, the k-th zero of Ai, from T(t) = t^(2/3) (1 + 5/48 t^-2 - 5/36 t^-4
@@ -136,16 +111,6 @@ double FirstZeroOfNegativeOrder(double nu) {
   return 2.0 * std::sqrt(y);
 }
 
-// R = J_nu(x) / J_{nu+1}(x) by the recurrence run down from order
-// nu + depth, started from J_{nu+depth+1} / J_{nu+depth} = 0: the depth
-// passes x by a margin where J decays faster than 10^-16 per order.
-double RatioToNextOrder(double nu, double x) {
-  const double depth = std::floor(std::fmax(0.0, x - nu) + 4.0 * std::cbrt(x) + 30.0);
-  double q = 0.0;  // J_{nu+m} / J_{nu+m-1}, for m from depth down to 2
-  for (double m = depth; m >= 2.0; m -= 1.0) q = 1.0 / (2.0 * (nu + m) / x - q);
-  return 2.0 * (nu + 1.0) / x - q;
-}
-
 // H'/H at x by the continued fraction above, evaluated from its tail:
 // depth terms, enough that the neglected tail is below 2^-53 (the terms
 // a_m / b_m settle once m exceeds about nu^2 / x).
@@ -172,29 +137,66 @@ double DerivativeSquaredNearZero(double nu, double x, double s) {
   return g * (1.0 - (2.0 / x + 2.0 * h.real()) * s);
 }
 
-}  // namespace
+double StartOfNewton(double nu, std::uint64_t k, double beta) {
+  return nu < 0.0 && k == 1 ? FirstZeroOfNegativeOrder(nu)
+         : nu < 1.0         ? McMahonZero(nu, beta, 3)
+                            : OlverStart(nu, k);
+}
 
-ZeroAndDerivativeSquared RealOrderBesselZero(double nu, std::uint64_t k) {
-  if (!(nu > -1.0) || !(nu <= kMaxRealOrder) || k == 0) {
-    throw std::domain_error("RealOrderBesselZero: needs an order -1 < nu <= 10^6 and an index k >= 1");
-  }
-  const double beta = McMahonBeta(nu, k);
-  if (beta >= kMcMahonSlope * std::fabs(nu) + kMcMahonOffset) {
-    const double j = McMahonZero(nu, beta, kMcMahonTerms);
-    return {j, DerivativeSquaredFromModulus(nu, j)};
-  }
-  double x = nu < 0.0 && k == 1 ? FirstZeroOfNegativeOrder(nu)
-             : nu < 1.0         ? McMahonZero(nu, beta, 3)
-                                : OlverStart(nu, k);
+// The last iterate of Newton's method before the zero and its last step.
+struct NewtonIterates {
+  double before;
+  double step;
+};
+
+NewtonIterates NewtonZero(double nu, std::uint64_t k, double beta) {
+  double x = StartOfNewton(nu, k, beta);
   double before = x;
   double step = 0.0;
   for (int i = 0; i < kNewtonSteps; ++i) {
     const double r = RatioToNextOrder(nu, x);
     before = x;
     step = r / (1.0 - nu * r / x);
-    x += step;
+    x = before + step;
   }
-  return {x, DerivativeSquaredNearZero(nu, before, step)};
+  return {before, step};
+}
+
+}  // namespace
+
+void CheckRealOrderAndIndex(double nu, std::uint64_t k) {
+  if (!(nu > -1.0) || !(nu <= kMaxRealOrder) || k == 0) {
+    throw std::domain_error("RealOrderBesselZero: needs an order -1 < nu <= 10^6 and an index k >= 1");
+  }
+}
+
+ZeroAndDerivativeSquared RealOrderBesselZero(double nu, std::uint64_t k) {
+  CheckRealOrderAndIndex(nu, k);
+  const double beta = McMahonBeta(nu, k);
+  if (McMahonServesDouble(nu, beta)) {
+    const double j = McMahonZero(nu, beta, kMcMahonDoubleTerms);
+    return {j, DerivativeSquaredFromModulus(nu, j)};
+  }
+  const NewtonIterates last = NewtonZero(nu, k, beta);
+  if (k == 1 && nu < kPowerSeriesOrderBelow) {
+    // The fraction of H'/H needs some 1/(nu + 1) terms here and loses
+    // accuracy with them; 1/(j v) from the power series does not.
+    const BesselZero zero = RealOrderBesselZeroDD(nu, k);
+    return {last.before + last.step, 1.0 / (zero.j_hi * zero.v)};
+  }
+  return {last.before + last.step, DerivativeSquaredNearZero(nu, last.before, last.step)};
+}
+
+double FirstZerosStart(double nu, std::uint64_t k) { return StartOfNewton(nu, k, McMahonBeta(nu, k)); }
+
+// R = J_nu(x) / J_{nu+1}(x) by the recurrence run down from order
+// nu + depth, started from J_{nu+depth+1} / J_{nu+depth} = 0: the depth
+// passes x by a margin where J decays faster than 10^-16 per order.
+double RatioToNextOrder(double nu, double x) {
+  const double depth = std::floor(std::fmax(0.0, x - nu) + 4.0 * std::cbrt(x) + 30.0);
+  double q = 0.0;  // J_{nu+m} / J_{nu+m-1}, for m from depth down to 2
+  for (double m = depth; m >= 2.0; m -= 1.0) q = 1.0 / (2.0 * (nu + m) / x - q);
+  return 2.0 * (nu + 1.0) / x - q;
 }
 
 }  // namespace quorix::bessel
