@@ -51,6 +51,7 @@
 #include "families/hermite/hermite_order.hpp"
 #include "special/constants.hpp"
 #include "special/double_double.hpp"
+#include "special/extra_precision_trig.hpp"
 #include "special/horner.hpp"
 
 namespace quorix::detail::hermite {
@@ -100,20 +101,43 @@ inline double BulkScaledWeight(const Order& order, double sqrt_q, double density
   return kPi / (order.root_hi * sqrt_q * (1.0 + density));
 }
 
-// A bulk zero: its node, sqrt(q) = sqrt(1 - t^2) and the density
-// correction there, from which its weight follows (and the edge march its
-// slope).
+// A bulk zero: its node in two parts, x + x_lo with x the double nearest
+// (hermite_order.hpp), sqrt(q) = sqrt(1 - t^2) and the density correction
+// there, from which its weight follows (and the edge march its slope).
 struct BulkZero {
   double x;
+  double x_lo;
   double sqrt_q;
   double density;
 };
+
+// Newton's method in doubles leaves the angle within an ulp or so, and
+// one more step, its residual evaluated in double-double, gives the node in
+// two parts. e^(-x^2) turns one ulp of a node into 2 x^2 ulps of its
+// weight (1400 ulps where the weights leave the normal range), so the
+// weight needs the node to some 2^-61 relatively; and the double nearest
+// x + x_lo is then the node within about half an ulp. The residual's
+// leading terms cancel down to the size of their rounding, so they are
+// formed in double-double from the double-double sine and cosine of the
+// angle (extra_precision_trig.hpp); the corrections are O(1/lam) and stay
+// in doubles. The step delta is of the order of an ulp of the angle, so the
+// sine and cosine at angle + delta are taken to first order in delta.
+inline DoubleDouble PiTimes(double multiple) { return Mul(DoubleDouble{kPi, kPiLow}, multiple); }
+
+inline DoubleDouble RootTimes(const Order& order, const DoubleDouble& t) {
+  return Mul(t, DoubleDouble{order.root_hi, order.root_lo});
+}
+
+inline BulkZero BulkZeroOf(const DoubleDouble& x, double sqrt_q, double density) {
+  return {x.hi, x.lo, sqrt_q, density};
+}
 
 // The m-th zero above 0 (m = 1, 2, ...) as x = sqrt(nu) sin(phi): Newton's
 // method on lam (2 phi + sin 2 phi)/4 + corrections = multiple pi,
 // multiple = m - 1/2 + (n mod 2)/2, from phi = multiple pi / lam
 // (2 phi + sin 2 phi ~ 4 phi). lam phi / 2 - multiple pi is formed as an
 // exact product minus the target in two parts, before the rounded terms.
+// phi stays below 0.42 (FromCentre), inside the range of SinCosOf.
 inline BulkZero BulkFromCentre(const Order& order, std::uint64_t m) {
   const double lam = order.nu;
   const double multiple = static_cast<double>(m) - 0.5 + 0.5 * static_cast<double>(order.n % 2);
@@ -126,16 +150,30 @@ inline BulkZero BulkFromCentre(const Order& order, std::uint64_t m) {
     value = value + (lam * std::sin(2.0 * phi) / 4.0 + series.phase);
     phi = phi - value / (lam * c * c * (1.0 + series.density));
   }
-  const double t = std::sin(phi);
-  const double c = std::cos(phi);
-  return {ScaledByRoot(order, t), c, PhaseSeriesAt(t, c, lam).density};
+  // The last step in double-double, with
+  // lam (2 phi + sin 2 phi)/4 = lam phi/2 + (lam/2) sin phi cos phi.
+  const SineCosine angle = SinCosOf(DoubleDouble{phi, 0.0});
+  const double c = angle.cos.hi;
+  const PhaseSeries series = PhaseSeriesAt(angle.sin.hi, c, lam);
+  const DoubleDouble leading =
+      Add(Sub(TwoProd(0.5 * lam, phi), PiTimes(multiple)), Mul(Mul(angle.sin, angle.cos), 0.5 * lam));
+  const double delta = -((leading.hi + series.phase) + leading.lo) / (lam * c * c * (1.0 + series.density));
+  return BulkZeroOf(RootTimes(order, Add(angle.sin, c * delta)), c, series.density);
+}
+
+// sin and cos of 0 <= theta < pi/2 in double-double: above pi/4 the cosine
+// and sine of pi/2 - theta, inside the range of SinCosOf.
+inline SineCosine SinCosBelowHalfPi(double theta) {
+  if (theta <= 0.25 * kPi) return SinCosOf(DoubleDouble{theta, 0.0});
+  const SineCosine complement = SinCosOf(Sub(DoubleDouble{kHalfPi, 0.5 * kPiLow}, DoubleDouble{theta, 0.0}));
+  return {complement.cos, complement.sin};
 }
 
 // The k-th zero from the top as x = sqrt(nu) cos(theta): Newton's method on
 // lam (2 theta - sin 2 theta)/4 - corrections = (k - 1/4) pi, from the
-// cubic term of 2 theta - sin 2 theta. Near the top (theta < 1/2)
-// x = sqrt(nu) (1 - d) with d = 2 sin^2(theta/2): sqrt(nu) cos(theta) would
-// round three times (the root, the cosine, the product), up to 1.5 ulps.
+// cubic term of 2 theta - sin 2 theta, which the steps in doubles sum as
+// its Taylor series below 2 theta = 1 (ZMinusSin). theta stays below
+// pi/2 - 0.41 (FromCentre).
 inline BulkZero BulkFromTop(const Order& order, std::uint64_t k) {
   const double lam = order.nu;
   const double multiple = static_cast<double>(k) - 0.25;
@@ -148,13 +186,17 @@ inline BulkZero BulkFromTop(const Order& order, std::uint64_t k) {
         MinusMultipleOfPi(TwoProd(0.25 * lam, ZMinusSin(2.0 * theta)), multiple) - series.phase;
     theta = theta - value / (lam * s * s * (1.0 + series.density));
   }
-  const double t = std::cos(theta);
-  const double s = std::sin(theta);
-  const double density = PhaseSeriesAt(t, s, lam).density;
-  if (theta >= 0.5) return {ScaledByRoot(order, t), s, density};
-  const double half = std::sin(0.5 * theta);
-  const double d = 2.0 * half * half;
-  return {(order.root_hi - order.root_hi * d) + order.root_lo * (1.0 - d), s, density};
+  // The last step in double-double, with lam (2 theta - sin 2 theta)/4 =
+  // lam theta/2 - (lam/2) sin theta cos theta: their cancellation (to
+  // lam theta^3/3) costs about 2 log2(1/theta) of the 106 bits, and theta
+  // is above 2^-15 at k = kEdgeZeros + 1 even for n = 2^52.
+  const SineCosine angle = SinCosBelowHalfPi(theta);
+  const double s = angle.sin.hi;
+  const PhaseSeries series = PhaseSeriesAt(angle.cos.hi, s, lam);
+  const DoubleDouble leading =
+      Sub(Sub(TwoProd(0.5 * lam, theta), Mul(Mul(angle.sin, angle.cos), 0.5 * lam)), PiTimes(multiple));
+  const double delta = -((leading.hi - series.phase) + leading.lo) / (lam * s * s * (1.0 + series.density));
+  return BulkZeroOf(RootTimes(order, Add(angle.cos, -s * delta)), s, series.density);
 }
 
 // Whether the m-th zero above 0 is taken from the centre: its phase target
@@ -171,7 +213,7 @@ inline BulkZero BulkZeroFromTop(const Order& order, std::uint64_t k) {
 }
 
 inline Zero ZeroOfBulk(const Order& order, const BulkZero& zero) {
-  return {zero.x, 0.0, BulkScaledWeight(order, zero.sqrt_q, zero.density)};
+  return {zero.x, zero.x_lo, BulkScaledWeight(order, zero.sqrt_q, zero.density)};
 }
 
 // The centre of an odd rule: x = 0 exactly, its weight the bulk formula at

@@ -19,6 +19,14 @@
 // (hermite_bulk.hpp), C^2 = 2/pi, so that the weights of the edge,
 // w e^(x^2) = 2 / phi_n'^2, come out of the march without a normalisation.
 //
+// Precision: the rounding of each substep moves the phase by about an ulp,
+// which is about an ulp of the nodes, and e^(-x^2) makes that 2 x^2 ulps of
+// the plain weights. Where those weights are normal doubles (the rules of
+// up to some 400 points) the march runs in double-double (Wide, below),
+// which leaves the nodes to about 2^-100 and the weights to the rounding of
+// their last operations; beyond, in doubles: the weights of the edge are
+// then subnormal or 0, and the nodes within a few ulps either way.
+//
 // The work is fixed, whatever n: kEdgeNewtonSteps + 1 marches of kSubsteps
 // series for each of the kEdgeZeros zeros. It is sequential, one zero after
 // the other, so the rule's loop gives the whole march to the thread that
@@ -40,41 +48,67 @@ constexpr int kTaylorDegree = 30;
 constexpr int kSubsteps = 4;
 constexpr int kEdgeNewtonSteps = 5;
 
+// The edge marches in double-double where the 21st zero from the top has
+// x^2 below this: beyond it every weight of the edge is below
+// e^(-kWideEdgeLimit) (the scaled weights there are below 1), subnormal.
+constexpr double kWideEdgeLimit = 710.0;
+
+// A double-double number with the operators the march needs.
+struct Wide {
+  DoubleDouble v;
+};
+inline Wide operator+(Wide a, Wide b) { return {Add(a.v, b.v)}; }
+inline Wide operator+(Wide a, double b) { return {Add(a.v, b)}; }
+inline Wide operator-(Wide a, Wide b) { return {Sub(a.v, b.v)}; }
+inline Wide operator*(Wide a, Wide b) { return {Mul(a.v, b.v)}; }
+inline Wide operator*(double a, Wide b) { return {Mul(b.v, a)}; }
+inline Wide operator/(Wide a, Wide b) { return {Div(a.v, b.v)}; }
+inline Wide operator/(Wide a, double b) { return {Div(a.v, DoubleDouble{b, 0.0})}; }
+
+// x0^2 - nu. In doubles from x0^2 = hi + lo exactly: hi - nu is exact
+// (Sterbenz) near the turning point, where a rounded x0^2 would move nu by
+// an ulp at each substep.
+inline double SquareMinus(double x0, double nu) {
+  const DoubleDouble square = TwoProd(x0, x0);
+  return (square.hi - nu) + square.lo;
+}
+inline Wide SquareMinus(Wide x0, double nu) { return {Add(Mul(x0.v, x0.v), -nu)}; }
+
 // phi_n and phi_n' at a point of the march.
+template <class T>
 struct Solution {
-  double y;
-  double dy;
+  T y;
+  T dy;
 };
 
 // phi_n and phi_n' at x0 + h from their values at x0, one Taylor series in
-// the scaled coefficients c_j = y_j h^j. x0^2 - nu comes from x0^2 = hi + lo
-// exactly: hi - nu is exact (Sterbenz) near the turning point, where a
-// rounded x0^2 would move nu by an ulp at each substep.
-inline Solution TaylorStep(double x0, Solution at, double h, double nu) {
-  const DoubleDouble square = TwoProd(x0, x0);
-  const double a = (square.hi - nu) + square.lo;
-  const double h2 = h * h;
-  double c[kTaylorDegree + 1];
+// the scaled coefficients c_j = y_j h^j.
+template <class T>
+inline Solution<T> TaylorStep(T x0, Solution<T> at, T h, double nu) {
+  const T a = SquareMinus(x0, nu);
+  const T h2 = h * h;
+  T c[kTaylorDegree + 1];
   c[0] = at.y;
   c[1] = at.dy * h;
   c[2] = a * h2 * at.y / 2.0;
   for (int j = 1; j + 2 <= kTaylorDegree; ++j) {
-    const double before = j >= 2 ? h * c[j - 2] : 0.0;
+    const T before = j >= 2 ? h * c[j - 2] : T{};
     c[j + 2] = h2 * (a * c[j] + h * (2.0 * x0 * c[j - 1] + before)) / static_cast<double>((j + 2) * (j + 1));
   }
-  double value = 0.0;
-  double slope = 0.0;
-  for (int j = 0; j <= kTaylorDegree; ++j) {
-    value += c[j];
-    slope += static_cast<double>(j) * c[j];
+  T value = c[0];
+  T slope = c[1];
+  for (int j = 1; j <= kTaylorDegree; ++j) {
+    if (j > 1) slope = slope + static_cast<double>(j) * c[j];
+    value = value + c[j];
   }
   return {value, slope / h};
 }
 
 // phi_n and phi_n' at x1 from x0, in kSubsteps Taylor steps.
-inline Solution March(double x0, Solution at, double x1, double nu) {
-  const double h = (x1 - x0) / kSubsteps;
-  for (int i = 0; i < kSubsteps; ++i) at = TaylorStep(x0 + i * h, at, h, nu);
+template <class T>
+inline Solution<T> March(T x0, Solution<T> at, T x1, double nu) {
+  const T h = (x1 - x0) / static_cast<double>(kSubsteps);
+  for (int i = 0; i < kSubsteps; ++i) at = TaylorStep(x0 + static_cast<double>(i) * h, at, h, nu);
   return at;
 }
 
@@ -91,26 +125,44 @@ inline double AiryStart(const Order& order, std::uint64_t k) {
   return order.root_hi * std::cos(theta);
 }
 
-// The zeros k = 1 .. kEdgeZeros from the top (edge[k - 1]), marched down
-// from the bulk zero kEdgeZeros + 1; the order has n > kMaxRecurrenceOrder.
-// Each march starts from phi_n and phi_n' at the last zero as rounded to a
-// double, where phi_n is not quite 0: restarting from 0 would move the
-// phase by up to half an ulp per zero, which adds up over the march (5 ulps
-// at the top zero of n = 650).
-inline void EdgeZeros(const Order& order, Zero (&edge)[kEdgeZeros]) {
-  const BulkZero start = BulkZeroFromTop(order, kEdgeZeros + 1);
-  double x0 = start.x;
-  Solution at0{0.0, std::sqrt(2.0 / kPi * order.root_hi * start.sqrt_q * (1.0 + start.density))};
+// The zero of the march with its scaled weight 2 / phi_n'^2; in doubles
+// the node's correction is the next Newton step.
+inline Zero EdgeZeroOf(double x, Solution<double> at) { return {x, -at.y / at.dy, 2.0 / (at.dy * at.dy)}; }
+inline Zero EdgeZeroOf(Wide x, Solution<Wide> at) {
+  const DoubleDouble node = FastTwoSum(x.v.hi, x.v.lo);
+  return {node.hi, node.lo, 2.0 / (at.dy.v.hi * at.dy.v.hi)};
+}
+
+// The march in T from the bulk zero kEdgeZeros + 1 (x0 its node, its
+// correction x0_lo, slope phi_n' there). Each march starts from phi_n and
+// phi_n' at the last zero as rounded, where phi_n is not quite 0:
+// restarting from 0 would move the phase by up to half an ulp per zero,
+// which adds up over the march (5 ulps at the top zero of n = 650).
+template <class T>
+inline void MarchOverEdge(const Order& order, T x0, T y0, double slope, Zero (&edge)[kEdgeZeros]) {
+  Solution<T> at0{y0, T{} + slope};
   for (std::uint64_t k = kEdgeZeros; k >= 1; --k) {
-    double x = AiryStart(order, k);
+    T x = T{} + AiryStart(order, k);
     for (int step = 0; step < kEdgeNewtonSteps; ++step) {
-      const Solution at = March(x0, at0, x, order.nu);
-      x -= at.y / at.dy;
+      const Solution<T> at = March(x0, at0, x, order.nu);
+      x = x - at.y / at.dy;
     }
-    const Solution at = March(x0, at0, x, order.nu);
-    edge[k - 1] = {x, 0.0, 2.0 / (at.dy * at.dy)};
+    const Solution<T> at = March(x0, at0, x, order.nu);
+    edge[k - 1] = EdgeZeroOf(x, at);
     x0 = x;
     at0 = at;
+  }
+}
+
+// The zeros k = 1 .. kEdgeZeros from the top (edge[k - 1]), marched from
+// the bulk zero kEdgeZeros + 1; the order has n > kMaxRecurrenceOrder.
+inline void EdgeZeros(const Order& order, Zero (&edge)[kEdgeZeros]) {
+  const BulkZero start = BulkZeroFromTop(order, kEdgeZeros + 1);
+  const double slope = std::sqrt(2.0 / kPi * order.root_hi * start.sqrt_q * (1.0 + start.density));
+  if (start.x * start.x < kWideEdgeLimit) {
+    MarchOverEdge(order, Wide{{start.x, start.x_lo}}, Wide{}, slope, edge);
+  } else {
+    MarchOverEdge(order, start.x, 0.0, slope, edge);
   }
 }
 

@@ -59,7 +59,7 @@ inline Zero RecurrenceZero(std::uint64_t n, double start) {
   }
   const RecurrenceValues v = Recurrence(x, n);
   const double slope = root_2n * v.below - x * v.value;
-  return {x, 0.0, 2.0 / (slope * slope)};
+  return {x, -v.value / slope, 2.0 / (slope * slope)};
 }
 
 // The k-th zero from the top of a rule of low order, k <= (n + 1)/2: from
