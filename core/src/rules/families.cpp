@@ -10,6 +10,7 @@
 #include <string>
 
 #include "families/chebyshev/chebyshev_family.hpp"
+#include "families/hermite/hermite_family.hpp"
 #include "families/legendre/legendre_family.hpp"
 #include "families/lobatto_radau/lobatto_radau_fill.hpp"
 #include "families/recurrence/recurrence_family.hpp"
@@ -128,7 +129,13 @@ constexpr FamilyRow kRows[] = {
     ChebyshevRow<chebyshev::Kind::kThird>(Family::kChebyshevThird, "chebyshev_third"),
     ChebyshevRow<chebyshev::Kind::kFourth>(Family::kChebyshevFourth, "chebyshev_fourth"),
     RecurrenceRow<Family::kJacobi>("jacobi", TakesParameters::kAlphaBeta, true),
-    RecurrenceRow<Family::kHermite>("hermite", TakesParameters::kNone, false),
+    // Hermite: nodes x alone (family_node, which gives angles, refuses it),
+    // its own log weights, the stand-in of the recurrence engine as its
+    // reference.
+    {Family::kHermite, "hermite", hermite::kMinOrder, hermite::kMaxOrder, TakesParameters::kNone, false,
+     ConstantSymmetry<Symmetry::kMirror>, hermite::kMirrorImage, hermite::kMirrorImage, nullptr, nullptr,
+     hermite::Fill, nullptr, IgnoringParameters<MirrorSplit>::Call, false, true, hermite::WeightRange,
+     recurrence::Reference<Family::kHermite>},
     RecurrenceRow<Family::kLaguerre>("laguerre", TakesParameters::kAlpha, false),
 };
 

@@ -83,26 +83,21 @@ struct Plan {
 
   void Store(std::uint64_t u, const Zero& zero, bool left, bool right) const {
     const NodeValues<double> values{0.0, WeightOf(zero, log_weights), zero.x, 0.0, 0.0};
-    StoreUnits<NodeForm::kCosine, MirrorImage::kRoundedImages>(out, u, values, left, right);
+    StoreUnits<NodeForm::kCosine, kMirrorImage>(out, u, values, left, right);
   }
 };
 
 }  // namespace
 
-Element ElementOf(std::uint64_t n, std::uint64_t k, bool log_weights) {
-  const std::uint64_t top = std::min(k, n + 1 - k);
-  const Zero zero = ZeroFromTop(OrderOf(n), top);
-  return {top == k ? zero.x : -zero.x, WeightOf(zero, log_weights)};
-}
-
-void Fill(std::uint64_t n, std::uint64_t first, std::uint64_t count, bool log_weights, double* x, double* w) {
-  FillSlice(Plan{{n, first, x, w}, OrderOf(n), log_weights}, n, first, count);
+void Fill(const FamilyParameters& /*p*/, std::uint64_t n, std::uint64_t first, std::uint64_t count,
+          NodeForm /*form*/, WeightForm weights, double* x, double* w, FormulaPath /*path*/) {
+  FillSlice(Plan{{n, first, x, w}, OrderOf(n), weights == WeightForm::kLog}, n, first, count);
 }
 
 // The weights fall off monotonically from the centre, so bisection on the
 // index m of the zeros above 0 (m = 1 the smallest) finds the last one
 // with a nonzero plain weight.
-NonzeroRange NonzeroWeights(std::uint64_t n) {
+ElementRange WeightRange(const FamilyParameters& /*p*/, std::uint64_t n) {
   const Order order = OrderOf(n);
   const std::uint64_t half = n / 2;
   std::uint64_t kept = 0;  // plain weights nonzero at m <= kept, 0 at m >= beyond
