@@ -30,10 +30,13 @@
 namespace quorix::detail::hermite {
 namespace {
 
-// A mirror pair of the bulk costs about kBulkNewtonSteps + 1 evaluations of
-// a sine, a cosine and the phase series, a log or an exp: some four nodes
-// of the Gauss–Legendre formula.
-constexpr std::uint64_t kBulkPairNs = 4 * kFormulaNodeNs;
+// A mirror pair of the bulk costs two or three Newton steps in doubles
+// (a sine, a cosine, the series and two divisions each), the last step,
+// and an exp or a log: 120 ns on one thread of the loaded development
+// machine (bench/hermite_bench.cpp, 6.1 ms for the 5 * 10^4 pairs of
+// n = 10^5), about two nodes of the Gauss–Legendre formula as
+// kFormulaNodeNs counts them.
+constexpr std::uint64_t kBulkPairNs = 2 * kFormulaNodeNs;
 constexpr std::uint64_t kBulkPairsPerThread = kWorkPerThreadNs / kBulkPairNs;
 
 bool HasEdge(const Order& order) { return order.n > kMaxRecurrenceOrder; }

@@ -45,7 +45,9 @@
 #ifndef QUORIX_HERMITE_BULK_HPP
 #define QUORIX_HERMITE_BULK_HPP
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 #include "families/hermite/hermite_order.hpp"
@@ -58,9 +60,22 @@ namespace quorix::detail::hermite {
 
 #include "families/hermite/hermite_expansion.inc"
 
-// Newton's steps from the crude starts below; 3 leave errors of 10^6 ulps
-// near the top, 5 change no node by more than an ulp.
-constexpr int kBulkNewtonSteps = 4;
+// Newton's steps in doubles from the starts below (the inverses of the
+// leading terms of the phase). They need only bring the angle within about
+// 10^-9 of the zero's, relatively, from where the last step (LastStepFromCentre,
+// LastStepFromTop) leaves the node within about 2^-62: the error of a
+// Newton step is of the order of the square of the step. They take the
+// first kSteppingOrders orders of the series, whose truncation moves the
+// angle by some Phi^(-5) (below 10^-9 for the phases Phi > 60 of the bulk).
+// The start from the centre is the better one (its neglected terms are of
+// order phi^7, phi < 0.42); from the top, the phase corrections that the
+// start neglects are of relative order Phi^(-2), Phi = (k - 1/4) pi: with
+// two steps the plain weights of the zeros k = 21 .. 25 of n = 100 were 20
+// ulps off, with three 9. So the zeros k < kWellStartedFromTop take three.
+constexpr int kStepsFromCentre = 2;
+constexpr int kStepsFromTop = 2;
+constexpr std::uint64_t kWellStartedFromTop = 100;
+constexpr int kSteppingOrders = 2;
 
 // The corrections of the phase, sum_k t P_k(t^2) / (q^(3k - 3/2) lam^(2k - 1)),
 // and of its density, sum_k c_k / lam^(2k), both nested in s = 1/(lam^2 q^3).
@@ -69,30 +84,46 @@ struct PhaseSeries {
   double density;
 };
 
+// The first `orders` orders of both (2 or kPhaseOrders = 4).
+template <int orders = kPhaseOrders>
 inline PhaseSeries PhaseSeriesAt(double t, double sqrt_q, double lam) {
+  static_assert(orders == 2 || orders == kPhaseOrders);
   const double t2 = t * t;
   const double q = sqrt_q * sqrt_q;
   const double s = 1.0 / (lam * lam * (q * q * q));
-  const double phase =
-      ((Horner(kPhase4, t2) * s + Horner(kPhase3, t2)) * s + Horner(kPhase2, t2)) * s + Horner(kPhase1, t2);
-  const double density =
-      ((Horner(kDensity4, t2) * s + Horner(kDensity3, t2)) * s + Horner(kDensity2, t2)) * s +
-      Horner(kDensity1, t2);
+  double phase = Horner(kPhase2, t2);
+  double density = Horner(kDensity2, t2);
+  if constexpr (orders == kPhaseOrders) {
+    phase = (Horner(kPhase4, t2) * s + Horner(kPhase3, t2)) * s + phase;
+    density = (Horner(kDensity4, t2) * s + Horner(kDensity3, t2)) * s + density;
+  }
+  phase = phase * s + Horner(kPhase1, t2);
+  density = density * s + Horner(kDensity1, t2);
   return {t * phase * (q * sqrt_q) * s * lam, density * s};
 }
 
-// z - sin z without cancellation: below z = 1 its Taylor series, whose
-// 13th term is under 10^-17 of the sum.
+// z - sin z = z^3 sum_j (-1)^j z^(2j) / (2j + 3)!, below z = 1 without
+// cancellation; 9 terms leave under 10^-16 of the sum. The coefficients,
+// highest power first for Horner, are 1/(2j + 3)! as the compiler forms
+// them (a few roundings each): the series serves the steps in doubles
+// and the starts alone, whose errors the last step removes.
+constexpr std::size_t kZMinusSinTerms = 9;
+constexpr auto kZMinusSinSeries = [] {
+  std::array<double, kZMinusSinTerms> c{};
+  double factorial = 6.0;  // 3!
+  for (std::size_t j = 0; j < kZMinusSinTerms; ++j) {
+    c[kZMinusSinTerms - 1 - j] = (j % 2 == 0 ? 1.0 : -1.0) / factorial;
+    factorial *= static_cast<double>((2 * j + 4) * (2 * j + 5));
+  }
+  return c;
+}();
+
 inline double ZMinusSin(double z) {
   if (z >= 1.0) return z - std::sin(z);
   const double z2 = z * z;
-  double term = z * z2 / 6.0;
-  double total = 0.0;
-  for (int j = 1; j < 13; ++j) {
-    total += term;
-    term = -term * z2 / static_cast<double>((2 * j + 2) * (2 * j + 3));
-  }
-  return total;
+  double sum = kZMinusSinSeries[0];
+  for (std::size_t j = 1; j < kZMinusSinTerms; ++j) sum = sum * z2 + kZMinusSinSeries[j];
+  return z * z2 * sum;
 }
 
 // The scaled weight pi / psi_x at a zero whose sqrt(q) and density
@@ -111,17 +142,21 @@ struct BulkZero {
   double density;
 };
 
-// Newton's method in doubles leaves the angle within an ulp or so, and
-// one more step, its residual evaluated in double-double, gives the node in
-// two parts. e^(-x^2) turns one ulp of a node into 2 x^2 ulps of its
-// weight (1400 ulps where the weights leave the normal range), so the
-// weight needs the node to some 2^-61 relatively; and the double nearest
-// x + x_lo is then the node within about half an ulp. The residual's
-// leading terms cancel down to the size of their rounding, so they are
-// formed in double-double from the double-double sine and cosine of the
-// angle (extra_precision_trig.hpp); the corrections are O(1/lam) and stay
-// in doubles. The step delta is of the order of an ulp of the angle, so the
-// sine and cosine at angle + delta are taken to first order in delta.
+// The last step. Newton's method in doubles leaves the angle within about
+// 10^-9 of the zero's, relatively, and one more step, with every order of
+// the series, finishes it. Where the plain weight is a normal double
+// (x^2 < kWideLimit), that step's residual is evaluated in double-double
+// and gives the node in two parts: e^(-x^2) turns one ulp of a node into
+// 2 x^2 ulps of its weight (1400 ulps where the weights leave the normal
+// range), so the weight needs the node to some 2^-61 relatively, and the
+// double nearest x + x_lo is then the node within about half an ulp. The
+// residual's leading terms cancel down to the size of their rounding, so
+// they are formed in double-double from the double-double sine and cosine
+// of the angle (extra_precision_trig.hpp); the corrections are O(1/lam)
+// and stay in doubles. Elsewhere the step is in doubles, and the node
+// within a few ulps. Either way the step delta is small enough that the
+// sine and cosine at angle + delta are taken to first order in delta; so
+// is sqrt(q), on which the weight depends to first order.
 inline DoubleDouble PiTimes(double multiple) { return Mul(DoubleDouble{kPi, kPiLow}, multiple); }
 
 inline DoubleDouble RootTimes(const Order& order, const DoubleDouble& t) {
@@ -132,33 +167,53 @@ inline BulkZero BulkZeroOf(const DoubleDouble& x, double sqrt_q, double density)
   return {x.hi, x.lo, sqrt_q, density};
 }
 
+inline bool InWideRange(const Order& order, double t) {
+  const double x = order.root_hi * t;
+  return x * x < kWideLimit;
+}
+
 // The m-th zero above 0 (m = 1, 2, ...) as x = sqrt(nu) sin(phi): Newton's
 // method on lam (2 phi + sin 2 phi)/4 + corrections = multiple pi,
-// multiple = m - 1/2 + (n mod 2)/2, from phi = multiple pi / lam
-// (2 phi + sin 2 phi ~ 4 phi). lam phi / 2 - multiple pi is formed as an
-// exact product minus the target in two parts, before the rounded terms.
-// phi stays below 0.42 (FromCentre), inside the range of SinCosOf.
-inline BulkZero BulkFromCentre(const Order& order, std::uint64_t m) {
+// multiple = m - 1/2 + (n mod 2)/2, from the inverse of
+// 2 phi + sin 2 phi = 4 phi - (4/3) phi^3 + ... to its cubic term.
+// lam phi / 2 - multiple pi is formed as an exact product minus the target
+// in two parts, before the rounded terms; lam (2 phi + sin 2 phi)/4 =
+// lam phi/2 + (lam/2) sin phi cos phi. phi stays below 0.42 (FromCentre),
+// inside the range of SinCosOf.
+inline BulkZero LastStepFromCentre(const Order& order, double multiple, double phi) {
   const double lam = order.nu;
-  const double multiple = static_cast<double>(m) - 0.5 + 0.5 * static_cast<double>(order.n % 2);
-  double phi = multiple * kPi / lam;
-  for (int step = 0; step < kBulkNewtonSteps; ++step) {
-    const double t = std::sin(phi);
-    const double c = std::cos(phi);
+  const double t = std::sin(phi);
+  const double c = std::cos(phi);
+  if (!InWideRange(order, t)) {
     const PhaseSeries series = PhaseSeriesAt(t, c, lam);
-    double value = MinusMultipleOfPi(TwoProd(0.5 * lam, phi), multiple);
-    value = value + (lam * std::sin(2.0 * phi) / 4.0 + series.phase);
-    phi = phi - value / (lam * c * c * (1.0 + series.density));
+    const double value =
+        MinusMultipleOfPi(TwoProd(0.5 * lam, phi), multiple) + (0.5 * lam * t * c + series.phase);
+    const double delta = -value / (lam * c * c * (1.0 + series.density));
+    return {ScaledByRoot(order, t + c * delta), 0.0, c - t * delta, series.density};
   }
-  // The last step in double-double, with
-  // lam (2 phi + sin 2 phi)/4 = lam phi/2 + (lam/2) sin phi cos phi.
   const SineCosine angle = SinCosOf(DoubleDouble{phi, 0.0});
-  const double c = angle.cos.hi;
-  const PhaseSeries series = PhaseSeriesAt(angle.sin.hi, c, lam);
+  const PhaseSeries series = PhaseSeriesAt(t, c, lam);
   const DoubleDouble leading =
       Add(Sub(TwoProd(0.5 * lam, phi), PiTimes(multiple)), Mul(Mul(angle.sin, angle.cos), 0.5 * lam));
   const double delta = -((leading.hi + series.phase) + leading.lo) / (lam * c * c * (1.0 + series.density));
-  return BulkZeroOf(RootTimes(order, Add(angle.sin, c * delta)), c, series.density);
+  return BulkZeroOf(RootTimes(order, Add(angle.sin, c * delta)), c - t * delta, series.density);
+}
+
+inline BulkZero BulkFromCentre(const Order& order, std::uint64_t m) {
+  const double lam = order.nu;
+  const double multiple = static_cast<double>(m) - 0.5 + 0.5 * static_cast<double>(order.n % 2);
+  const double v = multiple * kPi / lam;
+  const double v2 = v * v;
+  double phi = v * (1.0 + v2 * (1.0 / 3.0 + v2 * (4.0 / 15.0)));
+  for (int step = 0; step < kStepsFromCentre; ++step) {
+    const double t = std::sin(phi);
+    const double c = std::cos(phi);
+    const PhaseSeries series = PhaseSeriesAt<kSteppingOrders>(t, c, lam);
+    double value = MinusMultipleOfPi(TwoProd(0.5 * lam, phi), multiple);
+    value = value + (0.5 * lam * t * c + series.phase);
+    phi = phi - value / (lam * c * c * (1.0 + series.density));
+  }
+  return LastStepFromCentre(order, multiple, phi);
 }
 
 // sin and cos of 0 <= theta < pi/2 in double-double: above pi/4 the cosine
@@ -171,32 +226,52 @@ inline SineCosine SinCosBelowHalfPi(double theta) {
 
 // The k-th zero from the top as x = sqrt(nu) cos(theta): Newton's method on
 // lam (2 theta - sin 2 theta)/4 - corrections = (k - 1/4) pi, from the
-// cubic term of 2 theta - sin 2 theta, which the steps in doubles sum as
-// its Taylor series below 2 theta = 1 (ZMinusSin). theta stays below
-// pi/2 - 0.41 (FromCentre).
+// inverse of 6 (z - sin z) = z^3 - z^5/20 + ..., z = 2 theta, to its z^5
+// term; the steps in doubles sum z - sin z as its Taylor series below
+// z = 1 (ZMinusSin). theta stays below pi/2 - 0.41 (FromCentre). In the
+// last step in double-double, lam (2 theta - sin 2 theta)/4 =
+// lam theta/2 - (lam/2) sin theta cos theta, whose cancellation (to
+// lam theta^3/3) costs about 2 log2(1/theta) of the 106 bits: theta is
+// above 2^-15 at k = kEdgeZeros + 1 even for n = 2^52. In the last step in
+// doubles, near the top x = sqrt(nu) (1 - d) with
+// d = 1 - cos theta = sin^2 theta / (1 + cos theta): sqrt(nu) cos theta
+// would round three times (the root, the cosine, the product).
+inline BulkZero LastStepFromTop(const Order& order, double multiple, double theta) {
+  const double lam = order.nu;
+  const double t = std::cos(theta);
+  const double s = std::sin(theta);
+  const PhaseSeries series = PhaseSeriesAt(t, s, lam);
+  if (!InWideRange(order, t)) {
+    const double value =
+        MinusMultipleOfPi(TwoProd(0.25 * lam, ZMinusSin(2.0 * theta)), multiple) - series.phase;
+    const double delta = -value / (lam * s * s * (1.0 + series.density));
+    const double d = s * s / (1.0 + t) + s * delta;
+    const double x = (order.root_hi - order.root_hi * d) + order.root_lo * (1.0 - d);
+    return {x, 0.0, s + t * delta, series.density};
+  }
+  const SineCosine angle = SinCosBelowHalfPi(theta);
+  const DoubleDouble leading =
+      Sub(Sub(TwoProd(0.5 * lam, theta), Mul(Mul(angle.sin, angle.cos), 0.5 * lam)), PiTimes(multiple));
+  const double delta = -((leading.hi - series.phase) + leading.lo) / (lam * s * s * (1.0 + series.density));
+  return BulkZeroOf(RootTimes(order, Add(angle.cos, -s * delta)), s + t * delta, series.density);
+}
+
 inline BulkZero BulkFromTop(const Order& order, std::uint64_t k) {
   const double lam = order.nu;
   const double multiple = static_cast<double>(k) - 0.25;
-  double theta = std::cbrt(6.0 * 4.0 * multiple * kPi / lam) / 2.0;
-  for (int step = 0; step < kBulkNewtonSteps; ++step) {
+  const double cube_root = std::cbrt(6.0 * 4.0 * multiple * kPi / lam);
+  const double w2 = cube_root * cube_root;
+  double theta = 0.5 * cube_root * (1.0 + w2 * (1.0 / 60.0 + w2 * (1.0 / 1400.0)));
+  const int steps = kStepsFromTop + (k < kWellStartedFromTop ? 1 : 0);
+  for (int step = 0; step < steps; ++step) {
     const double t = std::cos(theta);
     const double s = std::sin(theta);
-    const PhaseSeries series = PhaseSeriesAt(t, s, lam);
+    const PhaseSeries series = PhaseSeriesAt<kSteppingOrders>(t, s, lam);
     const double value =
         MinusMultipleOfPi(TwoProd(0.25 * lam, ZMinusSin(2.0 * theta)), multiple) - series.phase;
     theta = theta - value / (lam * s * s * (1.0 + series.density));
   }
-  // The last step in double-double, with lam (2 theta - sin 2 theta)/4 =
-  // lam theta/2 - (lam/2) sin theta cos theta: their cancellation (to
-  // lam theta^3/3) costs about 2 log2(1/theta) of the 106 bits, and theta
-  // is above 2^-15 at k = kEdgeZeros + 1 even for n = 2^52.
-  const SineCosine angle = SinCosBelowHalfPi(theta);
-  const double s = angle.sin.hi;
-  const PhaseSeries series = PhaseSeriesAt(angle.cos.hi, s, lam);
-  const DoubleDouble leading =
-      Sub(Sub(TwoProd(0.5 * lam, theta), Mul(Mul(angle.sin, angle.cos), 0.5 * lam)), PiTimes(multiple));
-  const double delta = -((leading.hi - series.phase) + leading.lo) / (lam * s * s * (1.0 + series.density));
-  return BulkZeroOf(RootTimes(order, Add(angle.cos, -s * delta)), s, series.density);
+  return LastStepFromTop(order, multiple, theta);
 }
 
 // Whether the m-th zero above 0 is taken from the centre: its phase target

@@ -48,11 +48,6 @@ constexpr int kTaylorDegree = 30;
 constexpr int kSubsteps = 4;
 constexpr int kEdgeNewtonSteps = 5;
 
-// The edge marches in double-double where the 21st zero from the top has
-// x^2 below this: beyond it every weight of the edge is below
-// e^(-kWideEdgeLimit) (the scaled weights there are below 1), subnormal.
-constexpr double kWideEdgeLimit = 710.0;
-
 // A double-double number with the operators the march needs.
 struct Wide {
   DoubleDouble v;
@@ -159,7 +154,7 @@ inline void MarchOverEdge(const Order& order, T x0, T y0, double slope, Zero (&e
 inline void EdgeZeros(const Order& order, Zero (&edge)[kEdgeZeros]) {
   const BulkZero start = BulkZeroFromTop(order, kEdgeZeros + 1);
   const double slope = std::sqrt(2.0 / kPi * order.root_hi * start.sqrt_q * (1.0 + start.density));
-  if (start.x * start.x < kWideEdgeLimit) {
+  if (start.x * start.x < kWideLimit) {
     MarchOverEdge(order, Wide{{start.x, start.x_lo}}, Wide{}, slope, edge);
   } else {
     MarchOverEdge(order, start.x, 0.0, slope, edge);

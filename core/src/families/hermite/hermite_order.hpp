@@ -23,6 +23,13 @@ namespace quorix::detail::hermite {
 constexpr std::uint64_t kEdgeZeros = 20;
 constexpr std::uint64_t kMaxRecurrenceOrder = 2 * kEdgeZeros + 2;
 
+// The nodes with x^2 below this have plain weights that can be normal
+// doubles (e^(-708.4) is the least normal, and the scaled weights are below
+// 2); the bulk and the edge carry them beyond double precision
+// (hermite_bulk.hpp, hermite_edge.hpp), so that e^(-x^2) is right to the
+// ulp.
+constexpr double kWideLimit = 710.0;
+
 // A zero as the regions compute it: the node x, to about 2^-53 relatively,
 // with a correction x_lo where the region carries it (x + x_lo is then
 // nearer the exact zero than x; 0 elsewhere), and the scaled weight

@@ -8,7 +8,7 @@
 //   |log w| eps/2 relatively (some 350 ulps at the smallest normal
 //   weights). Near underflow e^(-hi) = e^(-(hi - 600)) e^(-600), the
 //   difference exact (Sterbenz) for hi <= 1200, beyond which every weight is
-//   0: the product of the normal doubles e^(-(hi - 600)) and
+//   0 (the scaled weights are below 2): the product of the normal doubles e^(-(hi - 600)) and
 //   (w e^(x^2)) (1 - lo) rounds once into the subnormals with the factor
 //   e^(-600), so that a weight is 0 only where its value is below half the
 //   smallest subnormal.
@@ -32,6 +32,10 @@ inline DoubleDouble SquareOf(const Zero& zero) {
 inline double PlainWeight(const Zero& zero) {
   constexpr double kShift = 600.0;
   const DoubleDouble square = SquareOf(zero);
+  // Beyond 2 kShift, e^(-hi) is below 10^-521 and the weight 0; answered
+  // at once, since exp's path of underflow is slow and most nodes of a
+  // large rule are there.
+  if (square.hi > 2.0 * kShift) return 0.0;
   const double scaled = zero.scaled_weight * (1.0 - square.lo);
   if (square.hi <= 700.0) return std::exp(-square.hi) * scaled;
   static const double kExpMinusShift = std::exp(-kShift);
