@@ -50,7 +50,7 @@ void BM_HermiteBesideLegendre(benchmark::State& state, WeightForm weights) {
 
 const bool kRegistered = [] {
   for (const int threads : TeamSizes()) {
-    for (std::int64_t n = 1000; n <= 10000000; n *= 10) {
+    for (std::int64_t n = 100; n <= 10000000; n *= 10) {
       for (const WeightForm weights : {WeightForm::kPlain, WeightForm::kLog}) {
         benchmark::RegisterBenchmark(
             weights == WeightForm::kPlain ? "BM_HermiteBesideLegendre/plain" : "BM_HermiteBesideLegendre/log",

@@ -32,7 +32,7 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1]))
 from quadgen import cpp_arrays, generated_file  # noqa: E402
 
 TERMS = 4
-AIRY_ZEROS = 20  # the edge march of hermite.py starts its zeros from these
+AIRY_ZEROS = 30  # the edge marches start their zeros from these (hermite.py: 20, the C++ rule: 30)
 OUTPUT = pathlib.Path(__file__).with_name("hermite_coefficients.py")
 CPP_OUTPUT = pathlib.Path(__file__).resolve().parents[2] / "core/src/families/hermite/hermite_expansion.inc"
 AIRY_DIGITS = 40

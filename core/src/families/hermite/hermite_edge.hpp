@@ -21,11 +21,11 @@
 //
 // Precision: the rounding of each substep moves the phase by about an ulp,
 // which is about an ulp of the nodes, and e^(-x^2) makes that 2 x^2 ulps of
-// the plain weights. Where those weights are normal doubles (the rules of
-// up to some 400 points) the march runs in double-double (Wide, below),
-// which leaves the nodes to about 2^-100 and the weights to the rounding of
-// their last operations; beyond, in doubles: the weights of the edge are
-// then subnormal or 0, and the nodes within a few ulps either way.
+// the plain weights. Where those weights can be normal doubles (the rules of
+// up to some 400 points, x^2 < kWideLimit) the march from zero to zero runs
+// in double-double (Wide, below), which leaves the nodes in two parts to
+// far below an ulp; beyond, in doubles: the weights of the edge are then
+// subnormal or 0, and the nodes within a few ulps either way.
 //
 // The work is fixed, whatever n: kEdgeNewtonSteps + 1 marches of kSubsteps
 // series for each of the kEdgeZeros zeros. It is sequential, one zero after
@@ -36,6 +36,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 #include "families/hermite/hermite_bulk.hpp"
 #include "families/hermite/hermite_order.hpp"
@@ -120,44 +121,57 @@ inline double AiryStart(const Order& order, std::uint64_t k) {
   return order.root_hi * std::cos(theta);
 }
 
-// The zero of the march with its scaled weight 2 / phi_n'^2; in doubles
-// the node's correction is the next Newton step.
-inline Zero EdgeZeroOf(double x, Solution<double> at) { return {x, -at.y / at.dy, 2.0 / (at.dy * at.dy)}; }
-inline Zero EdgeZeroOf(Wide x, Solution<Wide> at) {
-  const DoubleDouble node = FastTwoSum(x.v.hi, x.v.lo);
-  return {node.hi, node.lo, 2.0 / (at.dy.v.hi * at.dy.v.hi)};
+inline double Hi(double x) { return x; }
+inline double Hi(Wide x) { return x.v.hi; }
+inline Wide WideOf(Wide x) { return x; }
+inline Wide WideOf(double x) { return {{x, 0.0}}; }
+template <class T>
+inline T As(double x) {
+  if constexpr (std::is_same_v<T, double>) {
+    return x;
+  } else {
+    return WideOf(x);
+  }
 }
 
-// The march in T from the bulk zero kEdgeZeros + 1 (x0 its node, its
-// correction x0_lo, slope phi_n' there). Each march starts from phi_n and
-// phi_n' at the last zero as rounded, where phi_n is not quite 0:
+// The march from the bulk zero kEdgeZeros + 1 (at0: phi_n and phi_n' at its
+// double x0), the zeros marched in T (double or Wide). Newton's steps for
+// each zero march in doubles, from the state at the last zero rounded; one
+// more march in T to the zero x they leave gives phi_n and phi_n' there,
+// and with them the node's correction x_lo = -phi_n/phi_n' (the next step)
+// and the scaled weight 2 / phi_n'^2 (phi_n' is stationary at the zero,
+// phi_n'' = 0 there, so the weight does not see the node's error). The
+// next zero's march starts from that state at x, where phi_n is not quite 0:
 // restarting from 0 would move the phase by up to half an ulp per zero,
 // which adds up over the march (5 ulps at the top zero of n = 650).
 template <class T>
-inline void MarchOverEdge(const Order& order, T x0, T y0, double slope, Zero (&edge)[kEdgeZeros]) {
-  Solution<T> at0{y0, T{} + slope};
+inline void MarchOverEdge(const Order& order, double x0, Solution<T> at0, Zero (&edge)[kEdgeZeros]) {
   for (std::uint64_t k = kEdgeZeros; k >= 1; --k) {
-    T x = T{} + AiryStart(order, k);
+    double x = AiryStart(order, k);
+    const Solution<double> rounded{Hi(at0.y), Hi(at0.dy)};
     for (int step = 0; step < kEdgeNewtonSteps; ++step) {
-      const Solution<T> at = March(x0, at0, x, order.nu);
-      x = x - at.y / at.dy;
+      const Solution<double> at = March(x0, rounded, x, order.nu);
+      x -= at.y / at.dy;
     }
-    const Solution<T> at = March(x0, at0, x, order.nu);
-    edge[k - 1] = EdgeZeroOf(x, at);
+    const Solution<T> at = March(As<T>(x0), at0, As<T>(x), order.nu);
+    const double dy = Hi(at.dy);
+    const DoubleDouble node = FastTwoSum(x, -Hi(at.y) / dy);
+    edge[k - 1] = {node.hi, node.lo, 2.0 / (dy * dy)};
     x0 = x;
     at0 = at;
   }
 }
 
 // The zeros k = 1 .. kEdgeZeros from the top (edge[k - 1]), marched from
-// the bulk zero kEdgeZeros + 1; the order has n > kMaxRecurrenceOrder.
+// the bulk zero kEdgeZeros + 1, where phi_n(x0) = -x0_lo phi_n' to first
+// order; the order has n > kMaxRecurrenceOrder.
 inline void EdgeZeros(const Order& order, Zero (&edge)[kEdgeZeros]) {
   const BulkZero start = BulkZeroFromTop(order, kEdgeZeros + 1);
   const double slope = std::sqrt(2.0 / kPi * order.root_hi * start.sqrt_q * (1.0 + start.density));
   if (start.x * start.x < kWideLimit) {
-    MarchOverEdge(order, Wide{{start.x, start.x_lo}}, Wide{}, slope, edge);
+    MarchOverEdge<Wide>(order, start.x, {{TwoProd(-start.x_lo, slope)}, WideOf(slope)}, edge);
   } else {
-    MarchOverEdge(order, start.x, 0.0, slope, edge);
+    MarchOverEdge<double>(order, start.x, {-start.x_lo * slope, slope}, edge);
   }
 }
 

@@ -20,7 +20,7 @@ namespace quorix::detail::hermite {
 // the orders below which every zero comes from the recurrence instead
 // (hermite_recurrence.hpp): below 2 kEdgeZeros + 2 a rule has no zero of
 // the bulk under its edge to start the march from.
-constexpr std::uint64_t kEdgeZeros = 20;
+constexpr std::uint64_t kEdgeZeros = 30;
 constexpr std::uint64_t kMaxRecurrenceOrder = 2 * kEdgeZeros + 2;
 
 // The nodes with x^2 below this have plain weights that can be normal

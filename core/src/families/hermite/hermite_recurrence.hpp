@@ -1,15 +1,24 @@
 // Library-internal: the zeros of the Gauss–Hermite rules of low order,
 // n <= kMaxRecurrenceOrder, by Newton's method on the three-term recurrence
-// of the orthonormal Hermite functions,
+// of the monic Hermite polynomials h_n = 2^(-n) H_n,
 //
-//   phi_0 = pi^(-1/4) e^(-x^2/2),
-//   phi_(j+1) = sqrt(2/(j + 1)) x phi_j - sqrt(j/(j + 1)) phi_(j-1),
-//   phi_n' = sqrt(2n) phi_(n-1) - x phi_n,
+//   h_0 = 1,  h_1 = x,  h_(j+1) = x h_j - (j/2) h_(j-1),  h_n' = n h_(n-1),
 //
-// with the scaled weight w e^(x^2) = 2 / phi_n'^2 (the Christoffel number
-// 2 e^(-x^2) / phi_n'^2, from the Christoffel–Darboux sum at a zero). Such a rule has
-// too few zeros for one of the bulk below its edge to start the march from;
-// O(n) per zero, at most 42 zeros.
+// whose coefficients are exact doubles, with the Christoffel numbers
+//
+//   w = sqrt(pi) (n - 1)! / (2^(n-1) n h_(n-1)(x)^2)
+//
+// (Szegő, Orthogonal Polynomials, 15.3.6, in the monic normalisation). Such
+// a rule has too few zeros for one of the bulk below its edge to start the
+// march from; O(n) per zero, at most kMaxRecurrenceOrder zeros, whose
+// |x| < 12 keeps h_n far inside the double range.
+//
+// Newton's steps run in doubles; at the zero they leave, one evaluation in
+// double-double gives the node's correction x_lo (the next step) and the
+// weight to a few units of 2^-106: in doubles the recurrence locates the
+// zero only to the rounding of its terms, an ulp or so, which e^(-x^2)
+// would make 2 x^2 ulps of the weight, and its sum for h_(n-1) carries
+// about n/2 roundings.
 #ifndef QUORIX_HERMITE_RECURRENCE_HPP
 #define QUORIX_HERMITE_RECURRENCE_HPP
 
@@ -25,47 +34,77 @@ namespace quorix::detail::hermite {
 
 constexpr int kRecurrenceNewtonSteps = 6;
 
-// phi_n(x) and phi_(n-1)(x). e^(-x^2/2) is taken with x^2 exact as hi + lo,
-// so that it cancels the e^(-x^2) of the plain weight to the ulp.
-struct RecurrenceValues {
-  double value;
-  double below;
+// h_n(x) and h_(n-1)(x), in doubles or double-double (T = DoubleDouble).
+template <class T>
+struct MonicValues {
+  T value;
+  T below;
 };
 
-inline RecurrenceValues Recurrence(double x, std::uint64_t n) {
-  const DoubleDouble square = TwoProd(x, x);
-  double previous = 0.0;
-  double current = std::pow(kPi, -0.25) * std::exp(-0.5 * square.hi) * (1.0 - 0.5 * square.lo);
-  for (std::uint64_t j = 0; j < n; ++j) {
-    const auto next_index = static_cast<double>(j + 1);
-    const double next =
-        std::sqrt(2.0 / next_index) * x * current - std::sqrt(static_cast<double>(j) / next_index) * previous;
-    previous = current;
+inline MonicValues<double> MonicRecurrence(double x, std::uint64_t n) {
+  double below = 1.0;
+  double current = x;
+  for (std::uint64_t j = 1; j < n; ++j) {
+    const double next = x * current - 0.5 * static_cast<double>(j) * below;
+    below = current;
     current = next;
   }
-  return {current, previous};
+  return {current, below};
 }
 
-// The zero from Newton's method started at `start`, and its scaled weight.
-// phi_n' = sqrt(2n) phi_(n-1) - x phi_n is stationary at a zero
-// (phi_n'' = (x^2 - nu) phi_n = 0 there), so the weight does not inherit
-// the node's error.
+inline MonicValues<DoubleDouble> MonicRecurrenceInTwoParts(double x, std::uint64_t n) {
+  DoubleDouble below{1.0, 0.0};
+  DoubleDouble current{x, 0.0};
+  for (std::uint64_t j = 1; j < n; ++j) {
+    const DoubleDouble next = Sub(Mul(current, x), Mul(below, 0.5 * static_cast<double>(j)));
+    below = current;
+    current = next;
+  }
+  return {current, below};
+}
+
+// sqrt(pi) (n - 1)! / 2^(n-1) in double-double: the square root by one
+// Newton step from the double's, the factorial as products by j/2.
+inline DoubleDouble WeightFactor(std::uint64_t n) {
+  const double root = std::sqrt(kPi);
+  const DoubleDouble square = TwoProd(root, root);
+  DoubleDouble factor = FastTwoSum(root, (((kPi - square.hi) - square.lo) + kPiLow) / (2.0 * root));
+  for (std::uint64_t j = 1; j < n; ++j) factor = Mul(factor, 0.5 * static_cast<double>(j));
+  return factor;
+}
+
+// The zero from Newton's method started at `start`, in two parts, and its
+// scaled weight w e^(x^2). The weight is not formed from h_(n-1) at the
+// double x, which would carry the node's error to first order, but from
+// the derivative of the Hermite function phi_n = c e^(-x^2/2) h_n, which is
+// stationary at a zero (phi_n'' = (x^2 - nu) phi_n = 0 there):
+// phi_n' = c e^(-x^2/2) (h_n' - x h_n), so that at the exact zero x_e
+//
+//   w = 2 e^(-x_e^2) / phi_n'(x_e)^2 ~ e^(-x_e^2) e^(x^2) sqrt(pi) (n - 1)! n / (2^(n-1) (n h_(n-1) - x
+//   h_n)^2)
+//
+// at the double x near it, to second order; e^(x^2) from x^2 = hi + lo
+// exactly. The node's correction is the next Newton step.
 inline Zero RecurrenceZero(std::uint64_t n, double start) {
-  const double root_2n = std::sqrt(2.0 * static_cast<double>(n));
+  const auto order = static_cast<double>(n);
   double x = start;
   for (int step = 0; step < kRecurrenceNewtonSteps; ++step) {
-    const RecurrenceValues v = Recurrence(x, n);
-    x = x - v.value / (root_2n * v.below);
+    const MonicValues<double> v = MonicRecurrence(x, n);
+    x = x - v.value / (order * v.below);
   }
-  const RecurrenceValues v = Recurrence(x, n);
-  const double slope = root_2n * v.below - x * v.value;
-  return {x, -v.value / slope, 2.0 / (slope * slope)};
+  const MonicValues<DoubleDouble> v = MonicRecurrenceInTwoParts(x, n);
+  const DoubleDouble slope = Sub(Mul(v.below, order), Mul(v.value, x));
+  const DoubleDouble weight = Div(Mul(WeightFactor(n), order), Mul(slope, slope));
+  const DoubleDouble square = TwoProd(x, x);
+  const double scaled = Nearest(weight) * std::exp(square.hi) * (1.0 + square.lo);
+  const DoubleDouble node = FastTwoSum(x, x == 0.0 ? 0.0 : -v.value.hi / slope.hi);
+  return {node.hi, node.lo, scaled};
 }
 
 // The k-th zero from the top of a rule of low order, k <= (n + 1)/2: from
 // the bulk formula's start (which near the top is rough, but close enough
 // for Newton's method on the recurrence), or from 0 at the centre of an odd
-// rule, where phi_n(0) = 0 exactly and Newton's steps stay.
+// rule, where h_n(0) = 0 exactly and Newton's steps stay.
 inline Zero RecurrenceZeroFromTop(const Order& order, std::uint64_t k) {
   if (2 * k - 1 == order.n) return RecurrenceZero(order.n, 0.0);
   return RecurrenceZero(order.n, BulkFromTop(order, k).x);
