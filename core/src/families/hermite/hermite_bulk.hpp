@@ -233,9 +233,10 @@ inline SineCosine SinCosBelowHalfPi(double theta) {
 // lam theta/2 - (lam/2) sin theta cos theta, whose cancellation (to
 // lam theta^3/3) costs about 2 log2(1/theta) of the 106 bits: theta is
 // above 2^-15 at k = kEdgeZeros + 1 even for n = 2^52. In the last step in
-// doubles, near the top x = sqrt(nu) (1 - d) with
-// d = 1 - cos theta = sin^2 theta / (1 + cos theta): sqrt(nu) cos theta
-// would round three times (the root, the cosine, the product).
+// doubles, near the top (theta < 1/2) x = sqrt(nu) (1 - d) with
+// d = 1 - cos theta = sin^2 theta / (1 + cos theta) small: sqrt(nu) cos theta
+// would round three times (the root, the cosine, the product), and d's
+// few roundings reach x only as much as d is small.
 inline BulkZero LastStepFromTop(const Order& order, double multiple, double theta) {
   const double lam = order.nu;
   const double t = std::cos(theta);
@@ -245,6 +246,7 @@ inline BulkZero LastStepFromTop(const Order& order, double multiple, double thet
     const double value =
         MinusMultipleOfPi(TwoProd(0.25 * lam, ZMinusSin(2.0 * theta)), multiple) - series.phase;
     const double delta = -value / (lam * s * s * (1.0 + series.density));
+    if (theta >= 0.5) return {ScaledByRoot(order, t - s * delta), 0.0, s + t * delta, series.density};
     const double d = s * s / (1.0 + t) + s * delta;
     const double x = (order.root_hi - order.root_hi * d) + order.root_lo * (1.0 - d);
     return {x, 0.0, s + t * delta, series.density};
