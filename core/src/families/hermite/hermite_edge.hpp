@@ -9,7 +9,7 @@
 //
 //   (j + 2)(j + 1) y_(j+2) = (x0^2 - nu) y_j + 2 x0 y_(j-1) + y_(j-2),
 //
-// summed to degree kTaylorDegree over kSubsteps substeps per gap between
+// summed to degree kTaylorDegree<T> over kSubsteps substeps per gap between
 // zeros, short enough that the series does not cancel. Each zero is found by
 // Newton's method from its Airy-type start: near the turning point
 // lam (2 theta - sin 2 theta)/4 = (2/3) |a_k|^(3/2), a_k the k-th zero of Ai
@@ -45,9 +45,8 @@
 
 namespace quorix::detail::hermite {
 
-constexpr int kTaylorDegree = 30;
 constexpr int kSubsteps = 4;
-constexpr int kEdgeNewtonSteps = 5;
+constexpr int kEdgeNewtonSteps = 3;
 
 // A double-double number with the operators the march needs.
 struct Wide {
@@ -60,6 +59,13 @@ inline Wide operator*(Wide a, Wide b) { return {Mul(a.v, b.v)}; }
 inline Wide operator*(double a, Wide b) { return {Mul(b.v, a)}; }
 inline Wide operator/(Wide a, Wide b) { return {Div(a.v, b.v)}; }
 inline Wide operator/(Wide a, double b) { return {Div(a.v, DoubleDouble{b, 0.0})}; }
+
+// The degree of the series: over a substep (a quarter of the gap between
+// zeros, about (pi/4)/sqrt(nu - x^2)) the terms fall off about like
+// (pi/4)^j / j!, below 2^-60 of the sum from degree 18 and below 2^-110
+// from degree 28.
+template <class T>
+constexpr int kTaylorDegree = std::is_same_v<T, double> ? 20 : 30;
 
 // x0^2 - nu. In doubles from x0^2 = hi + lo exactly: hi - nu is exact
 // (Sterbenz) near the turning point, where a rounded x0^2 would move nu by
@@ -83,17 +89,17 @@ template <class T>
 inline Solution<T> TaylorStep(T x0, Solution<T> at, T h, double nu) {
   const T a = SquareMinus(x0, nu);
   const T h2 = h * h;
-  T c[kTaylorDegree + 1];
+  T c[kTaylorDegree<T> + 1];
   c[0] = at.y;
   c[1] = at.dy * h;
   c[2] = a * h2 * at.y / 2.0;
-  for (int j = 1; j + 2 <= kTaylorDegree; ++j) {
+  for (int j = 1; j + 2 <= kTaylorDegree<T>; ++j) {
     const T before = j >= 2 ? h * c[j - 2] : T{};
     c[j + 2] = h2 * (a * c[j] + h * (2.0 * x0 * c[j - 1] + before)) / static_cast<double>((j + 2) * (j + 1));
   }
   T value = c[0];
   T slope = c[1];
-  for (int j = 1; j <= kTaylorDegree; ++j) {
+  for (int j = 1; j <= kTaylorDegree<T>; ++j) {
     if (j > 1) slope = slope + static_cast<double>(j) * c[j];
     value = value + c[j];
   }
