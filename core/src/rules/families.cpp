@@ -93,7 +93,8 @@ constexpr FamilyRow RecurrenceRow(const char* name, TakesParameters parameters, 
 // bound, angles,
 // symmetry, mirror images (fast, correctly rounded), node, correctly
 // rounded node, fill (fast, correctly rounded), split, end gaps mapped,
-// own log weights, weight range, reference.
+// own log weights, weight range, reference (and, where fewer than the
+// rules', the reference's most nodes).
 constexpr FamilyRow kRows[] = {
     {Family::kLegendre, "legendre", legendre::kMinOrder, kMaxOrder, TakesParameters::kNone, kNoBound, true,
      ConstantSymmetry<legendre::kSymmetry>, legendre::kMirrorImage, legendre::kCorrectlyRoundedMirrorImage,
@@ -119,10 +120,26 @@ constexpr FamilyRow kRows[] = {
     // Hermite: nodes x alone (family_node, which gives angles, refuses it),
     // its own log weights, the stand-in of the recurrence engine as its
     // reference.
-    {Family::kHermite, "hermite", hermite::kMinOrder, hermite::kMaxOrder, TakesParameters::kNone, false,
-     ConstantSymmetry<Symmetry::kMirror>, hermite::kMirrorImage, hermite::kMirrorImage, nullptr, nullptr,
-     hermite::Fill, nullptr, IgnoringParameters<MirrorSplit>::Call, false, true, hermite::WeightRange,
-     recurrence::Reference<Family::kHermite>},
+    {Family::kHermite,
+     "hermite",
+     hermite::kMinOrder,
+     hermite::kMaxOrder,
+     TakesParameters::kNone,
+     kNoBound,
+     false,
+     ConstantSymmetry<Symmetry::kMirror>,
+     hermite::kMirrorImage,
+     hermite::kMirrorImage,
+     nullptr,
+     nullptr,
+     hermite::Fill,
+     nullptr,
+     IgnoringParameters<MirrorSplit>::Call,
+     false,
+     true,
+     hermite::WeightRange,
+     recurrence::Reference<Family::kHermite>,
+     recurrence::kMaxOrder},
     RecurrenceRow<Family::kLaguerre>("laguerre", TakesParameters::kAlpha, false),
 };
 
@@ -326,6 +343,11 @@ const char* family_name(const RuleFamily& family) { return detail::RowOf(family.
 std::uint64_t family_min_order(const RuleFamily& family) { return detail::RowOf(family.family).min_order; }
 
 std::uint64_t family_max_order(const RuleFamily& family) { return detail::RowOf(family.family).max_order; }
+
+std::uint64_t family_reference_max_order(const RuleFamily& family) {
+  const detail::FamilyRow& row = detail::RowOf(family.family);
+  return std::min(row.max_order, row.reference_max_order);
+}
 
 bool family_has_correctly_rounded(const RuleFamily& family) {
   return detail::RowOf(family.family).fill_correctly_rounded != nullptr;
