@@ -9,8 +9,8 @@
 //
 //   (j + 2)(j + 1) y_(j+2) = (x0^2 - nu) y_j + 2 x0 y_(j-1) + y_(j-2),
 //
-// summed to degree kTaylorDegree<T> over kSubsteps substeps per gap between
-// zeros, short enough that the series does not cancel. Each zero is found by
+// summed to degree kTaylorDegree<T> over kSubsteps<T> substeps per gap
+// between zeros (below). Each zero is found by
 // Newton's method from its Airy-type start: near the turning point
 // lam (2 theta - sin 2 theta)/4 = (2/3) |a_k|^(3/2), a_k the k-th zero of Ai
 // (Olver, Asymptotics and Special Functions, ch. 11; DLMF 9.9; the zeros
@@ -27,8 +27,8 @@
 // far below an ulp; beyond, in doubles: the weights of the edge are then
 // subnormal or 0, and the nodes within a few ulps either way.
 //
-// The work is fixed, whatever n: kEdgeNewtonSteps + 1 marches of kSubsteps
-// series for each of the kEdgeZeros zeros. It is sequential, one zero after
+// The work is fixed, whatever n: kEdgeNewtonSteps marches in doubles and
+// one in T for each of the kEdgeZeros zeros. It is sequential, one zero after
 // the other, so the rule's loop gives the whole march to the thread that
 // holds any of its zeros (hermite.cpp).
 #ifndef QUORIX_HERMITE_EDGE_HPP
@@ -45,7 +45,6 @@
 
 namespace quorix::detail::hermite {
 
-constexpr int kSubsteps = 4;
 constexpr int kEdgeNewtonSteps = 3;
 
 // A double-double number with the operators the march needs.
@@ -60,12 +59,18 @@ inline Wide operator*(double a, Wide b) { return {Mul(b.v, a)}; }
 inline Wide operator/(Wide a, Wide b) { return {Div(a.v, b.v)}; }
 inline Wide operator/(Wide a, double b) { return {Div(a.v, DoubleDouble{b, 0.0})}; }
 
-// The degree of the series: over a substep (a quarter of the gap between
-// zeros, about (pi/4)/sqrt(nu - x^2)) the terms fall off about like
-// (pi/4)^j / j!, below 2^-60 of the sum from degree 18 and below 2^-110
-// from degree 28.
+// The substeps and the degree of the series: over a gap between zeros,
+// about pi/sqrt(nu - x^2), the terms fall off about like pi^j / j!, and
+// over half a gap like (pi/2)^j / j!: in doubles two substeps of degree 24
+// (the last term near 10^-19 of the sum), in double-double one of degree
+// 46 (10^-37; its largest terms, near pi^3/3!, cost it 3 of its 106 bits).
+// Over n <= 600 and the samples of measure_hermite.py these give the
+// nodes and weights of four substeps of degree 30 in both, with 2.6 times
+// fewer terms in double-double.
 template <class T>
-constexpr int kTaylorDegree = std::is_same_v<T, double> ? 20 : 30;
+constexpr int kTaylorDegree = std::is_same_v<T, double> ? 24 : 46;
+template <class T>
+constexpr int kSubsteps = std::is_same_v<T, double> ? 2 : 1;
 
 // x0^2 - nu. In doubles from x0^2 = hi + lo exactly: hi - nu is exact
 // (Sterbenz) near the turning point, where a rounded x0^2 would move nu by
@@ -109,8 +114,8 @@ inline Solution<T> TaylorStep(T x0, Solution<T> at, T h, double nu) {
 // phi_n and phi_n' at x1 from x0, in kSubsteps Taylor steps.
 template <class T>
 inline Solution<T> March(T x0, Solution<T> at, T x1, double nu) {
-  const T h = (x1 - x0) / static_cast<double>(kSubsteps);
-  for (int i = 0; i < kSubsteps; ++i) at = TaylorStep(x0 + static_cast<double>(i) * h, at, h, nu);
+  const T h = (x1 - x0) / static_cast<double>(kSubsteps<T>);
+  for (int i = 0; i < kSubsteps<T>; ++i) at = TaylorStep(x0 + static_cast<double>(i) * h, at, h, nu);
   return at;
 }
 
