@@ -18,9 +18,10 @@ namespace quorix::detail::recurrence {
 
 constexpr std::uint64_t kMinOrder = 1;
 
-// The most nodes the engine computes: a rule of 20000 nodes takes it some
-// seconds (about 40 passes of the recurrence per node), and the work grows
-// as n^2.
+// The most nodes the engine computes: about 40 passes of the recurrence
+// per node, so the work grows as n^2; a Laguerre rule of 20000 nodes took
+// 14 s on the library's pool of the shared 15-core development machine
+// (load 19).
 constexpr std::uint64_t kMaxOrder = 20000;
 
 // The largest alpha and beta the engine serves. Far beyond, its doubles
