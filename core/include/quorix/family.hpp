@@ -122,8 +122,14 @@ QUORIX_API std::uint64_t family_min_order(const RuleFamily& family);
 
 // The most nodes of a rule of the family: 2^53 - 1 (kMaxOrder), except for
 // the families whose rules are computed in O(n^2) work from their
-// three-term recurrence (Jacobi, Hermite, Laguerre, for now: 20000).
+// three-term recurrence (Jacobi, Laguerre, for now: 20000) and Hermite
+// (2^52 - 1, where 2n + 1 is still a double).
 QUORIX_API std::uint64_t family_max_order(const RuleFamily& family);
+
+// The most nodes of the family's reference rule (family_reference_rule):
+// family_max_order, or fewer where the reference takes O(n^2) work beside
+// a faster rule (Hermite: 20000).
+QUORIX_API std::uint64_t family_reference_max_order(const RuleFamily& family);
 
 // The largest alpha and beta served: infinity where only finiteness bounds
 // them; for the families computed from their recurrence, for now, 10^6.

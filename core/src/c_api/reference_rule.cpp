@@ -33,7 +33,8 @@ quorix_status quorix_reference_rule(const quorix_family_params* family, uint64_t
                          "%s has no interruptible reference rule: pass keep_going = NULL", row->name);
     }
     const std::uint64_t min_order = quorix::family_min_order(row->family);
-    const std::uint64_t max_order = std::min(kMaxReferenceOrder, quorix::family_max_order(row->family));
+    const std::uint64_t max_order =
+        std::min(kMaxReferenceOrder, quorix::family_reference_max_order(row->family));
     if (const quorix_status s = call.Order(min_order, max_order); s != QUORIX_OK) return s;
     if (const quorix_status s = call.Buffers(n, x, w); s != QUORIX_OK) return s;
     const auto order = static_cast<std::int32_t>(n);

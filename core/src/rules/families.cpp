@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "families/chebyshev/chebyshev_family.hpp"
+#include "families/hermite/hermite_family.hpp"
 #include "families/legendre/legendre_family.hpp"
 #include "families/lobatto_radau/lobatto_radau_fill.hpp"
 #include "families/recurrence/recurrence_family.hpp"
@@ -93,7 +94,8 @@ constexpr FamilyRow RecurrenceRow(const char* name, TakesParameters parameters, 
 // bound, angles,
 // symmetry, mirror images (fast, correctly rounded), node, correctly
 // rounded node, fill (fast, correctly rounded), split, end gaps mapped,
-// own log weights, weight range, reference.
+// own log weights, weight range, reference (and, where fewer than the
+// rules', the reference's most nodes).
 constexpr FamilyRow kRows[] = {
     {Family::kLegendre, "legendre", legendre::kMinOrder, kMaxOrder, TakesParameters::kNone, kNoBound, true,
      ConstantSymmetry<legendre::kSymmetry>, legendre::kMirrorImage, legendre::kCorrectlyRoundedMirrorImage,
@@ -116,7 +118,29 @@ constexpr FamilyRow kRows[] = {
     ChebyshevRow<chebyshev::Kind::kThird>(Family::kChebyshevThird, "chebyshev_third"),
     ChebyshevRow<chebyshev::Kind::kFourth>(Family::kChebyshevFourth, "chebyshev_fourth"),
     RecurrenceRow<Family::kJacobi>("jacobi", TakesParameters::kAlphaBeta, true),
-    RecurrenceRow<Family::kHermite>("hermite", TakesParameters::kNone, false),
+    // Hermite: nodes x alone (family_node, which gives angles, refuses it),
+    // its own log weights, the stand-in of the recurrence engine as its
+    // reference.
+    {Family::kHermite,
+     "hermite",
+     hermite::kMinOrder,
+     hermite::kMaxOrder,
+     TakesParameters::kNone,
+     kNoBound,
+     false,
+     ConstantSymmetry<Symmetry::kMirror>,
+     hermite::kMirrorImage,
+     hermite::kMirrorImage,
+     nullptr,
+     nullptr,
+     hermite::Fill,
+     nullptr,
+     IgnoringParameters<MirrorSplit>::Call,
+     false,
+     true,
+     hermite::WeightRange,
+     recurrence::Reference<Family::kHermite>,
+     recurrence::kMaxOrder},
     RecurrenceRow<Family::kLaguerre>("laguerre", TakesParameters::kAlpha, false),
 };
 
@@ -345,6 +369,11 @@ const char* family_name(const RuleFamily& family) { return detail::RowOf(family.
 std::uint64_t family_min_order(const RuleFamily& family) { return detail::RowOf(family.family).min_order; }
 
 std::uint64_t family_max_order(const RuleFamily& family) { return detail::RowOf(family.family).max_order; }
+
+std::uint64_t family_reference_max_order(const RuleFamily& family) {
+  const detail::FamilyRow& row = detail::RowOf(family.family);
+  return std::min(row.max_order, row.reference_max_order);
+}
 
 bool family_has_correctly_rounded(const RuleFamily& family) {
   return detail::RowOf(family.family).fill_correctly_rounded != nullptr;

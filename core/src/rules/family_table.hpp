@@ -65,6 +65,9 @@ struct FamilyRow {
   ElementRange (*weight_range)(const FamilyParameters& p, std::uint64_t n);
   // Newton's method on the recurrence, arguments checked.
   void (*reference)(const FamilyParameters& p, std::int32_t n, double* x, double* w);
+  // The most nodes the reference computes, where that is fewer than
+  // max_order (an O(n^2) reference beside a faster fill).
+  std::uint64_t reference_max_order = kMaxOrder;
 };
 
 // The entries of a family without parameters: its functions of the order
