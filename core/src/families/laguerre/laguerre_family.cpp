@@ -1,0 +1,181 @@
+// The generalised Gauss–Laguerre rules by region of the spectrum.
+//
+// Counting the zeros j = 1..n of L_n^(alpha) from the bottom:
+//   - the kEdgeZeros lowest and the kEdgeZeros highest (all of them for
+//     n <= 2 kEdgeZeros): Newton's method on the recurrence
+//     (laguerre_recurrence.cpp), O(n) each, so O(n) for the rule; near the
+//     bottom it starts from Bessel's zeros, j_(alpha,j)^2 / (4 kappa) (the
+//     first term of Tricomi's expansion, Szegő 6.31.6), elsewhere from the
+//     first order of the phase expansion;
+//   - the others: the phase expansion of laguerre_phase.cpp, Newton's method
+//     on it in constant work per zero.
+// The edge count is where the expansion's terms, which grow like the phase
+// from the nearer end to the power 1 - 2k, reach the last bits of the node
+// at the four orders of the table (docs/dev/hermite-laguerre-method.md has
+// the measurements).
+//
+// Weights: log w = alpha log x - x + log(w x^(-alpha) e^x), finite for
+// every node whatever alpha; the plain weight is e^(log w) with the
+// exponent split off as a power of two, so that it rounds once into the
+// subnormals and overflows only where the exact value does.
+#include "families/laguerre/laguerre_family.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "families/laguerre/laguerre_phase.hpp"
+#include "families/laguerre/laguerre_recurrence.hpp"
+#include "parallel/team_size.hpp"
+#include "rules/slice_loop.hpp"
+#include "special/bessel_zeros.hpp"
+
+namespace quorix::detail::laguerre {
+namespace {
+
+constexpr std::uint64_t kEdgeZeros = 30;
+// Below this alpha the lowest zeros start from Bessel's zeros; above it the
+// bottom is a turning point like the top, and the phase's first order serves.
+constexpr double kBesselStartMaxAlpha = 2.0;
+// A node of the phase expansion: a few Newton steps of a sine, an arcsine
+// and four polynomials; about three formula nodes of Gauss–Legendre.
+constexpr std::uint64_t kPhaseNodesPerThread = kFormulaNodesPerThread / 3;
+
+constexpr double kLn2Hi = 0x1.62e42fefa3800p-1;  // ln 2 with its low bits zero
+constexpr double kLn2Lo = 0x1.ef35793c76730p-45;
+
+struct RulePlan {
+  PhasePlan phase;
+  double alpha;
+  std::uint64_t n;
+};
+
+bool InRecurrenceRegion(std::uint64_t n, std::uint64_t j) {
+  return j <= kEdgeZeros || n + 1 - j <= kEdgeZeros;
+}
+
+double RecurrenceStart(const RulePlan& plan, std::uint64_t j) {
+  if (j <= kEdgeZeros && plan.alpha < kBesselStartMaxAlpha) {
+    const double bessel = bessel::RealOrderBesselZero(plan.alpha, j).zero;
+    return bessel * bessel / (4.0 * plan.phase.kappa);
+  }
+  return PhaseStart(plan.phase, j);
+}
+
+// The node j from the bottom and log w.
+Element LogNode(const RulePlan& plan, std::uint64_t j) {
+  if (InRecurrenceRegion(plan.n, j)) {
+    const RecurrenceNode node = RecurrenceZero(plan.alpha, plan.n, j, RecurrenceStart(plan, j));
+    return {node.x, node.log_weight};
+  }
+  const ScaledNode node = PhaseNode(plan.phase, j);
+  const double power = plan.alpha == 0.0 ? 0.0 : plan.alpha * std::log(node.x);
+  return {node.x, (power + node.log_scaled_weight) - node.x};
+}
+
+// e^e with the exponent's multiple of ln 2 split off: one rounding into the
+// subnormals, +inf beyond the range, 0 below half the least subnormal.
+double ExpOfLog(double e) {
+  if (!(e > -1e4)) return 0.0;
+  if (!(e < 1e4)) return std::numeric_limits<double>::infinity();
+  const double m = std::nearbyint(e * 1.4426950408889634);
+  const double reduced = (e - m * kLn2Hi) - m * kLn2Lo;
+  return std::ldexp(std::exp(reduced), static_cast<int>(m));
+}
+
+Element ElementOfPlan(const RulePlan& plan, std::uint64_t i, bool log_weight) {
+  const Element node = LogNode(plan, i + 1);
+  return {node.x, log_weight ? node.weight : ExpOfLog(node.weight)};
+}
+
+RulePlan MakeRulePlan(double alpha, std::uint64_t n) { return {MakePhasePlan(alpha, n), alpha, n}; }
+
+struct FillPlan {
+  static constexpr Symmetry kSymmetry = Symmetry::kNone;
+  static constexpr std::uint64_t kUnitsPerCut = 1;
+  const RulePlan* rule;
+  std::uint64_t first;
+  bool log_weights;
+  double* nodes;
+  double* w;
+
+  int Team(std::uint64_t, std::uint64_t units) const { return TeamSize(units, kPhaseNodesPerThread); }
+  RegionCuts Cuts() const { return {}; }
+  void Units(std::uint64_t begin, std::uint64_t end, bool, bool) const {
+    for (std::uint64_t u = begin; u < end; ++u) {
+      const Element e = ElementOfPlan(*rule, first + u, log_weights);
+      nodes[u] = e.x;
+      w[u] = e.weight;
+    }
+  }
+};
+
+}  // namespace
+
+Element ElementOf(double alpha, std::uint64_t n, std::uint64_t i, bool log_weight) {
+  return ElementOfPlan(MakeRulePlan(alpha, n), i, log_weight);
+}
+
+void FillElements(double alpha, std::uint64_t n, std::uint64_t first, std::uint64_t count, bool log_weights,
+                  double* nodes, double* w) {
+  if (count == 0) return;
+  const RulePlan rule = MakeRulePlan(alpha, n);
+  FillSlice(FillPlan{&rule, first, log_weights, nodes, w}, n, first, count);
+}
+
+Range PlainWeightRange(double alpha, std::uint64_t n) {
+  const RulePlan plan = MakeRulePlan(alpha, n);
+  const auto log_weight = [&](std::uint64_t i) { return LogNode(plan, i + 1).weight; };
+  const auto plain = [&](std::uint64_t i) { return ExpOfLog(log_weight(i)); };
+  // The log weights rise to one maximum and fall again: its index by
+  // ternary search on the index.
+  std::uint64_t lo = 0;
+  std::uint64_t hi = n - 1;
+  while (hi - lo > 2) {
+    const std::uint64_t m1 = lo + (hi - lo) / 3;
+    const std::uint64_t m2 = hi - (hi - lo) / 3;
+    if (log_weight(m1) < log_weight(m2)) {
+      lo = m1 + 1;
+    } else {
+      hi = m2 - 1;
+    }
+  }
+  std::uint64_t peak = lo;
+  for (std::uint64_t i = lo + 1; i <= hi; ++i) {
+    if (log_weight(i) > log_weight(peak)) peak = i;
+  }
+  // The first index in [from, to) where pred holds, pred monotone (false
+  // then true); `to` where it never does.
+  const auto first_true = [](std::uint64_t from, std::uint64_t to, const auto& pred) {
+    while (from < to) {
+      const std::uint64_t mid = from + (to - from) / 2;
+      if (pred(mid)) {
+        to = mid;
+      } else {
+        from = mid + 1;
+      }
+    }
+    return from;
+  };
+  // Rising side [0, peak]: nonzero from some index on, finite up to some.
+  const std::uint64_t rise_first = first_true(0, peak + 1, [&](std::uint64_t i) { return plain(i) > 0.0; });
+  const std::uint64_t rise_end = first_true(0, peak + 1, [&](std::uint64_t i) { return std::isinf(plain(i)); });
+  // Falling side (peak, n): finite from some index on, nonzero up to some.
+  const std::uint64_t fall_first =
+      first_true(peak + 1, n, [&](std::uint64_t i) { return !std::isinf(plain(i)); });
+  const std::uint64_t fall_end = first_true(peak + 1, n, [&](std::uint64_t i) { return plain(i) == 0.0; });
+  std::uint64_t first = n;
+  std::uint64_t end = 0;
+  if (rise_first < rise_end) {
+    first = rise_first;
+    end = rise_end;
+  }
+  if (fall_first < fall_end) {
+    first = std::min(first, fall_first);
+    end = fall_end;
+  }
+  return first < end ? Range{first, end - first} : Range{0, 0};
+}
+
+}  // namespace quorix::detail::laguerre

@@ -1,0 +1,171 @@
+// The zeros of L_n^(alpha) from the Liouville–Green phase of the Laguerre
+// functions.
+//
+// u(x) = e^(-x/2) x^((alpha+1)/2) L_n^(alpha)(x) solves u'' + Q u = 0,
+// Q = -1/4 + kappa/x + (1 - alpha^2)/(4x^2), kappa = n + (alpha+1)/2
+// (Whittaker's equation, DLMF 13.14.1 and 18.11.2). In y = x/kappa, with
+// Langer's split of the 1/x^2 term (alpha^2 in the leading part, 1/(4y^2)
+// as a perturbation),
+//
+//     u_yy + (kappa^2 f + 1/(4y^2)) u = 0,   f = P/(4y^2),
+//     P = -y^2 + 4y - a^2 = (y - y_low)(y_high - y),   a = |alpha|/kappa,
+//
+// and the exact phase psi of u = C sin(psi)/sqrt(psi') has the expansion
+// (Olver, Asymptotics and Special Functions, ch. 6 and 11)
+//
+//     psi_y = kappa sqrt(f) (1 + sum_k c_k kappa^(-2k)),   c_k = y M_k(y)/P^(3k),
+//     psi   = kappa Phi(y) + sum_k kappa^(1-2k) A_k(y)/P^(3k - 3/2),
+//
+// with A_k and M_k polynomials (tools/expansions/derive_laguerre.py derives
+// them and writes laguerre_phase_table.inc). In the angle t of
+// y = 2 - r cos t (r = sqrt(4 - a^2), so sqrt(P) = r sin t) the leading
+// phase from the bottom turning point is
+//
+//     Phi_low(t) = (r sin t + 2t - a chi)/2,   sin(chi/2) = sqrt((2 + r)/y) sin(t/2),
+//
+// which grows from 0 at y_low to pi (1 - a/2) at y_high: kappa times that
+// is (n + 1/2) pi, the quantisation of Szegő 6.31 with Langer's term
+// exact. The zero j from the bottom is where psi = (j - 1/4 + min(alpha,
+// 0)) pi, matching Bessel's zeros near 0 (Tricomi; Gatteschi; DLMF 18.15.iv)
+// and Airy's at a turning point. From the top, with t' = pi - t,
+// Phi_high(t') = (2t' - r sin t' - a chi')/2, sin(chi'/2) =
+// sqrt((2 - r)/y) sin(t'/2), and the zero k from the top is where
+// kappa Phi_high - sum_k (...) = (k - 1/4) pi.
+//
+// The correction of order k grows like (phase from the nearer turning point
+// or from 0)^(1 - 2k): the expansion holds away from a fixed number of
+// zeros at each end, whatever n (laguerre_family.cpp says how many).
+//
+// Christoffel numbers: at a zero u' = C^2 psi_x with C^2 = 1/pi, and
+// w x^(-alpha) e^x = 1/u'(x)^2 = pi/psi_x (the amplitude of the leading
+// term, Szegő 8.22.4; the expansion's own density gives psi_x).
+#include "families/laguerre/laguerre_phase.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+#include "special/constants.hpp"
+
+namespace quorix::detail::laguerre {
+namespace {
+
+// Newton's method on psi(t) = target converges from the start below in at
+// most about 8 steps; the cap only bounds the loop.
+constexpr int kMaxNewtonSteps = 40;
+
+// p(y), coefficients lowest first.
+template <std::size_t N>
+double Polynomial(const double (&c)[N], double y) {
+  double acc = c[N - 1];
+  for (std::size_t i = N - 1; i-- > 0;) acc = acc * y + c[i];
+  return acc;
+}
+
+// Which turning point a zero is measured from.
+enum class Side { kLow, kHigh };
+
+// The phase expansion at the angle t from the side's turning point: the
+// phase minus the target, its derivative in t, and the node's values.
+struct PhaseAt {
+  double residual;
+  double slope;
+  double y;
+  double density;  // 1 + sum_k c_k kappa^(-2k)
+  double sine;     // sin t = sqrt(P)/r
+};
+
+PhaseAt Evaluate(const PhasePlan& plan, Side side, double t, double target_hi, double target_lo, int orders) {
+  const double s = std::sin(t);
+  const double half = std::sin(0.5 * t);
+  const double gap = 2.0 * plan.r * half * half;  // r (1 - cos t), no cancellation
+  const double y = side == Side::kLow ? plan.y_low + gap : plan.y_high - gap;
+  const double p = plan.r * plan.r * s * s;
+  const double ratio = (side == Side::kLow ? 2.0 + plan.r : plan.y_low) / y;
+  const double chi = 2.0 * std::asin(std::min(1.0, std::sqrt(ratio) * half));
+  const double lead = side == Side::kLow ? plan.r * s + 2.0 * t - plan.a * chi : 2.0 * t - plan.r * s - plan.a * chi;
+  // The corrections, each a small multiple of the leading phase's rounding.
+  double correction = 0.0;
+  double density = 1.0;
+  const double inverse_kappa_squared = 1.0 / (plan.kappa * plan.kappa);
+  double scale = 1.0 / plan.kappa;  // kappa^(1 - 2k)
+  double p_power = p * std::sqrt(p);  // P^(3k - 3/2)
+  double p_density = p * p * p;       // P^(3k)
+  const double p_cubed = p * p * p;
+  for (int k = 0; k < orders; ++k) {
+    correction += scale * Polynomial(plan.phase[k], y) / p_power;
+    density += scale / plan.kappa * y * Polynomial(plan.density[k], y) / p_density;
+    scale *= inverse_kappa_squared;
+    p_power *= p_cubed;
+    p_density *= p_cubed;
+  }
+  const double signed_correction = side == Side::kLow ? correction : -correction;
+  const double residual = ((0.5 * plan.kappa * lead - target_hi) - target_lo) + signed_correction;
+  const double slope = plan.kappa * p / (2.0 * y) * density;
+  return {residual, slope, y, density, s};
+}
+
+// The zero where the side's phase is m pi, and its scaled log weight.
+ScaledNode SolvePhase(const PhasePlan& plan, Side side, double m, int orders) {
+  // m pi in two parts, so that the target carries no rounding of its own.
+  const double target_hi = m * kPi;
+  const double target_lo = std::fma(m, kPi, -target_hi) + m * kPiLow;
+  // Start: the phase is about proportional to t over the whole spectrum.
+  const double total = plan.kappa * kPi * (1.0 - 0.5 * plan.a);
+  double t = std::clamp(kPi * (m * kPi) / total, 1e-3, kPi - 1e-3);
+  PhaseAt at{};
+  for (int step = 0; step < kMaxNewtonSteps; ++step) {
+    at = Evaluate(plan, side, t, target_hi, target_lo, orders);
+    // Damped: never more than half-way to either end of (0, pi).
+    const double next = std::clamp(t - at.residual / at.slope, 0.5 * t, 0.5 * (t + kPi));
+    const bool converged = std::fabs(next - t) <= 0x1p-52 * t;
+    t = next;
+    if (converged) break;
+  }
+  at = Evaluate(plan, side, t, target_hi, target_lo, orders);
+  const double x = plan.kappa * at.y;
+  // psi_x = sqrt(f) (density) = r sin t / (2y) (density).
+  const double psi_x = plan.r * at.sine / (2.0 * at.y) * at.density;
+  return {x, std::log(kPi / psi_x)};
+}
+
+Side SideOf(const PhasePlan& plan, std::uint64_t j) { return 2 * j <= plan.n ? Side::kLow : Side::kHigh; }
+
+double PhaseMultiple(const PhasePlan& plan, std::uint64_t j) {
+  if (SideOf(plan, j) == Side::kLow) return static_cast<double>(j) - 0.25 + plan.low_shift;
+  return static_cast<double>(plan.n - j + 1) - 0.25;
+}
+
+}  // namespace
+
+PhasePlan MakePhasePlan(double alpha, std::uint64_t n) {
+  PhasePlan plan{};
+  plan.alpha = alpha;
+  plan.n = n;
+  plan.kappa = static_cast<double>(n) + 0.5 * (alpha + 1.0);
+  plan.a = std::fabs(alpha) / plan.kappa;
+  plan.r = std::sqrt((2.0 - plan.a) * (2.0 + plan.a));
+  plan.y_low = plan.a * plan.a / (2.0 + plan.r);
+  plan.y_high = 2.0 + plan.r;
+  plan.low_shift = std::min(alpha, 0.0);
+  const double a2 = plan.a * plan.a;
+  const double base = a2 - 4.0;
+  double denominator = base;  // (a^2 - 4)^(2k - 1)
+  for (int k = 0; k < kPhaseOrders; ++k) {
+    for (int i = 0; i < kPhaseDegrees; ++i) plan.phase[k][i] = Polynomial(kPhaseTerms[k][i], a2) / denominator;
+    for (int i = 0; i < kDensityDegrees; ++i) plan.density[k][i] = Polynomial(kDensityTerms[k][i], a2);
+    denominator *= base * base;
+  }
+  return plan;
+}
+
+ScaledNode PhaseNode(const PhasePlan& plan, std::uint64_t j) {
+  return SolvePhase(plan, SideOf(plan, j), PhaseMultiple(plan, j), kPhaseOrders);
+}
+
+double PhaseStart(const PhasePlan& plan, std::uint64_t j) {
+  return SolvePhase(plan, SideOf(plan, j), PhaseMultiple(plan, j), 1).x;
+}
+
+}  // namespace quorix::detail::laguerre
