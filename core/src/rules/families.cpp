@@ -10,6 +10,7 @@
 #include <string>
 
 #include "families/chebyshev/chebyshev_family.hpp"
+#include "families/laguerre/laguerre_family.hpp"
 #include "families/legendre/legendre_family.hpp"
 #include "families/lobatto_radau/lobatto_radau_fill.hpp"
 #include "families/recurrence/recurrence_family.hpp"
@@ -109,6 +110,16 @@ constexpr FamilyRow RecurrenceRow(const char* name, TakesParameters parameters, 
           recurrence::Reference<family>};
 }
 
+// A row whose rules come from a fill of its own, with the recurrence
+// engine's row kept for its single nodes' refusals and as its reference.
+constexpr FamilyRow WithOwnFill(FamilyRow row, FillFn fill,
+                                ElementRange (*weight_range)(const FamilyParameters&, std::uint64_t)) {
+  row.fill = fill;
+  row.weight_range = weight_range;
+  row.max_order = kMaxOrder;
+  return row;
+}
+
 constexpr FamilyRow kRows[] = {
     RowOfFixed({Family::kLegendre, "legendre", legendre::kMinOrder, ConstantSymmetry<legendre::kSymmetry>,
                 legendre::kMirrorImage, legendre::kCorrectlyRoundedMirrorImage,
@@ -129,7 +140,8 @@ constexpr FamilyRow kRows[] = {
     ChebyshevRow<chebyshev::Kind::kFourth>(Family::kChebyshevFourth, "chebyshev_fourth"),
     RecurrenceRow<Family::kJacobi>("jacobi", TakesParameters::kAlphaBeta, true),
     RecurrenceRow<Family::kHermite>("hermite", TakesParameters::kNone, false),
-    RecurrenceRow<Family::kLaguerre>("laguerre", TakesParameters::kAlpha, false),
+    WithOwnFill(RecurrenceRow<Family::kLaguerre>("laguerre", TakesParameters::kAlpha, false), laguerre::Fill,
+                laguerre::WeightRange),
 };
 
 FillFn FillOf(const FamilyRow& row, Accuracy accuracy) {

@@ -45,6 +45,12 @@ constexpr std::uint64_t kPhaseNodesPerThread = kFormulaNodesPerThread / 3;
 constexpr double kLn2Hi = 0x1.62e42fefa3800p-1;  // ln 2 with its low bits zero
 constexpr double kLn2Lo = 0x1.ef35793c76730p-45;
 
+// A node and its weight, plain or log.
+struct Element {
+  double x;
+  double weight;
+};
+
 struct RulePlan {
   PhasePlan phase;
   double alpha;
@@ -113,19 +119,15 @@ struct FillPlan {
 
 }  // namespace
 
-Element ElementOf(double alpha, std::uint64_t n, std::uint64_t i, bool log_weight) {
-  return ElementOfPlan(MakeRulePlan(alpha, n), i, log_weight);
-}
-
-void FillElements(double alpha, std::uint64_t n, std::uint64_t first, std::uint64_t count, bool log_weights,
-                  double* nodes, double* w) {
+void Fill(const FamilyParameters& p, std::uint64_t n, std::uint64_t first, std::uint64_t count, NodeForm /*form*/,
+          WeightForm weights, double* nodes, double* w, FormulaPath /*path*/) {
   if (count == 0) return;
-  const RulePlan rule = MakeRulePlan(alpha, n);
-  FillSlice(FillPlan{&rule, first, log_weights, nodes, w}, n, first, count);
+  const RulePlan rule = MakeRulePlan(p.alpha, n);
+  FillSlice(FillPlan{&rule, first, weights == WeightForm::kLog, nodes, w}, n, first, count);
 }
 
-Range PlainWeightRange(double alpha, std::uint64_t n) {
-  const RulePlan plan = MakeRulePlan(alpha, n);
+ElementRange WeightRange(const FamilyParameters& p, std::uint64_t n) {
+  const RulePlan plan = MakeRulePlan(p.alpha, n);
   const auto log_weight = [&](std::uint64_t i) { return LogNode(plan, i + 1).weight; };
   const auto plain = [&](std::uint64_t i) { return ExpOfLog(log_weight(i)); };
   // The log weights rise to one maximum and fall again: its index by
@@ -175,7 +177,7 @@ Range PlainWeightRange(double alpha, std::uint64_t n) {
     first = std::min(first, fall_first);
     end = fall_end;
   }
-  return first < end ? Range{first, end - first} : Range{0, 0};
+  return first < end ? ElementRange{first, end - first} : ElementRange{0, 0};
 }
 
 }  // namespace quorix::detail::laguerre

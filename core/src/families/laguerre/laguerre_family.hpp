@@ -6,34 +6,23 @@
 
 #include <cstdint>
 
+#include "quorix/family.hpp"
+#include "quorix/quorix.hpp"
+#include "rules/fill_rule.hpp"
+
 namespace quorix::detail::laguerre {
 
-constexpr std::uint64_t kMinOrder = 1;
+// Elements [first, first + count) of the n-point rule for alpha = p.alpha,
+// nodes ascending, the weights plain or log, shared among the library's
+// threads: the row's fill (family_table.hpp's FillFn; NodeForm::kCosine, the
+// node x itself, is the only form, and there is one path).
+void Fill(const FamilyParameters& p, std::uint64_t n, std::uint64_t first, std::uint64_t count, NodeForm form,
+          WeightForm weights, double* nodes, double* w, FormulaPath path);
 
-// Element i (0-based, nodes ascending) of the n-point rule: the node and
-// its weight, plain or log.
-struct Element {
-  double x;
-  double weight;
-};
-
-// Preconditions (unchecked): alpha > -1 finite, 1 <= n, i < n.
-Element ElementOf(double alpha, std::uint64_t n, std::uint64_t i, bool log_weight);
-
-// Elements [first, first + count) of the n-point rule into nodes[0..count)
-// and w[0..count) (log weights if log_weights), shared among the library's
-// threads; preconditions as ElementOf's and first + count <= n.
-void FillElements(double alpha, std::uint64_t n, std::uint64_t first, std::uint64_t count, bool log_weights,
-                  double* nodes, double* w);
-
-// The first and the count of the elements, from the first whose plain
-// weight is positive and finite to the last, by bisection on the index
-// (O(log n) single elements), without the rule.
-struct Range {
-  std::uint64_t first;
-  std::uint64_t count;
-};
-Range PlainWeightRange(double alpha, std::uint64_t n);
+// The elements from the first whose plain weight is positive and finite to
+// the last, by bisection on the index (O(log n) single elements), without
+// the rule.
+ElementRange WeightRange(const FamilyParameters& p, std::uint64_t n);
 
 }  // namespace quorix::detail::laguerre
 
