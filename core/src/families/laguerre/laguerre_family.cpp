@@ -1,18 +1,26 @@
 // The generalised Gauss–Laguerre rules by region of the spectrum.
 //
 // Counting the zeros j = 1..n of L_n^(alpha) from the bottom:
-//   - the kEdgeZeros lowest and the kEdgeZeros highest (all of them for
-//     n <= 2 kEdgeZeros): Newton's method on the recurrence
-//     (laguerre_recurrence.cpp), O(n) each, so O(n) for the rule; near the
-//     bottom it starts from Bessel's zeros, j_(alpha,j)^2 / (4 kappa) (the
-//     first term of Tricomi's expansion, Szegő 6.31.6), elsewhere from the
-//     first order of the phase expansion;
-//   - the others: the phase expansion of laguerre_phase.cpp, Newton's method
-//     on it in constant work per zero.
+//   - the bulk, kEdgeZeros < j <= n - kEdgeZeros: the phase expansion of
+//     laguerre_phase.cpp, Newton's method on it in constant work per zero;
+//   - the kEdgeZeros highest: marched up from the highest zero of the bulk
+//     by Taylor series of the equation (laguerre_march.cpp), constant work
+//     per zero;
+//   - the kEdgeZeros lowest: for alpha < kOriginMarchMaxAlpha, where they
+//     crowd towards the singular point 0 like Bessel's zeros
+//     j_(alpha,j)^2/(4 kappa) (Szegő 6.31.6), marched up from the origin,
+//     where L_n^(alpha) and its derivative are known exactly, through them to
+//     the lowest zero of the bulk; above it, where the bottom is a turning
+//     point like the top, marched down from the lowest zero of the bulk;
+//   - rules of at most kMarchedOrders nodes: all zeros marched from the
+//     origin, the weights from the recurrence (laguerre_recurrence.cpp),
+//     O(n) each.
 // The edge count is where the expansion's terms, which grow like the phase
-// from the nearer end to the power 1 - 2k, reach the last bits of the node
-// at the four orders of the table (docs/dev/hermite-laguerre-method.md has
-// the measurements).
+// from the nearer end to the power 1 - 2k, still reach the last bits of the
+// node at the four orders of the table (docs/dev/hermite-laguerre-method.md
+// has the measurements). The marches' zeros take their weights from the
+// bulk zero they meet, w = c / (x L'(x)^2) with c common to the rule: so
+// log w_j = log w_A + log(x_A / x_j) + 2 log |L'(x_A) / L'(x_j)|.
 //
 // Weights: log w = alpha log x - x + log(w x^(-alpha) e^x), finite for
 // every node whatever alpha; the plain weight is e^(log w) with the
@@ -24,20 +32,20 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
+#include "families/laguerre/laguerre_march.hpp"
 #include "families/laguerre/laguerre_phase.hpp"
 #include "families/laguerre/laguerre_recurrence.hpp"
 #include "parallel/team_size.hpp"
 #include "rules/slice_loop.hpp"
-#include "special/bessel_zeros.hpp"
 
 namespace quorix::detail::laguerre {
 namespace {
 
 constexpr std::uint64_t kEdgeZeros = 30;
-// Below this alpha the lowest zeros start from Bessel's zeros; above it the
-// bottom is a turning point like the top, and the phase's first order serves.
-constexpr double kBesselStartMaxAlpha = 2.0;
+constexpr std::uint64_t kMarchedOrders = 2 * kEdgeZeros + 2;
+constexpr double kOriginMarchMaxAlpha = 5.0;
 // A node of the phase expansion: a few Newton steps of a sine, an arcsine
 // and four polynomials; about three formula nodes of Gauss–Legendre.
 constexpr std::uint64_t kPhaseNodesPerThread = kFormulaNodesPerThread / 3;
@@ -51,33 +59,75 @@ struct Element {
   double weight;
 };
 
+// What one rule's elements need: the phase expansion, and the marched
+// zeros with their log weights at the ends (those the slice asks for).
 struct RulePlan {
   PhasePlan phase;
   double alpha;
   std::uint64_t n;
+  std::vector<Element> low;   // zeros 1 .. low.size()
+  std::vector<Element> high;  // zeros n - high.size() + 1 .. n
 };
 
-bool InRecurrenceRegion(std::uint64_t n, std::uint64_t j) {
-  return j <= kEdgeZeros || n + 1 - j <= kEdgeZeros;
-}
-
-double RecurrenceStart(const RulePlan& plan, std::uint64_t j) {
-  if (j <= kEdgeZeros && plan.alpha < kBesselStartMaxAlpha) {
-    const double bessel = bessel::RealOrderBesselZero(plan.alpha, j).zero;
-    return bessel * bessel / (4.0 * plan.phase.kappa);
-  }
-  return PhaseStart(plan.phase, j);
-}
-
-// The node j from the bottom and log w.
-Element LogNode(const RulePlan& plan, std::uint64_t j) {
-  if (InRecurrenceRegion(plan.n, j)) {
-    const RecurrenceNode node = RecurrenceZero(plan.alpha, plan.n, j, RecurrenceStart(plan, j));
-    return {node.x, node.log_weight};
-  }
-  const ScaledNode node = PhaseNode(plan.phase, j);
-  const double power = plan.alpha == 0.0 ? 0.0 : plan.alpha * std::log(node.x);
+Element PhaseLogNode(const PhasePlan& phase, std::uint64_t j) {
+  const ScaledNode node = PhaseNode(phase, j);
+  const double power = phase.alpha == 0.0 ? 0.0 : phase.alpha * std::log(node.x);
   return {node.x, (power + node.log_scaled_weight) - node.x};
+}
+
+// The marched zeros with the log weights of log w_A at x_A and the march's
+// log |L'| there.
+std::vector<Element> WithWeights(const std::vector<MarchedZero>& zeros, Element anchor, double anchor_derivative) {
+  std::vector<Element> out;
+  out.reserve(zeros.size());
+  for (const MarchedZero& z : zeros) {
+    out.push_back(
+        {z.x, anchor.weight + std::log(anchor.x / z.x) + 2.0 * (anchor_derivative - z.log_derivative)});
+  }
+  return out;
+}
+
+std::vector<Element> LowEdge(const PhasePlan& phase, double alpha, std::uint64_t n) {
+  const Element anchor = PhaseLogNode(phase, kEdgeZeros + 1);
+  if (alpha < kOriginMarchMaxAlpha) {
+    std::vector<MarchedZero> zeros = ZerosFromOrigin(alpha, n, kEdgeZeros + 1);
+    const MarchedZero met = zeros.back();
+    zeros.pop_back();
+    return WithWeights(zeros, {met.x, anchor.weight + std::log(anchor.x / met.x)}, met.log_derivative);
+  }
+  std::vector<MarchedZero> zeros = ZerosFromZero(alpha, n, anchor.x, kEdgeZeros, false);
+  std::reverse(zeros.begin(), zeros.end());
+  return WithWeights(zeros, anchor, 0.0);
+}
+
+std::vector<Element> HighEdge(const PhasePlan& phase, double alpha, std::uint64_t n) {
+  const Element anchor = PhaseLogNode(phase, n - kEdgeZeros);
+  return WithWeights(ZerosFromZero(alpha, n, anchor.x, kEdgeZeros, true), anchor, 0.0);
+}
+
+std::vector<Element> WholeRule(double alpha, std::uint64_t n) {
+  std::vector<Element> out;
+  for (const MarchedZero& z : ZerosFromOrigin(alpha, n, n)) out.push_back({z.x, RecurrenceLogWeight(alpha, n, z.x)});
+  return out;
+}
+
+// The plan for elements [first, first + count).
+RulePlan MakeRulePlan(double alpha, std::uint64_t n, std::uint64_t first, std::uint64_t count) {
+  RulePlan plan{MakePhasePlan(alpha, n), alpha, n, {}, {}};
+  if (n <= kMarchedOrders) {
+    plan.low = WholeRule(alpha, n);
+    return plan;
+  }
+  if (first < kEdgeZeros) plan.low = LowEdge(plan.phase, alpha, n);
+  if (first + count > n - kEdgeZeros) plan.high = HighEdge(plan.phase, alpha, n);
+  return plan;
+}
+
+// The node j from the bottom and log w; an edge zero must be in the plan.
+Element LogNode(const RulePlan& plan, std::uint64_t j) {
+  if (j <= plan.low.size()) return plan.low[j - 1];
+  if (j + plan.high.size() > plan.n) return plan.high[j - (plan.n - plan.high.size()) - 1];
+  return PhaseLogNode(plan.phase, j);
 }
 
 // e^e with the exponent's multiple of ln 2 split off: one rounding into the
@@ -94,8 +144,6 @@ Element ElementOfPlan(const RulePlan& plan, std::uint64_t i, bool log_weight) {
   const Element node = LogNode(plan, i + 1);
   return {node.x, log_weight ? node.weight : ExpOfLog(node.weight)};
 }
-
-RulePlan MakeRulePlan(double alpha, std::uint64_t n) { return {MakePhasePlan(alpha, n), alpha, n}; }
 
 struct FillPlan {
   static constexpr Symmetry kSymmetry = Symmetry::kNone;
@@ -122,12 +170,12 @@ struct FillPlan {
 void Fill(const FamilyParameters& p, std::uint64_t n, std::uint64_t first, std::uint64_t count, NodeForm /*form*/,
           WeightForm weights, double* nodes, double* w, FormulaPath /*path*/) {
   if (count == 0) return;
-  const RulePlan rule = MakeRulePlan(p.alpha, n);
+  const RulePlan rule = MakeRulePlan(p.alpha, n, first, count);
   FillSlice(FillPlan{&rule, first, weights == WeightForm::kLog, nodes, w}, n, first, count);
 }
 
 ElementRange WeightRange(const FamilyParameters& p, std::uint64_t n) {
-  const RulePlan plan = MakeRulePlan(p.alpha, n);
+  const RulePlan plan = MakeRulePlan(p.alpha, n, 0, n);
   const auto log_weight = [&](std::uint64_t i) { return LogNode(plan, i + 1).weight; };
   const auto plain = [&](std::uint64_t i) { return ExpOfLog(log_weight(i)); };
   // The log weights rise to one maximum and fall again: its index by

@@ -51,9 +51,13 @@
 namespace quorix::detail::laguerre {
 namespace {
 
-// Newton's method on psi(t) = target converges from the start below in at
-// most about 8 steps; the cap only bounds the loop.
-constexpr int kMaxNewtonSteps = 40;
+// Newton's method on the leading phase is stopped where its step is below
+// kLeadingTolerance relative (the corrections then move the zero by more),
+// and on the whole phase, quadratically convergent from there, where its
+// step is below an ulp; the caps only bound the loops.
+constexpr int kMaxLeadingSteps = 60;
+constexpr double kLeadingTolerance = 1e-8;
+constexpr int kMaxNewtonSteps = 8;
 
 // p(y), coefficients lowest first.
 template <std::size_t N>
@@ -111,14 +115,32 @@ ScaledNode SolvePhase(const PhasePlan& plan, Side side, double m, int orders) {
   // m pi in two parts, so that the target carries no rounding of its own.
   const double target_hi = m * kPi;
   const double target_lo = std::fma(m, kPi, -target_hi) + m * kPiLow;
-  // Start: the phase is about proportional to t over the whole spectrum.
+  // The leading phase alone first, by Newton's method kept inside a bracket
+  // that bisection narrows (it is monotone on (0, pi) but changes between
+  // convex and concave), from the start where it would be proportional to
+  // t; then Newton's method on the whole expansion from there, where it is
+  // monotone and the start is within the corrections' size of the zero.
   const double total = plan.kappa * kPi * (1.0 - 0.5 * plan.a);
-  double t = std::clamp(kPi * (m * kPi) / total, 1e-3, kPi - 1e-3);
+  double lo = 0.0;
+  double hi = kPi;
+  double t = kPi * (m * kPi) / total;
   PhaseAt at{};
+  for (int step = 0; step < kMaxLeadingSteps; ++step) {
+    at = Evaluate(plan, side, t, target_hi, target_lo, 0);
+    if (at.residual > 0.0) {
+      hi = t;
+    } else {
+      lo = t;
+    }
+    double next = t - at.residual / at.slope;
+    if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
+    const bool close = std::fabs(next - t) <= kLeadingTolerance * t;
+    t = next;
+    if (close) break;
+  }
   for (int step = 0; step < kMaxNewtonSteps; ++step) {
     at = Evaluate(plan, side, t, target_hi, target_lo, orders);
-    // Damped: never more than half-way to either end of (0, pi).
-    const double next = std::clamp(t - at.residual / at.slope, 0.5 * t, 0.5 * (t + kPi));
+    const double next = t - at.residual / at.slope;
     const bool converged = std::fabs(next - t) <= 0x1p-52 * t;
     t = next;
     if (converged) break;

@@ -1,7 +1,6 @@
-// Library-internal: one zero of L_n^(alpha) and its Christoffel number by
-// Newton's method on the three-term recurrence, O(n) per zero: the rules of
-// low order and the few zeros at the ends of the spectrum where the phase
-// expansion does not hold (laguerre_family.cpp).
+// Library-internal: the Christoffel number of the Gauss–Laguerre rule at a
+// node from the three-term recurrence, O(n): the rules of low order, whose
+// nodes the march from the origin gives (laguerre_family.cpp).
 #ifndef QUORIX_LAGUERRE_RECURRENCE_HPP
 #define QUORIX_LAGUERRE_RECURRENCE_HPP
 
@@ -9,16 +8,9 @@
 
 namespace quorix::detail::laguerre {
 
-// The zero with index j from the bottom (1 <= j <= n) and log w, w its
-// Christoffel number for the weight x^alpha e^(-x), starting from the
-// estimate `start` (which need not be close: a count of sign changes
-// brackets the zero).
-struct RecurrenceNode {
-  double x;
-  double log_weight;
-};
-
-RecurrenceNode RecurrenceZero(double alpha, std::uint64_t n, std::uint64_t j, double start);
+// log w at the zero x of L_n^(alpha), w = 1 / sum_(j<n) p_j(x)^2 for the
+// polynomials p_j orthonormal for x^alpha e^(-x).
+double RecurrenceLogWeight(double alpha, std::uint64_t n, double x);
 
 }  // namespace quorix::detail::laguerre
 

@@ -1,0 +1,31 @@
+// Library-internal: consecutive zeros of L_n^(alpha) by Taylor series of its
+// differential equation, marched from a known point (laguerre_march.cpp):
+// the ends of the spectrum, where the phase expansion does not hold, and the
+// rules of low order.
+#ifndef QUORIX_LAGUERRE_MARCH_HPP
+#define QUORIX_LAGUERRE_MARCH_HPP
+
+#include <cstdint>
+#include <vector>
+
+namespace quorix::detail::laguerre {
+
+// A zero and log |L'| there, up to a constant common to one march.
+struct MarchedZero {
+  double x;
+  double log_derivative;
+};
+
+// The `count` lowest zeros, marched up from x = 0 where L_n^(alpha) and its
+// derivative are known exactly (up to the common factor L_n^(alpha)(0)).
+std::vector<MarchedZero> ZerosFromOrigin(double alpha, std::uint64_t n, std::uint64_t count);
+
+// The `count` zeros next to the zero `from` (a double close to a zero of
+// L_n^(alpha)), above it if upward, else below; the march starts there with
+// L = 0 and L' = 1, so log_derivative is log |L'/L'(from)|.
+std::vector<MarchedZero> ZerosFromZero(double alpha, std::uint64_t n, double from, std::uint64_t count,
+                                       bool upward);
+
+}  // namespace quorix::detail::laguerre
+
+#endif  // QUORIX_LAGUERRE_MARCH_HPP
