@@ -39,13 +39,14 @@
 #include "families/laguerre/laguerre_recurrence.hpp"
 #include "parallel/team_size.hpp"
 #include "rules/slice_loop.hpp"
+#include "special/double_double.hpp"
 
 namespace quorix::detail::laguerre {
 namespace {
 
 constexpr std::uint64_t kEdgeZeros = 30;
 constexpr std::uint64_t kMarchedOrders = 2 * kEdgeZeros + 2;
-constexpr double kOriginMarchMaxAlpha = 5.0;
+constexpr double kOriginMarchMaxAlpha = 50.0;
 // A node of the phase expansion: a few Newton steps of a sine, an arcsine
 // and four polynomials; about three formula nodes of Gauss–Legendre.
 constexpr std::uint64_t kPhaseNodesPerThread = kFormulaNodesPerThread / 3;
@@ -53,11 +54,32 @@ constexpr std::uint64_t kPhaseNodesPerThread = kFormulaNodesPerThread / 3;
 constexpr double kLn2Hi = 0x1.62e42fefa3800p-1;  // ln 2 with its low bits zero
 constexpr double kLn2Lo = 0x1.ef35793c76730p-45;
 
-// A node and its weight, plain or log.
+// A node and log w as an unevaluated sum hi + lo, so that the plain
+// weight e^hi e^lo does not carry the rounding of a large log w.
 struct Element {
   double x;
-  double weight;
+  double log_hi;
+  double log_lo;
 };
+
+// alpha log x - x + s in two parts: log x = k ln 2 + log m with m in
+// [sqrt(1/2), sqrt(2)), k ln 2 and alpha k ln 2 to the last bit (fma), so
+// that the parts, which cancel near the largest weights, leave an error of
+// about |alpha| 0.35 + |s| units of the last place of 1 rather than of
+// |alpha log x| + x.
+Element WithLogWeight(double alpha, double x, double s) {
+  int k = 0;
+  double m = std::frexp(x, &k);
+  if (m < 0.7071067811865476) {
+    m *= 2.0;
+    --k;
+  }
+  const double k_ln2 = static_cast<double>(k) * kLn2Hi;  // exact: kLn2Hi has 11 low zero bits
+  const DoubleDouble power = TwoProd(alpha, k_ln2);
+  const DoubleDouble sum = TwoSum(power.hi, -x);
+  const double rest = alpha * (static_cast<double>(k) * kLn2Lo + std::log(m)) + s;
+  return {x, sum.hi, (sum.lo + power.lo) + rest};
+}
 
 // What one rule's elements need: the phase expansion, and the marched
 // zeros with their log weights at the ends (those the slice asks for).
@@ -71,8 +93,7 @@ struct RulePlan {
 
 Element PhaseLogNode(const PhasePlan& phase, std::uint64_t j) {
   const ScaledNode node = PhaseNode(phase, j);
-  const double power = phase.alpha == 0.0 ? 0.0 : phase.alpha * std::log(node.x);
-  return {node.x, (power + node.log_scaled_weight) - node.x};
+  return WithLogWeight(phase.alpha, node.x, node.log_scaled_weight);
 }
 
 // The marched zeros with the log weights of log w_A at x_A and the march's
@@ -81,8 +102,8 @@ std::vector<Element> WithWeights(const std::vector<MarchedZero>& zeros, Element 
   std::vector<Element> out;
   out.reserve(zeros.size());
   for (const MarchedZero& z : zeros) {
-    out.push_back(
-        {z.x, anchor.weight + std::log(anchor.x / z.x) + 2.0 * (anchor_derivative - z.log_derivative)});
+    out.push_back({z.x, anchor.log_hi,
+                   anchor.log_lo + std::log(anchor.x / z.x) + 2.0 * (anchor_derivative - z.log_derivative)});
   }
   return out;
 }
@@ -93,7 +114,8 @@ std::vector<Element> LowEdge(const PhasePlan& phase, double alpha, std::uint64_t
     std::vector<MarchedZero> zeros = ZerosFromOrigin(alpha, n, kEdgeZeros + 1);
     const MarchedZero met = zeros.back();
     zeros.pop_back();
-    return WithWeights(zeros, {met.x, anchor.weight + std::log(anchor.x / met.x)}, met.log_derivative);
+    return WithWeights(zeros, {met.x, anchor.log_hi, anchor.log_lo + std::log(anchor.x / met.x)},
+                       met.log_derivative);
   }
   std::vector<MarchedZero> zeros = ZerosFromZero(alpha, n, anchor.x, kEdgeZeros, false);
   std::reverse(zeros.begin(), zeros.end());
@@ -107,7 +129,9 @@ std::vector<Element> HighEdge(const PhasePlan& phase, double alpha, std::uint64_
 
 std::vector<Element> WholeRule(double alpha, std::uint64_t n) {
   std::vector<Element> out;
-  for (const MarchedZero& z : ZerosFromOrigin(alpha, n, n)) out.push_back({z.x, RecurrenceLogWeight(alpha, n, z.x)});
+  for (const MarchedZero& z : ZerosFromOrigin(alpha, n, n)) {
+    out.push_back({z.x, RecurrenceLogWeight(alpha, n, z.x), 0.0});
+  }
   return out;
 }
 
@@ -130,19 +154,23 @@ Element LogNode(const RulePlan& plan, std::uint64_t j) {
   return PhaseLogNode(plan.phase, j);
 }
 
-// e^e with the exponent's multiple of ln 2 split off: one rounding into the
-// subnormals, +inf beyond the range, 0 below half the least subnormal.
-double ExpOfLog(double e) {
-  if (!(e > -1e4)) return 0.0;
-  if (!(e < 1e4)) return std::numeric_limits<double>::infinity();
-  const double m = std::nearbyint(e * 1.4426950408889634);
-  const double reduced = (e - m * kLn2Hi) - m * kLn2Lo;
+// e^(hi + lo) with the exponent's multiple of ln 2 split off: one rounding
+// into the subnormals, +inf beyond the range, 0 below half the least
+// subnormal.
+double PlainWeight(const Element& e) {
+  const double log_w = e.log_hi + e.log_lo;
+  if (!(log_w > -1e4)) return 0.0;
+  if (!(log_w < 1e4)) return std::numeric_limits<double>::infinity();
+  const double m = std::nearbyint(log_w * 1.4426950408889634);
+  const double reduced = ((e.log_hi - m * kLn2Hi) - m * kLn2Lo) + e.log_lo;
   return std::ldexp(std::exp(reduced), static_cast<int>(m));
 }
 
-Element ElementOfPlan(const RulePlan& plan, std::uint64_t i, bool log_weight) {
-  const Element node = LogNode(plan, i + 1);
-  return {node.x, log_weight ? node.weight : ExpOfLog(node.weight)};
+// Element i (nodes ascending) with its weight in the form asked for.
+void Store(const RulePlan& plan, std::uint64_t i, bool log_weight, double* x, double* w) {
+  const Element e = LogNode(plan, i + 1);
+  *x = e.x;
+  *w = log_weight ? e.log_hi + e.log_lo : PlainWeight(e);
 }
 
 struct FillPlan {
@@ -158,9 +186,7 @@ struct FillPlan {
   RegionCuts Cuts() const { return {}; }
   void Units(std::uint64_t begin, std::uint64_t end, bool, bool) const {
     for (std::uint64_t u = begin; u < end; ++u) {
-      const Element e = ElementOfPlan(*rule, first + u, log_weights);
-      nodes[u] = e.x;
-      w[u] = e.weight;
+      Store(*rule, first + u, log_weights, &nodes[u], &w[u]);
     }
   }
 };
@@ -176,8 +202,11 @@ void Fill(const FamilyParameters& p, std::uint64_t n, std::uint64_t first, std::
 
 ElementRange WeightRange(const FamilyParameters& p, std::uint64_t n) {
   const RulePlan plan = MakeRulePlan(p.alpha, n, 0, n);
-  const auto log_weight = [&](std::uint64_t i) { return LogNode(plan, i + 1).weight; };
-  const auto plain = [&](std::uint64_t i) { return ExpOfLog(log_weight(i)); };
+  const auto log_weight = [&](std::uint64_t i) {
+    const Element e = LogNode(plan, i + 1);
+    return e.log_hi + e.log_lo;
+  };
+  const auto plain = [&](std::uint64_t i) { return PlainWeight(LogNode(plan, i + 1)); };
   // The log weights rise to one maximum and fall again: its index by
   // ternary search on the index.
   std::uint64_t lo = 0;
