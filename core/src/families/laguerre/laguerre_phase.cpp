@@ -47,6 +47,7 @@
 #include <cstdint>
 
 #include "special/constants.hpp"
+#include "special/double_double.hpp"
 
 namespace quorix::detail::laguerre {
 namespace {
@@ -58,6 +59,9 @@ namespace {
 constexpr int kMaxLeadingSteps = 60;
 constexpr double kLeadingTolerance = 1e-8;
 constexpr int kMaxNewtonSteps = 8;
+// Where cos t is below this, 2 -+ r cos t rounds less than the form from the
+// turning point (the errors are r |cos t| / 2 and r (1 - cos t) units).
+constexpr double kCosineForm = 2.0 / 3.0;
 
 // p(y), coefficients lowest first.
 template <std::size_t N>
@@ -83,12 +87,21 @@ struct PhaseAt {
 PhaseAt Evaluate(const PhasePlan& plan, Side side, double t, double target_hi, double target_lo, int orders) {
   const double s = std::sin(t);
   const double half = std::sin(0.5 * t);
-  const double gap = 2.0 * plan.r * half * half;  // r (1 - cos t), no cancellation
-  const double y = side == Side::kLow ? plan.y_low + gap : plan.y_high - gap;
+  // y = 2 -+ r cos t: near its turning point as y_low + r (1 - cos t) or
+  // y_high - r (1 - cos t) (the rounding of 2 sin^2(t/2) is then a small
+  // part of y), towards the middle as 2 -+ r cos t (the rounding of cos t
+  // shrinks with it there).
+  const double c = std::cos(t);
+  double y = 0.0;
+  if (c > kCosineForm) {
+    const double gap = 2.0 * plan.r * half * half;
+    y = side == Side::kLow ? plan.y_low + gap : plan.y_high - gap;
+  } else {
+    y = side == Side::kLow ? 2.0 - plan.r * c : 2.0 + plan.r * c;
+  }
   const double p = plan.r * plan.r * s * s;
   const double ratio = (side == Side::kLow ? 2.0 + plan.r : plan.y_low) / y;
   const double chi = 2.0 * std::asin(std::min(1.0, std::sqrt(ratio) * half));
-  const double lead = side == Side::kLow ? plan.r * s + 2.0 * t - plan.a * chi : 2.0 * t - plan.r * s - plan.a * chi;
   // The corrections, each a small multiple of the leading phase's rounding.
   double correction = 0.0;
   double density = 1.0;
@@ -105,7 +118,15 @@ PhaseAt Evaluate(const PhasePlan& plan, Side side, double t, double target_hi, d
     p_density *= p_cubed;
   }
   const double signed_correction = side == Side::kLow ? correction : -correction;
-  const double residual = ((0.5 * plan.kappa * lead - target_hi) - target_lo) + signed_correction;
+  // kappa (r sin t +- 2t - a chi)/2 - target: the terms reach n pi while the
+  // zero needs the residual to an ulp of the local phase, so in
+  // double-double (the products exact), leaving the roundings of sin t and
+  // chi themselves.
+  const DoubleDouble rs = TwoProd(plan.r, s);
+  DoubleDouble lead = Add(side == Side::kLow ? rs : Negate(rs), 2.0 * t);
+  lead = Sub(lead, TwoProd(plan.a, chi));
+  const DoubleDouble phase = Sub(MulPowerOfTwo(Mul(lead, plan.kappa), 0.5), DoubleDouble{target_hi, target_lo});
+  const double residual = phase.hi + (phase.lo + signed_correction);
   const double slope = plan.kappa * p / (2.0 * y) * density;
   return {residual, slope, y, density, s};
 }
@@ -145,8 +166,13 @@ ScaledNode SolvePhase(const PhasePlan& plan, Side side, double m, int orders) {
     t = next;
     if (converged) break;
   }
+  // The last Newton step applied to x rather than to t, so that the node
+  // does not carry the rounding of t (x = kappa y, dy/dt = +-r sin t).
   at = Evaluate(plan, side, t, target_hi, target_lo, orders);
-  const double x = plan.kappa * at.y;
+  const double dt = -at.residual / at.slope;
+  const double dy_dt = side == Side::kLow ? plan.r * at.sine : -plan.r * at.sine;
+  const DoubleDouble scaled = TwoProd(plan.kappa, at.y);
+  const double x = scaled.hi + (scaled.lo + plan.kappa * dy_dt * dt);
   // psi_x = sqrt(f) (density) = r sin t / (2y) (density).
   const double psi_x = plan.r * at.sine / (2.0 * at.y) * at.density;
   return {x, std::log(kPi / psi_x)};
