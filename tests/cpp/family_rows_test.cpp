@@ -40,12 +40,13 @@ struct FamilyCase {
   Accuracy accuracy;
 };
 
-// The families of constant-time nodes, which serve every order up to 2^53 -
-// 1; those computed from their recurrence have tests of their own below.
+// The families of constant-time nodes on [-1, 1], which serve every order up
+// to 2^53 - 1 in every form; those computed from their recurrence, and those
+// whose nodes are not cosines (x alone), have tests of their own.
 std::vector<FamilyCase> FamilyCases() {
   std::vector<FamilyCase> cases;
   for (const Family family : quorix::kFamilies) {
-    if (quorix::family_max_order(family) < quorix::kMaxOrder) continue;
+    if (quorix::family_max_order(family) < quorix::kMaxOrder || !quorix::family_has_angles(family)) continue;
     cases.push_back({family, Accuracy::kFast});
     if (quorix::family_has_correctly_rounded(family)) cases.push_back({family, Accuracy::kCorrectlyRounded});
   }
