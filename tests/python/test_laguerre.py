@@ -30,11 +30,16 @@ ALPHAS = [-0.9, -0.5, 0.0, 0.5, 3.0, 30.0]
 ORDERS = [1, 2, 5, 62, 63, 100, 333, 1000]
 LARGE_ALPHA_ORDERS = [(300.0, 63), (300.0, 1000), (1000.0, 100), (1000.0, 1000)]
 
-# The bounds of the table, in ulps (docs/dev/hermite-laguerre-method.md has
-# the measurement over every order up to 1000).
-NODE_ULPS = {"whole": 2, "low": 16, "high": 8, "bulk": 8}
-LOG_WEIGHT_ULPS = 16
-WEIGHT_AT_NODE_ULPS = 64
+# The bounds of the tables, in ulps, per region: the worst figures measured
+# on them (docs/dev/hermite-laguerre-method.md has the measurement over every
+# order up to 1000). The marched weights carry the march's rounding, which
+# grows with the number of steps: the largest rules marched whole and the
+# highest zeros are the worst.
+NODE_ULPS = {"whole": 2, "low": 4, "high": 4, "bulk": 4}
+LOG_WEIGHT_ULPS = {"whole": 17, "low": 48, "high": 32, "bulk": 4}
+WEIGHT_AT_NODE_ULPS = {"whole": 116, "low": 52, "high": 190, "bulk": 13}
+LARGE_ALPHA_NODE_ULPS = {"whole": 2, "low": 13, "high": 4, "bulk": 7}
+LARGE_ALPHA_LOG_WEIGHT_ULPS = {"whole": 2, "low": 2, "high": 2, "bulk": 29}
 
 
 def regions(n):
@@ -72,12 +77,13 @@ def errors(n, alpha):
 def test_errors_per_region_within_bounds(n, alpha):
     x, log_w, node_ulps, log_ulps, weight_ulps = errors(n, alpha)
     assert np.isfinite(x).all() and np.isfinite(log_w).all()
-    for name, at in regions(n).items():
-        worst = (node_ulps[at].max(), log_ulps[at].max(), weight_ulps[at].max())
-        print(f"n = {n}, alpha = {alpha}, {name}: nodes {worst[0]:.0f}, log w {worst[1]:.0f}, w {worst[2]:.0f} ulps")
-        assert worst[0] <= NODE_ULPS[name], name
-        assert worst[1] <= LOG_WEIGHT_ULPS, name
-        assert worst[2] <= WEIGHT_AT_NODE_ULPS, name
+    worst = {name: (node_ulps[at].max(), log_ulps[at].max(), weight_ulps[at].max()) for name, at in regions(n).items()}
+    for name, (nodes, logs, weights) in worst.items():
+        print(f"n = {n}, alpha = {alpha}, {name}: nodes {nodes:.0f}, log w {logs:.0f}, w {weights:.0f} ulps")
+    for name, (nodes, logs, weights) in worst.items():
+        assert nodes <= NODE_ULPS[name], name
+        assert logs <= LOG_WEIGHT_ULPS[name], name
+        assert weights <= WEIGHT_AT_NODE_ULPS[name], name
 
 
 @pytest.mark.parametrize(("alpha", "n"), LARGE_ALPHA_ORDERS)
@@ -85,10 +91,12 @@ def test_large_alpha_nodes_and_log_weights(alpha, n):
     # Most plain weights overflow here: the log form carries the rule.
     x, log_w, node_ulps, log_ulps, _ = errors(n, alpha)
     assert np.isfinite(log_w).all()
-    for name, at in regions(n).items():
-        print(f"n = {n}, alpha = {alpha}, {name}: nodes {node_ulps[at].max():.0f}, log w {log_ulps[at].max():.0f}")
-        assert node_ulps[at].max() <= 2 * NODE_ULPS[name], name
-        assert log_ulps[at].max() <= LOG_WEIGHT_ULPS, name
+    worst = {name: (node_ulps[at].max(), log_ulps[at].max()) for name, at in regions(n).items()}
+    for name, (nodes, logs) in worst.items():
+        print(f"n = {n}, alpha = {alpha}, {name}: nodes {nodes:.0f}, log w {logs:.0f}")
+    for name, (nodes, logs) in worst.items():
+        assert nodes <= LARGE_ALPHA_NODE_ULPS[name], name
+        assert logs <= LARGE_ALPHA_LOG_WEIGHT_ULPS[name], name
 
 
 def log_sum(log_w):

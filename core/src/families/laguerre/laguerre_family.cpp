@@ -13,8 +13,7 @@
 //     the lowest zero of the bulk; above it, where the bottom is a turning
 //     point like the top, marched down from the lowest zero of the bulk;
 //   - rules of at most kMarchedOrders nodes: all zeros marched from the
-//     origin, the weights from the recurrence (laguerre_recurrence.cpp),
-//     O(n) each.
+//     origin, the weights from the march's derivatives and L(0).
 // The edge count is where the expansion's terms, which grow like the phase
 // from the nearer end to the power 1 - 2k, still reach the last bits of the
 // node at the four orders of the table (docs/dev/hermite-laguerre-method.md
@@ -36,7 +35,6 @@
 
 #include "families/laguerre/laguerre_march.hpp"
 #include "families/laguerre/laguerre_phase.hpp"
-#include "families/laguerre/laguerre_recurrence.hpp"
 #include "parallel/team_size.hpp"
 #include "rules/slice_loop.hpp"
 #include "special/double_double.hpp"
@@ -54,12 +52,13 @@ constexpr std::uint64_t kPhaseNodesPerThread = kFormulaNodesPerThread / 3;
 constexpr double kLn2Hi = 0x1.62e42fefa3800p-1;  // ln 2 with its low bits zero
 constexpr double kLn2Lo = 0x1.ef35793c76730p-45;
 
-// A node and log w as an unevaluated sum hi + lo, so that the plain
-// weight e^hi e^lo does not carry the rounding of a large log w.
+// A node and log w = hi + lo + exponent ln 2, unevaluated: the plain weight
+// e^hi e^lo 2^exponent then carries no rounding of a large log w.
 struct Element {
   double x;
   double log_hi;
   double log_lo;
+  int exponent;
 };
 
 // alpha log x - x + s in two parts: log x = k ln 2 + log m with m in
@@ -78,7 +77,7 @@ Element WithLogWeight(double alpha, double x, double s) {
   const DoubleDouble power = TwoProd(alpha, k_ln2);
   const DoubleDouble sum = TwoSum(power.hi, -x);
   const double rest = alpha * (static_cast<double>(k) * kLn2Lo + std::log(m)) + s;
-  return {x, sum.hi, (sum.lo + power.lo) + rest};
+  return {x, sum.hi, (sum.lo + power.lo) + rest, 0};
 }
 
 // What one rule's elements need: the phase expansion, and the marched
@@ -96,14 +95,16 @@ Element PhaseLogNode(const PhasePlan& phase, std::uint64_t j) {
   return WithLogWeight(phase.alpha, node.x, node.log_scaled_weight);
 }
 
-// The marched zeros with the log weights of log w_A at x_A and the march's
-// log |L'| there.
-std::vector<Element> WithWeights(const std::vector<MarchedZero>& zeros, Element anchor, double anchor_derivative) {
+// The marched zeros with the weights w_j = w_A (x_A / x_j) (L'(x_A) / L'(x_j))^2
+// of the zero A whose log weight is `anchor` and whose march derivative is
+// `met`.
+std::vector<Element> WithWeights(const std::vector<MarchedZero>& zeros, const Element& anchor,
+                                 const MarchedZero& met) {
   std::vector<Element> out;
   out.reserve(zeros.size());
   for (const MarchedZero& z : zeros) {
-    out.push_back({z.x, anchor.log_hi,
-                   anchor.log_lo + std::log(anchor.x / z.x) + 2.0 * (anchor_derivative - z.log_derivative)});
+    const double ratio = std::log(anchor.x / z.x) + 2.0 * std::log(met.derivative / z.derivative);
+    out.push_back({z.x, anchor.log_hi, anchor.log_lo + ratio, anchor.exponent + 2 * (met.exponent - z.exponent)});
   }
   return out;
 }
@@ -114,23 +115,32 @@ std::vector<Element> LowEdge(const PhasePlan& phase, double alpha, std::uint64_t
     std::vector<MarchedZero> zeros = ZerosFromOrigin(alpha, n, kEdgeZeros + 1);
     const MarchedZero met = zeros.back();
     zeros.pop_back();
-    return WithWeights(zeros, {met.x, anchor.log_hi, anchor.log_lo + std::log(anchor.x / met.x)},
-                       met.log_derivative);
+    // The anchor's weight moved to where the march met it, by x^(-1) of
+    // w = c / (x L'^2) (the zero itself agrees to the last bits).
+    const Element at_met{met.x, anchor.log_hi, anchor.log_lo + std::log(anchor.x / met.x), anchor.exponent};
+    return WithWeights(zeros, at_met, met);
   }
   std::vector<MarchedZero> zeros = ZerosFromZero(alpha, n, anchor.x, kEdgeZeros, false);
   std::reverse(zeros.begin(), zeros.end());
-  return WithWeights(zeros, anchor, 0.0);
+  return WithWeights(zeros, anchor, {anchor.x, 0.5, 1});
 }
 
 std::vector<Element> HighEdge(const PhasePlan& phase, double alpha, std::uint64_t n) {
   const Element anchor = PhaseLogNode(phase, n - kEdgeZeros);
-  return WithWeights(ZerosFromZero(alpha, n, anchor.x, kEdgeZeros, true), anchor, 0.0);
+  return WithWeights(ZerosFromZero(alpha, n, anchor.x, kEdgeZeros, true), anchor, {anchor.x, 0.5, 1});
 }
 
+// A rule marched whole from the origin, where L / L(0) = 1: the Christoffel
+// numbers w = Gamma(alpha + 1) / (binom(n + alpha, n) x (L'/L(0))^2)
+// (Szegő 5.1.7 and 3.4.3; L(0) = binom(n + alpha, n)), the binomial as the
+// product of (1 + alpha/m), m = 1..n, in logarithms.
 std::vector<Element> WholeRule(double alpha, std::uint64_t n) {
+  double log_binomial = 0.0;
+  for (std::uint64_t m = 1; m <= n; ++m) log_binomial += std::log1p(alpha / static_cast<double>(m));
+  const double log_hi = std::lgamma(alpha + 1.0) - log_binomial;
   std::vector<Element> out;
   for (const MarchedZero& z : ZerosFromOrigin(alpha, n, n)) {
-    out.push_back({z.x, RecurrenceLogWeight(alpha, n, z.x), 0.0});
+    out.push_back({z.x, log_hi, -std::log(z.x) - 2.0 * std::log(z.derivative), -2 * z.exponent});
   }
   return out;
 }
@@ -154,15 +164,22 @@ Element LogNode(const RulePlan& plan, std::uint64_t j) {
   return PhaseLogNode(plan.phase, j);
 }
 
-// e^(hi + lo) with the exponent's multiple of ln 2 split off: one rounding
-// into the subnormals, +inf beyond the range, 0 below half the least
-// subnormal.
+// log w, the sum of the element's parts.
+double LogWeight(const Element& e) {
+  const double power = static_cast<double>(e.exponent);
+  return (e.log_hi + power * kLn2Hi) + (e.log_lo + power * kLn2Lo);
+}
+
+// e^(hi + lo) 2^exponent with the exponent's multiple of ln 2 split off:
+// one rounding into the subnormals, +inf beyond the range, 0 below half the
+// least subnormal.
 double PlainWeight(const Element& e) {
-  const double log_w = e.log_hi + e.log_lo;
+  const double log_w = LogWeight(e);
   if (!(log_w > -1e4)) return 0.0;
   if (!(log_w < 1e4)) return std::numeric_limits<double>::infinity();
   const double m = std::nearbyint(log_w * 1.4426950408889634);
-  const double reduced = ((e.log_hi - m * kLn2Hi) - m * kLn2Lo) + e.log_lo;
+  const double split = m - static_cast<double>(e.exponent);
+  const double reduced = ((e.log_hi - split * kLn2Hi) - split * kLn2Lo) + e.log_lo;
   return std::ldexp(std::exp(reduced), static_cast<int>(m));
 }
 
@@ -170,7 +187,7 @@ double PlainWeight(const Element& e) {
 void Store(const RulePlan& plan, std::uint64_t i, bool log_weight, double* x, double* w) {
   const Element e = LogNode(plan, i + 1);
   *x = e.x;
-  *w = log_weight ? e.log_hi + e.log_lo : PlainWeight(e);
+  *w = log_weight ? LogWeight(e) : PlainWeight(e);
 }
 
 struct FillPlan {
@@ -202,10 +219,7 @@ void Fill(const FamilyParameters& p, std::uint64_t n, std::uint64_t first, std::
 
 ElementRange WeightRange(const FamilyParameters& p, std::uint64_t n) {
   const RulePlan plan = MakeRulePlan(p.alpha, n, 0, n);
-  const auto log_weight = [&](std::uint64_t i) {
-    const Element e = LogNode(plan, i + 1);
-    return e.log_hi + e.log_lo;
-  };
+  const auto log_weight = [&](std::uint64_t i) { return LogWeight(LogNode(plan, i + 1)); };
   const auto plain = [&](std::uint64_t i) { return PlainWeight(LogNode(plan, i + 1)); };
   // The log weights rise to one maximum and fall again: its index by
   // ternary search on the index.

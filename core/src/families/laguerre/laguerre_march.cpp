@@ -40,7 +40,6 @@ constexpr double kTermTolerance = 0x1p-60;
 constexpr double kStepFromOrigin = 0.25;
 constexpr double kStepPhase = 0.75;
 constexpr int kMaxZeroSteps = 80;  // bisection alone would take 53
-constexpr double kLn2 = 0.6931471805599453;
 
 struct Equation {
   double alpha;
@@ -154,7 +153,9 @@ std::vector<MarchedZero> March(const Equation& e, State s, double direction, dou
     const double x = s.x + ZeroOfStep(c, ahead, s.x, h) * h;
     const Value at_zero = Evaluate(c, (x - s.x) / h);
     s = {x, at_zero.f, at_zero.df / h, s.exponent};
-    zeros.push_back({x, std::log(std::fabs(s.dy)) + static_cast<double>(s.exponent) * kLn2});
+    int e = 0;
+    const double mantissa = std::frexp(std::fabs(s.dy), &e);
+    zeros.push_back({x, mantissa, s.exponent + e});
     ahead = -ahead;
     Rescale(s);
   }

@@ -10,19 +10,22 @@
 
 namespace quorix::detail::laguerre {
 
-// A zero and log |L'| there, up to a constant common to one march.
+// A zero and |L'| there, up to a constant common to one march, as
+// derivative 2^exponent with derivative in [1/2, 1): the exponent exact, so
+// that ratios of derivatives far apart carry no rounding of their size.
 struct MarchedZero {
   double x;
-  double log_derivative;
+  double derivative;
+  int exponent;
 };
 
 // The `count` lowest zeros, marched up from x = 0 where L_n^(alpha) and its
-// derivative are known exactly (up to the common factor L_n^(alpha)(0)).
+// derivative are known exactly: the derivatives are those of L / L(0).
 std::vector<MarchedZero> ZerosFromOrigin(double alpha, std::uint64_t n, std::uint64_t count);
 
 // The `count` zeros next to the zero `from` (a double close to a zero of
 // L_n^(alpha)), above it if upward, else below; the march starts there with
-// L = 0 and L' = 1, so log_derivative is log |L'/L'(from)|.
+// L = 0 and L' = 1, so the derivatives are |L'/L'(from)|.
 std::vector<MarchedZero> ZerosFromZero(double alpha, std::uint64_t n, double from, std::uint64_t count,
                                        bool upward);
 
