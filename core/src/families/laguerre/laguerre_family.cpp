@@ -147,8 +147,9 @@ std::vector<Element> WholeRule(double alpha, std::uint64_t n) {
 
 // The plan for elements [first, first + count).
 RulePlan MakeRulePlan(double alpha, std::uint64_t n, std::uint64_t first, std::uint64_t count) {
-  RulePlan plan{MakePhasePlan(alpha, n), alpha, n, {}, {}};
-  if (n <= kMarchedOrders) {
+  const bool bulk = n > kMarchedOrders;
+  RulePlan plan{MakePhasePlan(alpha, n, kEdgeZeros + 1, bulk ? n - kEdgeZeros : 0), alpha, n, {}, {}};
+  if (!bulk) {
     plan.low = WholeRule(alpha, n);
     return plan;
   }

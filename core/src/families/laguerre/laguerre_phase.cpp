@@ -45,6 +45,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "special/constants.hpp"
 #include "special/double_double.hpp"
@@ -62,6 +63,13 @@ constexpr int kMaxNewtonSteps = 8;
 // Where cos t is below this, 2 -+ r cos t rounds less than the form from the
 // turning point (the errors are r |cos t| / 2 and r (1 - cos t) units).
 constexpr double kCosineForm = 2.0 / 3.0;
+// Rules of this many nodes or more start each zero from the plan's table of
+// kTableCells cells (clustered like Chebyshev points): its cubic Hermite
+// inverse interpolation errs by about 1e-10 in t, within reach of the one
+// Newton step of Finish, and costs some 2000 evaluations of the phase per
+// rule, a few percent of the rule from this order on.
+constexpr std::uint64_t kTableMinOrder = 20000;
+constexpr std::size_t kTableCells = 2048;
 
 // p(y), coefficients lowest first.
 template <std::size_t N>
@@ -131,23 +139,30 @@ PhaseAt Evaluate(const PhasePlan& plan, Side side, double t, double target_hi, d
   return {residual, slope, y, density, s};
 }
 
-// The zero where the side's phase is m pi, and its scaled log weight.
-ScaledNode SolvePhase(const PhasePlan& plan, Side side, double m, int orders) {
-  // m pi in two parts, so that the target carries no rounding of its own.
-  const double target_hi = m * kPi;
-  const double target_lo = std::fma(m, kPi, -target_hi) + m * kPiLow;
-  // The leading phase alone first, by Newton's method kept inside a bracket
-  // that bisection narrows (it is monotone on (0, pi) but changes between
-  // convex and concave), from the start where it would be proportional to
-  // t; then Newton's method on the whole expansion from there, where it is
-  // monotone and the start is within the corrections' size of the zero.
+// m pi in two parts, so that the target carries no rounding of its own.
+struct Target {
+  double hi;
+  double lo;
+};
+Target TargetOf(double m) {
+  const double hi = m * kPi;
+  return {hi, std::fma(m, kPi, -hi) + m * kPiLow};
+}
+
+// The angle of the zero where the side's phase is m pi, to the last bits.
+// The leading phase alone first, by Newton's method kept inside a bracket
+// that bisection narrows (it is monotone on (0, pi) but changes between
+// convex and concave), from the start where it would be proportional to t;
+// then Newton's method on the whole expansion from there, where it is
+// monotone and the start is within the corrections' size of the zero.
+double SolveAngle(const PhasePlan& plan, Side side, double m, int orders) {
+  const Target target = TargetOf(m);
   const double total = plan.kappa * kPi * (1.0 - 0.5 * plan.a);
   double lo = 0.0;
   double hi = kPi;
   double t = kPi * (m * kPi) / total;
-  PhaseAt at{};
   for (int step = 0; step < kMaxLeadingSteps; ++step) {
-    at = Evaluate(plan, side, t, target_hi, target_lo, 0);
+    const PhaseAt at = Evaluate(plan, side, t, target.hi, target.lo, 0);
     if (at.residual > 0.0) {
       hi = t;
     } else {
@@ -160,22 +175,32 @@ ScaledNode SolvePhase(const PhasePlan& plan, Side side, double m, int orders) {
     if (close) break;
   }
   for (int step = 0; step < kMaxNewtonSteps; ++step) {
-    at = Evaluate(plan, side, t, target_hi, target_lo, orders);
+    const PhaseAt at = Evaluate(plan, side, t, target.hi, target.lo, orders);
     const double next = t - at.residual / at.slope;
     const bool converged = std::fabs(next - t) <= 0x1p-52 * t;
     t = next;
     if (converged) break;
   }
-  // The last Newton step applied to x rather than to t, so that the node
-  // does not carry the rounding of t (x = kappa y, dy/dt = +-r sin t).
-  at = Evaluate(plan, side, t, target_hi, target_lo, orders);
+  return t;
+}
+
+// The zero and its scaled log weight from an angle t within about 1e-9 of
+// its own: one evaluation, whose Newton step dt is applied to x rather than
+// to t (so that the node does not carry the rounding of t; x = kappa y,
+// dy/dt = +-r sin t) and to log psi_x by its derivative
+// cot t - (dy/dt)/y (the density's share is of order dt/kappa^2): both then
+// err by O(dt^2).
+ScaledNode Finish(const PhasePlan& plan, Side side, double m, double t, int orders) {
+  const Target target = TargetOf(m);
+  const PhaseAt at = Evaluate(plan, side, t, target.hi, target.lo, orders);
   const double dt = -at.residual / at.slope;
   const double dy_dt = side == Side::kLow ? plan.r * at.sine : -plan.r * at.sine;
   const DoubleDouble scaled = TwoProd(plan.kappa, at.y);
   const double x = scaled.hi + (scaled.lo + plan.kappa * dy_dt * dt);
   // psi_x = sqrt(f) (density) = r sin t / (2y) (density).
   const double psi_x = plan.r * at.sine / (2.0 * at.y) * at.density;
-  return {x, std::log(kPi / psi_x)};
+  const double log_slope = std::cos(t) / at.sine - dy_dt / at.y;
+  return {x, std::log(kPi / psi_x) - log_slope * dt};
 }
 
 Side SideOf(const PhasePlan& plan, std::uint64_t j) { return 2 * j <= plan.n ? Side::kLow : Side::kHigh; }
@@ -185,9 +210,46 @@ double PhaseMultiple(const PhasePlan& plan, std::uint64_t j) {
   return static_cast<double>(plan.n - j + 1) - 0.25;
 }
 
+// The table: at t_i = t_first + (t_last - t_first)(1 - cos(pi i/G))/2, the
+// bottom phase over pi and its derivative, t_first and t_last the angles of
+// the zeros first and last (from the bottom).
+void FillTable(PhasePlan& plan, std::uint64_t first, std::uint64_t last) {
+  const double t_first = SolveAngle(plan, Side::kLow, PhaseMultiple(plan, first), kPhaseOrders);
+  const double t_last = kPi - SolveAngle(plan, Side::kHigh, PhaseMultiple(plan, last), kPhaseOrders);
+  plan.table_t.resize(kTableCells + 1);
+  plan.table_m.resize(kTableCells + 1);
+  plan.table_dm.resize(kTableCells + 1);
+  for (std::size_t i = 0; i <= kTableCells; ++i) {
+    const double c = std::cos(kPi * static_cast<double>(i) / static_cast<double>(kTableCells));
+    const double t = t_first + (t_last - t_first) * (0.5 - 0.5 * c);
+    const PhaseAt at = Evaluate(plan, Side::kLow, t, 0.0, 0.0, kPhaseOrders);
+    plan.table_t[i] = t;
+    plan.table_m[i] = at.residual / kPi;
+    plan.table_dm[i] = at.slope / kPi;
+  }
+}
+
+// The angle where the bottom phase is m pi, by cubic Hermite interpolation
+// of the inverse in the table's cell that holds m.
+double TableAngle(const PhasePlan& plan, double m) {
+  const auto upper = std::upper_bound(plan.table_m.begin(), plan.table_m.end(), m);
+  std::size_t i = static_cast<std::size_t>(upper - plan.table_m.begin());
+  i = std::clamp<std::size_t>(i, 1, kTableCells) - 1;
+  const double width = plan.table_m[i + 1] - plan.table_m[i];
+  const double s = (m - plan.table_m[i]) / width;
+  const double s2 = s * s;
+  const double s3 = s2 * s;
+  const double h00 = 2.0 * s3 - 3.0 * s2 + 1.0;
+  const double h10 = s3 - 2.0 * s2 + s;
+  const double h01 = -2.0 * s3 + 3.0 * s2;
+  const double h11 = s3 - s2;
+  return h00 * plan.table_t[i] + h10 * width / plan.table_dm[i] + h01 * plan.table_t[i + 1] +
+         h11 * width / plan.table_dm[i + 1];
+}
+
 }  // namespace
 
-PhasePlan MakePhasePlan(double alpha, std::uint64_t n) {
+PhasePlan MakePhasePlan(double alpha, std::uint64_t n, std::uint64_t first, std::uint64_t last) {
   PhasePlan plan{};
   plan.alpha = alpha;
   plan.n = n;
@@ -205,15 +267,16 @@ PhasePlan MakePhasePlan(double alpha, std::uint64_t n) {
     for (int i = 0; i < kDensityDegrees; ++i) plan.density[k][i] = Polynomial(kDensityTerms[k][i], a2);
     denominator *= base * base;
   }
+  if (n >= kTableMinOrder && first < last) FillTable(plan, first, last);
   return plan;
 }
 
 ScaledNode PhaseNode(const PhasePlan& plan, std::uint64_t j) {
-  return SolvePhase(plan, SideOf(plan, j), PhaseMultiple(plan, j), kPhaseOrders);
-}
-
-double PhaseStart(const PhasePlan& plan, std::uint64_t j) {
-  return SolvePhase(plan, SideOf(plan, j), PhaseMultiple(plan, j), 1).x;
+  const Side side = SideOf(plan, j);
+  const double m = PhaseMultiple(plan, j);
+  if (plan.table_t.empty()) return Finish(plan, side, m, SolveAngle(plan, side, m, kPhaseOrders), kPhaseOrders);
+  const double t = TableAngle(plan, static_cast<double>(j) - 0.25 + plan.low_shift);
+  return Finish(plan, side, m, side == Side::kLow ? t : kPi - t, kPhaseOrders);
 }
 
 }  // namespace quorix::detail::laguerre

@@ -5,6 +5,7 @@
 #define QUORIX_LAGUERRE_PHASE_HPP
 
 #include <cstdint>
+#include <vector>
 
 namespace quorix::detail::laguerre {
 
@@ -28,9 +29,17 @@ struct PhasePlan {
   double low_shift;
   double phase[kPhaseOrders][kPhaseDegrees];
   double density[kPhaseOrders][kDensityDegrees];
+  // For large n, the start of every zero's Newton step: the phase from the
+  // bottom (in multiples of pi) and its derivative at angles that cluster
+  // towards both ends of the zeros served, for inverse interpolation.
+  std::vector<double> table_t;
+  std::vector<double> table_m;
+  std::vector<double> table_dm;
 };
 
-PhasePlan MakePhasePlan(double alpha, std::uint64_t n);
+// The plan of the n-point rule whose zeros first..last (from the bottom) the
+// expansion serves.
+PhasePlan MakePhasePlan(double alpha, std::uint64_t n, std::uint64_t first, std::uint64_t last);
 
 // A zero of L_n^(alpha) with its Christoffel number in scaled log form:
 // log(w x^(-alpha) e^x) = log(pi / psi'(x)).
@@ -39,14 +48,9 @@ struct ScaledNode {
   double log_scaled_weight;
 };
 
-// The zero with index j from the bottom (1 <= j <= n), for indices where the
-// expansion holds (laguerre_family.cpp says where): from the bottom turning
-// point for j <= n/2, from the top one otherwise.
+// The zero with index j from the bottom, first <= j <= last: from the
+// bottom turning point for j <= n/2, from the top one otherwise.
 ScaledNode PhaseNode(const PhasePlan& plan, std::uint64_t j);
-
-// The same to the first order of the expansion alone, a start for Newton's
-// method on the recurrence where the full expansion does not hold.
-double PhaseStart(const PhasePlan& plan, std::uint64_t j);
 
 }  // namespace quorix::detail::laguerre
 
