@@ -67,6 +67,7 @@ struct Element {
 // about |alpha| 0.35 + |s| units of the last place of 1 rather than of
 // |alpha log x| + x.
 Element WithLogWeight(double alpha, double x, double s) {
+  if (alpha == 0.0) return {x, -x, s, 0};
   int k = 0;
   double m = std::frexp(x, &k);
   if (m < 0.7071067811865476) {
@@ -90,8 +91,8 @@ struct RulePlan {
   std::vector<Element> high;  // zeros n - high.size() + 1 .. n
 };
 
-Element PhaseLogNode(const PhasePlan& phase, std::uint64_t j) {
-  const ScaledNode node = PhaseNode(phase, j);
+Element PhaseLogNode(const PhasePlan& phase, std::uint64_t j, std::size_t& hint) {
+  const ScaledNode node = PhaseNode(phase, j, hint);
   return WithLogWeight(phase.alpha, node.x, node.log_scaled_weight);
 }
 
@@ -110,7 +111,8 @@ std::vector<Element> WithWeights(const std::vector<MarchedZero>& zeros, const El
 }
 
 std::vector<Element> LowEdge(const PhasePlan& phase, double alpha, std::uint64_t n) {
-  const Element anchor = PhaseLogNode(phase, kEdgeZeros + 1);
+  std::size_t hint = kNoHint;
+  const Element anchor = PhaseLogNode(phase, kEdgeZeros + 1, hint);
   if (alpha < kOriginMarchMaxAlpha) {
     std::vector<MarchedZero> zeros = ZerosFromOrigin(alpha, n, kEdgeZeros + 1);
     const MarchedZero met = zeros.back();
@@ -126,7 +128,8 @@ std::vector<Element> LowEdge(const PhasePlan& phase, double alpha, std::uint64_t
 }
 
 std::vector<Element> HighEdge(const PhasePlan& phase, double alpha, std::uint64_t n) {
-  const Element anchor = PhaseLogNode(phase, n - kEdgeZeros);
+  std::size_t hint = kNoHint;
+  const Element anchor = PhaseLogNode(phase, n - kEdgeZeros, hint);
   return WithWeights(ZerosFromZero(alpha, n, anchor.x, kEdgeZeros, true), anchor, {anchor.x, 0.5, 1});
 }
 
@@ -159,10 +162,16 @@ RulePlan MakeRulePlan(double alpha, std::uint64_t n, std::uint64_t first, std::u
 }
 
 // The node j from the bottom and log w; an edge zero must be in the plan.
-Element LogNode(const RulePlan& plan, std::uint64_t j) {
+// hint as for PhaseNode.
+Element LogNode(const RulePlan& plan, std::uint64_t j, std::size_t& hint) {
   if (j <= plan.low.size()) return plan.low[j - 1];
   if (j + plan.high.size() > plan.n) return plan.high[j - (plan.n - plan.high.size()) - 1];
-  return PhaseLogNode(plan.phase, j);
+  return PhaseLogNode(plan.phase, j, hint);
+}
+
+Element LogNode(const RulePlan& plan, std::uint64_t j) {
+  std::size_t hint = kNoHint;
+  return LogNode(plan, j, hint);
 }
 
 // log w, the sum of the element's parts.
@@ -185,8 +194,8 @@ double PlainWeight(const Element& e) {
 }
 
 // Element i (nodes ascending) with its weight in the form asked for.
-void Store(const RulePlan& plan, std::uint64_t i, bool log_weight, double* x, double* w) {
-  const Element e = LogNode(plan, i + 1);
+void Store(const RulePlan& plan, std::uint64_t i, bool log_weight, std::size_t& hint, double* x, double* w) {
+  const Element e = LogNode(plan, i + 1, hint);
   *x = e.x;
   *w = log_weight ? LogWeight(e) : PlainWeight(e);
 }
@@ -203,8 +212,9 @@ struct FillPlan {
   int Team(std::uint64_t, std::uint64_t units) const { return TeamSize(units, kPhaseNodesPerThread); }
   RegionCuts Cuts() const { return {}; }
   void Units(std::uint64_t begin, std::uint64_t end, bool, bool) const {
+    std::size_t hint = kNoHint;
     for (std::uint64_t u = begin; u < end; ++u) {
-      Store(*rule, first + u, log_weights, &nodes[u], &w[u]);
+      Store(*rule, first + u, log_weights, hint, &nodes[u], &w[u]);
     }
   }
 };

@@ -64,12 +64,13 @@ constexpr int kMaxNewtonSteps = 8;
 // turning point (the errors are r |cos t| / 2 and r (1 - cos t) units).
 constexpr double kCosineForm = 2.0 / 3.0;
 // Rules of this many nodes or more start each zero from the plan's table of
-// kTableCells cells (clustered like Chebyshev points): its cubic Hermite
-// inverse interpolation errs by about 1e-10 in t, within reach of the one
-// Newton step of Finish, and costs some 2000 evaluations of the phase per
-// rule, a few percent of the rule from this order on.
-constexpr std::uint64_t kTableMinOrder = 20000;
-constexpr std::size_t kTableCells = 2048;
+// min(n, kMaxTableCells) cells (clustered like Chebyshev points): its cubic
+// Hermite inverse interpolation errs by below 1e-10 in t, within reach of
+// the one Newton step of Finish, for about one evaluation of the phase per
+// node at most.
+constexpr std::uint64_t kTableMinOrder = 200;
+constexpr std::uint64_t kMaxTableCells = 2048;
+std::size_t TableCells(std::uint64_t n) { return static_cast<std::size_t>(std::min(n, kMaxTableCells)); }
 
 // p(y), coefficients lowest first.
 template <std::size_t N>
@@ -90,6 +91,7 @@ struct PhaseAt {
   double y;
   double density;  // 1 + sum_k c_k kappa^(-2k)
   double sine;     // sin t = sqrt(P)/r
+  double cosine;
 };
 
 PhaseAt Evaluate(const PhasePlan& plan, Side side, double t, double target_hi, double target_lo, int orders) {
@@ -108,8 +110,12 @@ PhaseAt Evaluate(const PhasePlan& plan, Side side, double t, double target_hi, d
     y = side == Side::kLow ? 2.0 - plan.r * c : 2.0 + plan.r * c;
   }
   const double p = plan.r * plan.r * s * s;
-  const double ratio = (side == Side::kLow ? 2.0 + plan.r : plan.y_low) / y;
-  const double chi = 2.0 * std::asin(std::min(1.0, std::sqrt(ratio) * half));
+  // chi enters as a chi; alpha = 0 needs none.
+  double chi = 0.0;
+  if (plan.a != 0.0) {
+    const double ratio = (side == Side::kLow ? 2.0 + plan.r : plan.y_low) / y;
+    chi = 2.0 * std::asin(std::min(1.0, std::sqrt(ratio) * half));
+  }
   // The corrections, each a small multiple of the leading phase's rounding.
   double correction = 0.0;
   double density = 1.0;
@@ -118,9 +124,16 @@ PhaseAt Evaluate(const PhasePlan& plan, Side side, double t, double target_hi, d
   double p_power = p * std::sqrt(p);  // P^(3k - 3/2)
   double p_density = p * p * p;       // P^(3k)
   const double p_cubed = p * p * p;
+  // The series stops at the first order whose terms fall below a 256th of
+  // an ulp of the phase (up to n pi) and of the density (about 1): in the
+  // bulk of a large rule that is after one or two orders.
+  const double phase_floor = 0x1p-60 * plan.kappa;
   for (int k = 0; k < orders; ++k) {
-    correction += scale * Polynomial(plan.phase[k], y) / p_power;
-    density += scale / plan.kappa * y * Polynomial(plan.density[k], y) / p_density;
+    const double term = scale * Polynomial(plan.phase[k], y) / p_power;
+    const double density_term = scale / plan.kappa * y * Polynomial(plan.density[k], y) / p_density;
+    correction += term;
+    density += density_term;
+    if (std::fabs(term) <= phase_floor && std::fabs(density_term) <= 0x1p-60) break;
     scale *= inverse_kappa_squared;
     p_power *= p_cubed;
     p_density *= p_cubed;
@@ -136,7 +149,7 @@ PhaseAt Evaluate(const PhasePlan& plan, Side side, double t, double target_hi, d
   const DoubleDouble phase = Sub(MulPowerOfTwo(Mul(lead, plan.kappa), 0.5), DoubleDouble{target_hi, target_lo});
   const double residual = phase.hi + (phase.lo + signed_correction);
   const double slope = plan.kappa * p / (2.0 * y) * density;
-  return {residual, slope, y, density, s};
+  return {residual, slope, y, density, s, c};
 }
 
 // m pi in two parts, so that the target carries no rounding of its own.
@@ -199,7 +212,7 @@ ScaledNode Finish(const PhasePlan& plan, Side side, double m, double t, int orde
   const double x = scaled.hi + (scaled.lo + plan.kappa * dy_dt * dt);
   // psi_x = sqrt(f) (density) = r sin t / (2y) (density).
   const double psi_x = plan.r * at.sine / (2.0 * at.y) * at.density;
-  const double log_slope = std::cos(t) / at.sine - dy_dt / at.y;
+  const double log_slope = at.cosine / at.sine - dy_dt / at.y;
   return {x, std::log(kPi / psi_x) - log_slope * dt};
 }
 
@@ -216,11 +229,12 @@ double PhaseMultiple(const PhasePlan& plan, std::uint64_t j) {
 void FillTable(PhasePlan& plan, std::uint64_t first, std::uint64_t last) {
   const double t_first = SolveAngle(plan, Side::kLow, PhaseMultiple(plan, first), kPhaseOrders);
   const double t_last = kPi - SolveAngle(plan, Side::kHigh, PhaseMultiple(plan, last), kPhaseOrders);
-  plan.table_t.resize(kTableCells + 1);
-  plan.table_m.resize(kTableCells + 1);
-  plan.table_dm.resize(kTableCells + 1);
-  for (std::size_t i = 0; i <= kTableCells; ++i) {
-    const double c = std::cos(kPi * static_cast<double>(i) / static_cast<double>(kTableCells));
+  const std::size_t cells = TableCells(plan.n);
+  plan.table_t.resize(cells + 1);
+  plan.table_m.resize(cells + 1);
+  plan.table_dm.resize(cells + 1);
+  for (std::size_t i = 0; i <= cells; ++i) {
+    const double c = std::cos(kPi * static_cast<double>(i) / static_cast<double>(cells));
     const double t = t_first + (t_last - t_first) * (0.5 - 0.5 * c);
     const PhaseAt at = Evaluate(plan, Side::kLow, t, 0.0, 0.0, kPhaseOrders);
     plan.table_t[i] = t;
@@ -229,12 +243,27 @@ void FillTable(PhasePlan& plan, std::uint64_t first, std::uint64_t last) {
   }
 }
 
+// The table's cell i with table_m[i] <= m < table_m[i + 1] (the first or
+// the last beyond the ends), found from the cell `hint` by steps when the
+// hint is a cell (consecutive zeros are in the same or the next cell), by
+// bisection otherwise: the cell, and so the result, is the same either way.
+std::size_t CellOf(const PhasePlan& plan, double m, std::size_t hint) {
+  const std::size_t last = plan.table_m.size() - 2;
+  if (hint > last) {
+    const auto upper = std::upper_bound(plan.table_m.begin(), plan.table_m.end(), m);
+    return std::clamp<std::size_t>(static_cast<std::size_t>(upper - plan.table_m.begin()), 1, last + 1) - 1;
+  }
+  std::size_t i = hint;
+  while (i < last && plan.table_m[i + 1] <= m) ++i;
+  while (i > 0 && plan.table_m[i] > m) --i;
+  return i;
+}
+
 // The angle where the bottom phase is m pi, by cubic Hermite interpolation
 // of the inverse in the table's cell that holds m.
-double TableAngle(const PhasePlan& plan, double m) {
-  const auto upper = std::upper_bound(plan.table_m.begin(), plan.table_m.end(), m);
-  std::size_t i = static_cast<std::size_t>(upper - plan.table_m.begin());
-  i = std::clamp<std::size_t>(i, 1, kTableCells) - 1;
+double TableAngle(const PhasePlan& plan, double m, std::size_t& hint) {
+  const std::size_t i = CellOf(plan, m, hint);
+  hint = i;
   const double width = plan.table_m[i + 1] - plan.table_m[i];
   const double s = (m - plan.table_m[i]) / width;
   const double s2 = s * s;
@@ -271,11 +300,11 @@ PhasePlan MakePhasePlan(double alpha, std::uint64_t n, std::uint64_t first, std:
   return plan;
 }
 
-ScaledNode PhaseNode(const PhasePlan& plan, std::uint64_t j) {
+ScaledNode PhaseNode(const PhasePlan& plan, std::uint64_t j, std::size_t& hint) {
   const Side side = SideOf(plan, j);
   const double m = PhaseMultiple(plan, j);
   if (plan.table_t.empty()) return Finish(plan, side, m, SolveAngle(plan, side, m, kPhaseOrders), kPhaseOrders);
-  const double t = TableAngle(plan, static_cast<double>(j) - 0.25 + plan.low_shift);
+  const double t = TableAngle(plan, static_cast<double>(j) - 0.25 + plan.low_shift, hint);
   return Finish(plan, side, m, side == Side::kLow ? t : kPi - t, kPhaseOrders);
 }
 

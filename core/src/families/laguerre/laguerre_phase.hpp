@@ -4,6 +4,7 @@
 #ifndef QUORIX_LAGUERRE_PHASE_HPP
 #define QUORIX_LAGUERRE_PHASE_HPP
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -49,8 +50,11 @@ struct ScaledNode {
 };
 
 // The zero with index j from the bottom, first <= j <= last: from the
-// bottom turning point for j <= n/2, from the top one otherwise.
-ScaledNode PhaseNode(const PhasePlan& plan, std::uint64_t j);
+// bottom turning point for j <= n/2, from the top one otherwise. hint is the
+// table cell of the previous zero a caller computed (kNoHint for none); it
+// saves a search and changes no bit of the result.
+inline constexpr std::size_t kNoHint = ~std::size_t{0};
+ScaledNode PhaseNode(const PhasePlan& plan, std::uint64_t j, std::size_t& hint);
 
 }  // namespace quorix::detail::laguerre
 
