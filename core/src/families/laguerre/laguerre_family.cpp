@@ -45,6 +45,8 @@ namespace {
 constexpr std::uint64_t kEdgeZeros = 30;
 constexpr std::uint64_t kMarchedOrders = 2 * kEdgeZeros + 2;
 constexpr double kOriginMarchMaxAlpha = 50.0;
+// Gamma(x) is finite below 171.6; its products here stay far inside.
+constexpr double kGammaInRange = 150.0;
 // A node of the phase expansion: a few Newton steps of a sine, an arcsine
 // and four polynomials; about three formula nodes of Gauss–Legendre.
 constexpr std::uint64_t kPhaseNodesPerThread = kFormulaNodesPerThread / 3;
@@ -104,7 +106,8 @@ std::vector<Element> WithWeights(const std::vector<MarchedZero>& zeros, const El
   std::vector<Element> out;
   out.reserve(zeros.size());
   for (const MarchedZero& z : zeros) {
-    const double ratio = std::log(anchor.x / z.x) + 2.0 * std::log(met.derivative / z.derivative);
+    const double ratio = std::log(anchor.x / z.x) + 2.0 * std::log(met.derivative / z.derivative) +
+                         (z.weight_shift - met.weight_shift);
     out.push_back({z.x, anchor.log_hi, anchor.log_lo + ratio, anchor.exponent + 2 * (met.exponent - z.exponent)});
   }
   return out;
@@ -117,33 +120,47 @@ std::vector<Element> LowEdge(const PhasePlan& phase, double alpha, std::uint64_t
     std::vector<MarchedZero> zeros = ZerosFromOrigin(alpha, n, kEdgeZeros + 1);
     const MarchedZero met = zeros.back();
     zeros.pop_back();
-    // The anchor's weight moved to where the march met it, by x^(-1) of
-    // w = c / (x L'^2) (the zero itself agrees to the last bits).
-    const Element at_met{met.x, anchor.log_hi, anchor.log_lo + std::log(anchor.x / met.x), anchor.exponent};
+    // The anchor's weight moved to the double where the march met the same
+    // zero (the same or a neighbour) by the weight function.
+    const Element at_met{met.x, anchor.log_hi,
+                         anchor.log_lo + alpha * std::log(met.x / anchor.x) - (met.x - anchor.x), anchor.exponent};
     return WithWeights(zeros, at_met, met);
   }
   std::vector<MarchedZero> zeros = ZerosFromZero(alpha, n, anchor.x, kEdgeZeros, false);
   std::reverse(zeros.begin(), zeros.end());
-  return WithWeights(zeros, anchor, {anchor.x, 0.5, 1});
+  return WithWeights(zeros, anchor, {anchor.x, 0.5, 1, 0.0});
 }
 
 std::vector<Element> HighEdge(const PhasePlan& phase, double alpha, std::uint64_t n) {
   std::size_t hint = kNoHint;
   const Element anchor = PhaseLogNode(phase, n - kEdgeZeros, hint);
-  return WithWeights(ZerosFromZero(alpha, n, anchor.x, kEdgeZeros, true), anchor, {anchor.x, 0.5, 1});
+  return WithWeights(ZerosFromZero(alpha, n, anchor.x, kEdgeZeros, true), anchor, {anchor.x, 0.5, 1, 0.0});
+}
+
+// log(Gamma(alpha + 1) / binom(n + alpha, n)) = log(Gamma(alpha + 1)^2 n! /
+// Gamma(n + alpha + 1)): from the Gamma function itself (a few ulps, so a few
+// units of the last place of 1 in the logarithm) while the factorials are
+// within the double range, otherwise log-Gamma and the binomial as the
+// product of (1 + alpha/m), m = 1..n, in logarithms.
+double LogNormalisation(double alpha, std::uint64_t n) {
+  const double nd = static_cast<double>(n);
+  if (nd + alpha < kGammaInRange) {
+    const double g = std::tgamma(alpha + 1.0);
+    return std::log(g * (g * std::tgamma(nd + 1.0) / std::tgamma(nd + alpha + 1.0)));
+  }
+  double log_binomial = 0.0;
+  for (std::uint64_t m = 1; m <= n; ++m) log_binomial += std::log1p(alpha / static_cast<double>(m));
+  return std::lgamma(alpha + 1.0) - log_binomial;
 }
 
 // A rule marched whole from the origin, where L / L(0) = 1: the Christoffel
 // numbers w = Gamma(alpha + 1) / (binom(n + alpha, n) x (L'/L(0))^2)
-// (Szegő 5.1.7 and 3.4.3; L(0) = binom(n + alpha, n)), the binomial as the
-// product of (1 + alpha/m), m = 1..n, in logarithms.
+// (Szegő 5.1.7 and 3.4.3; L(0) = binom(n + alpha, n)).
 std::vector<Element> WholeRule(double alpha, std::uint64_t n) {
-  double log_binomial = 0.0;
-  for (std::uint64_t m = 1; m <= n; ++m) log_binomial += std::log1p(alpha / static_cast<double>(m));
-  const double log_hi = std::lgamma(alpha + 1.0) - log_binomial;
+  const double log_hi = LogNormalisation(alpha, n);
   std::vector<Element> out;
   for (const MarchedZero& z : ZerosFromOrigin(alpha, n, n)) {
-    out.push_back({z.x, log_hi, -std::log(z.x) - 2.0 * std::log(z.derivative), -2 * z.exponent});
+    out.push_back({z.x, log_hi, (z.weight_shift - std::log(z.x)) - 2.0 * std::log(z.derivative), -2 * z.exponent});
   }
   return out;
 }

@@ -137,13 +137,13 @@ void Rescale(State& s) {
 
 // Marches from s (y with sign `ahead` just beyond s.x in the direction of
 // `direction` = +-1) until `count` zeros are found.
-std::vector<MarchedZero> March(const Equation& e, State s, double direction, double ahead, std::uint64_t count) {
+std::vector<MarchedZero> March(const Equation& eq, State s, double direction, double ahead, std::uint64_t count) {
   std::vector<MarchedZero> zeros;
   zeros.reserve(count);
   while (zeros.size() < count) {
-    const double end = s.x + direction * StepLength(e, s.x);
+    const double end = s.x + direction * StepLength(eq, s.x);
     const double h = end - s.x;
-    const Series c = SeriesOfStep(e, s, h);
+    const Series c = SeriesOfStep(eq, s, h);
     const Value at_end = Evaluate(c, 1.0);
     if ((at_end.f > 0.0) == (ahead > 0.0)) {
       s = {end, at_end.f, at_end.df / h, s.exponent};
@@ -155,7 +155,8 @@ std::vector<MarchedZero> March(const Equation& e, State s, double direction, dou
     s = {x, at_zero.f, at_zero.df / h, s.exponent};
     int e = 0;
     const double mantissa = std::frexp(std::fabs(s.dy), &e);
-    zeros.push_back({x, mantissa, s.exponent + e});
+    const double d = -s.y / s.dy;
+    zeros.push_back({x, mantissa, s.exponent + e, d * ((eq.alpha + 1.0) / x - 1.0)});
     ahead = -ahead;
     Rescale(s);
   }

@@ -13,10 +13,17 @@ namespace quorix::detail::laguerre {
 // A zero and |L'| there, up to a constant common to one march, as
 // derivative 2^exponent with derivative in [1/2, 1): the exponent exact, so
 // that ratios of derivatives far apart carry no rounding of their size.
+// weight_shift is what the Christoffel number at the double x gains over
+// c / (x L'(x)^2) there: x is the zero rounded, x* = x + d with
+// d = -L(x)/L'(x), and the weight function x^alpha e^(-x) moves the weight
+// of x* to x, while 1/(x L'^2) moves by -(1/x + 2 L''/L') d, L''/L' =
+// (x - alpha - 1)/x at a zero (the equation): to first order in d the
+// difference is d ((alpha + 1)/x - 1).
 struct MarchedZero {
   double x;
   double derivative;
   int exponent;
+  double weight_shift;
 };
 
 // The `count` lowest zeros, marched up from x = 0 where L_n^(alpha) and its
