@@ -31,15 +31,15 @@ ORDERS = [1, 2, 5, 62, 63, 100, 333, 1000]
 LARGE_ALPHA_ORDERS = [(300.0, 63), (300.0, 1000), (1000.0, 100), (1000.0, 1000)]
 
 # The bounds of the tables, in ulps, per region: the worst figures measured
-# on them (docs/dev/hermite-laguerre-method.md has the measurement over every
-# order up to 1000). The marched weights carry the march's rounding, which
-# grows with the number of steps: the largest rules marched whole and the
-# highest zeros are the worst.
-NODE_ULPS = {"whole": 2, "low": 4, "high": 4, "bulk": 4}
-LOG_WEIGHT_ULPS = {"whole": 17, "low": 48, "high": 32, "bulk": 4}
-WEIGHT_AT_NODE_ULPS = {"whole": 116, "low": 52, "high": 190, "bulk": 13}
-LARGE_ALPHA_NODE_ULPS = {"whole": 2, "low": 13, "high": 4, "bulk": 7}
-LARGE_ALPHA_LOG_WEIGHT_ULPS = {"whole": 2, "low": 2, "high": 2, "bulk": 29}
+# on them with about a quarter added (docs/dev/hermite-laguerre-method.md has
+# the measurement on more orders). The marched weights carry the march's
+# rounding, which grows with the number of steps; the log weights' worst are
+# where log w crosses 0 (ulps of 1 there).
+NODE_ULPS = {"whole": 3, "low": 3, "high": 4, "bulk": 6}
+LOG_WEIGHT_ULPS = {"whole": 56, "low": 42, "high": 10, "bulk": 8}
+WEIGHT_AT_NODE_ULPS = {"whole": 72, "low": 44, "high": 56, "bulk": 18}
+LARGE_ALPHA_NODE_ULPS = {"whole": 3, "low": 16, "high": 5, "bulk": 9}
+LARGE_ALPHA_LOG_WEIGHT_ULPS = {"whole": 3, "low": 3, "high": 3, "bulk": 36}
 
 
 def regions(n):

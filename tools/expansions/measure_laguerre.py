@@ -11,9 +11,15 @@ computed node (w (x/x_e)^alpha e^(x_e - x)), which is what the method
 controls (docs/dev/hermite-laguerre-method.md).
 
     PYTHONPATH=build/python tools/dev python3 tools/expansions/measure_laguerre.py
+
+With --large, no reference: for n = 10^4, 10^5, 10^6 the relative error of
+the sum of the weights (Gamma(alpha + 1); for alpha >= 170 from the log
+weights, to the last place of log Gamma), and whether every log weight is
+finite and the nodes ascend.
 """
 
 import argparse
+import math
 import pathlib
 import sys
 
@@ -55,11 +61,31 @@ def measure(n, alpha):
     return {name: (node[i].max(), logs[i].max(), plain[i].max()) for name, i in regions(n).items()}
 
 
+def large(alphas):
+    family = _ext.FAMILIES["laguerre"]
+    for n in (10**4, 10**5, 10**6):
+        for alpha in alphas:
+            x, log_w = _ext.family_rule(family, n, alpha, log_weights=True)
+            if alpha < 170.0:  # Gamma(alpha + 1) a double: the plain weights' sum
+                _, w = _ext.family_rule(family, n, alpha)
+                error = abs(math.fsum(w) / math.gamma(alpha + 1.0) - 1.0)
+            else:  # in logarithms, to the last place of log Gamma
+                top = log_w.max()
+                log_sum = top + math.log(math.fsum(np.exp(log_w - top)))
+                error = abs(math.expm1(log_sum - math.lgamma(alpha + 1.0)))
+            fine = bool(np.isfinite(log_w).all() and (np.diff(x) > 0).all())
+            print(f"n = {n:8}  alpha {alpha:7}  |sum/Gamma - 1| {error:.1e}  finite and ascending: {fine}")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--orders", type=int, nargs="*", default=[*range(1, 101), *range(150, 1001, 50)])
     parser.add_argument("--alphas", type=float, nargs="*", default=[-0.9, -0.5, 0.0, 0.5, 3.0, 30.0, 300.0, 1000.0])
+    parser.add_argument("--large", action="store_true", help="the large-n properties instead")
     args = parser.parse_args()
+    if args.large:
+        large(args.alphas)
+        return
     for alpha in args.alphas:
         worst = {}
         for n in args.orders:
