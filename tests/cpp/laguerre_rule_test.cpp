@@ -32,9 +32,9 @@ struct Case {
 // Orders around the largest rule marched whole (62), the first with a bulk,
 // and large ones; alphas from near -1 to where the bottom is marched down
 // from the bulk (above 50) and the weights leave the double range.
-const Case kCases[] = {{0.0, 1},   {-0.9, 2},    {0.5, 61},  {3.0, 62},   {0.0, 63},     {-0.5, 64},
-                       {30.0, 65}, {49.0, 200},  {51.0, 200}, {300.0, 97}, {1000.0, 1000}, {0.0, 4097},
-                       {-0.9, 20000}};
+const Case kCases[] = {{0.0, 1},       {-0.9, 2},   {0.5, 61},    {3.0, 62},   {0.0, 63},
+                       {-0.5, 64},     {30.0, 65},  {49.0, 200},  {51.0, 200}, {300.0, 97},
+                       {1000.0, 1000}, {0.0, 4097}, {-0.9, 20000}};
 
 TEST(LaguerreRule, SlicesAndElementsAreTheWholeRule) {
   for (const Case& c : kCases) {
@@ -49,12 +49,14 @@ TEST(LaguerreRule, SlicesAndElementsAreTheWholeRule) {
         std::vector<double> x(count), w(count);
         quorix::family_slice(family, n, first, count, Form::kX, Accuracy::kFast, weights, x.data(), w.data());
         for (std::uint64_t j = 0; j < count; ++j) {
-          ASSERT_EQ(Bits(x[j]), Bits(rule.first[first + j])) << "alpha " << c.alpha << " n " << n << " i " << first + j;
-          ASSERT_EQ(Bits(w[j]), Bits(rule.second[first + j])) << "alpha " << c.alpha << " n " << n << " i " << first + j;
+          ASSERT_EQ(Bits(x[j]), Bits(rule.first[first + j]))
+              << "alpha " << c.alpha << " n " << n << " i " << first + j;
+          ASSERT_EQ(Bits(w[j]), Bits(rule.second[first + j]))
+              << "alpha " << c.alpha << " n " << n << " i " << first + j;
         }
       }
-      for (const std::uint64_t i : {std::uint64_t{0}, n / 2, n - 1, std::uint64_t{29} % n, std::uint64_t{30} % n,
-                                    std::uint64_t{31} % n, (2 * n - 31) % n}) {
+      for (const std::uint64_t i : {std::uint64_t{0}, n / 2, n - 1, std::uint64_t{29} % n,
+                                    std::uint64_t{30} % n, std::uint64_t{31} % n, (2 * n - 31) % n}) {
         const quorix::FamilyElement e = quorix::family_element(family, n, n - i, weights);
         ASSERT_EQ(Bits(e.x), Bits(rule.first[i])) << "alpha " << c.alpha << " n " << n << " i " << i;
         ASSERT_EQ(Bits(e.weight), Bits(rule.second[i])) << "alpha " << c.alpha << " n " << n << " i " << i;

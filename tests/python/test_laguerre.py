@@ -77,7 +77,10 @@ def errors(n, alpha):
 def test_errors_per_region_within_bounds(n, alpha):
     x, log_w, node_ulps, log_ulps, weight_ulps = errors(n, alpha)
     assert np.isfinite(x).all() and np.isfinite(log_w).all()
-    worst = {name: (node_ulps[at].max(), log_ulps[at].max(), weight_ulps[at].max()) for name, at in regions(n).items()}
+    worst = {
+        name: (node_ulps[at].max(), log_ulps[at].max(), weight_ulps[at].max())
+        for name, at in regions(n).items()
+    }
     for name, (nodes, logs, weights) in worst.items():
         print(f"n = {n}, alpha = {alpha}, {name}: nodes {nodes:.0f}, log w {logs:.0f}, w {weights:.0f} ulps")
     for name, (nodes, logs, weights) in worst.items():

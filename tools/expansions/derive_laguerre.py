@@ -36,7 +36,6 @@ y^i (lowest first) as polynomials in a^2 (lowest first):
 """
 
 import pathlib
-import subprocess
 import sys
 
 import sympy as sp
@@ -64,7 +63,8 @@ def density_terms(orders):
     for k in range(1, orders + 1):
         i = k - 1
         schwarzian = simplified(
-            sp.diff(log_derivative[i], y) - sum(log_derivative[j] * log_derivative[i - j] for j in range(i + 1)) / 2
+            sp.diff(log_derivative[i], y)
+            - sum(log_derivative[j] * log_derivative[i - j] for j in range(i + 1)) / 2
         )
         right = ((g if k == 1 else 0) - schwarzian / 2) / f
         c.append(simplified((right - sum(c[j] * c[k - j] for j in range(1, k))) / 2))

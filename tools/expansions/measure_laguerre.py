@@ -80,7 +80,9 @@ def large(alphas):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--orders", type=int, nargs="*", default=[*range(1, 101), *range(150, 1001, 50)])
-    parser.add_argument("--alphas", type=float, nargs="*", default=[-0.9, -0.5, 0.0, 0.5, 3.0, 30.0, 300.0, 1000.0])
+    parser.add_argument(
+        "--alphas", type=float, nargs="*", default=[-0.9, -0.5, 0.0, 0.5, 3.0, 30.0, 300.0, 1000.0]
+    )
     parser.add_argument("--large", action="store_true", help="the large-n properties instead")
     args = parser.parse_args()
     if args.large:

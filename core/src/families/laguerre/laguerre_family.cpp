@@ -108,7 +108,8 @@ std::vector<Element> WithWeights(const std::vector<MarchedZero>& zeros, const El
   for (const MarchedZero& z : zeros) {
     const double ratio = std::log(anchor.x / z.x) + 2.0 * std::log(met.derivative / z.derivative) +
                          (z.weight_shift - met.weight_shift);
-    out.push_back({z.x, anchor.log_hi, anchor.log_lo + ratio, anchor.exponent + 2 * (met.exponent - z.exponent)});
+    out.push_back(
+        {z.x, anchor.log_hi, anchor.log_lo + ratio, anchor.exponent + 2 * (met.exponent - z.exponent)});
   }
   return out;
 }
@@ -123,7 +124,8 @@ std::vector<Element> LowEdge(const PhasePlan& phase, double alpha, std::uint64_t
     // The anchor's weight moved to the double where the march met the same
     // zero (the same or a neighbour) by the weight function.
     const Element at_met{met.x, anchor.log_hi,
-                         anchor.log_lo + alpha * std::log(met.x / anchor.x) - (met.x - anchor.x), anchor.exponent};
+                         anchor.log_lo + alpha * std::log(met.x / anchor.x) - (met.x - anchor.x),
+                         anchor.exponent};
     return WithWeights(zeros, at_met, met);
   }
   std::vector<MarchedZero> zeros = ZerosFromZero(alpha, n, anchor.x, kEdgeZeros, false);
@@ -160,7 +162,8 @@ std::vector<Element> WholeRule(double alpha, std::uint64_t n) {
   const double log_hi = LogNormalisation(alpha, n);
   std::vector<Element> out;
   for (const MarchedZero& z : ZerosFromOrigin(alpha, n, n)) {
-    out.push_back({z.x, log_hi, (z.weight_shift - std::log(z.x)) - 2.0 * std::log(z.derivative), -2 * z.exponent});
+    out.push_back(
+        {z.x, log_hi, (z.weight_shift - std::log(z.x)) - 2.0 * std::log(z.derivative), -2 * z.exponent});
   }
   return out;
 }
@@ -238,8 +241,8 @@ struct FillPlan {
 
 }  // namespace
 
-void Fill(const FamilyParameters& p, std::uint64_t n, std::uint64_t first, std::uint64_t count, NodeForm /*form*/,
-          WeightForm weights, double* nodes, double* w, FormulaPath /*path*/) {
+void Fill(const FamilyParameters& p, std::uint64_t n, std::uint64_t first, std::uint64_t count,
+          NodeForm /*form*/, WeightForm weights, double* nodes, double* w, FormulaPath /*path*/) {
   if (count == 0) return;
   const RulePlan rule = MakeRulePlan(p.alpha, n, first, count);
   FillSlice(FillPlan{&rule, first, weights == WeightForm::kLog, nodes, w}, n, first, count);
@@ -281,7 +284,8 @@ ElementRange WeightRange(const FamilyParameters& p, std::uint64_t n) {
   };
   // Rising side [0, peak]: nonzero from some index on, finite up to some.
   const std::uint64_t rise_first = first_true(0, peak + 1, [&](std::uint64_t i) { return plain(i) > 0.0; });
-  const std::uint64_t rise_end = first_true(0, peak + 1, [&](std::uint64_t i) { return std::isinf(plain(i)); });
+  const std::uint64_t rise_end =
+      first_true(0, peak + 1, [&](std::uint64_t i) { return std::isinf(plain(i)); });
   // Falling side (peak, n): finite from some index on, nonzero up to some.
   const std::uint64_t fall_first =
       first_true(peak + 1, n, [&](std::uint64_t i) { return !std::isinf(plain(i)); });

@@ -69,8 +69,9 @@ Series SeriesOfStep(const Equation& e, const State& s, double h) {
   int j = 0;
   for (; j + 2 < kMaxTerms; ++j) {
     const double jd = static_cast<double>(j);
-    const double next = -((jd + 1.0) * (jd + e.alpha + 1.0 - s.x) * h * c.b[j + 1] + (e.n - jd) * h * h * c.b[j]) /
-                        (s.x * (jd + 2.0) * (jd + 1.0));
+    const double next =
+        -((jd + 1.0) * (jd + e.alpha + 1.0 - s.x) * h * c.b[j + 1] + (e.n - jd) * h * h * c.b[j]) /
+        (s.x * (jd + 2.0) * (jd + 1.0));
     c.b[j + 2] = next;
     largest = std::max(largest, std::fabs(next));
     if (j >= 4 && std::fabs(c.b[j + 1]) + std::fabs(next) <= kTermTolerance * largest) break;
@@ -137,7 +138,8 @@ void Rescale(State& s) {
 
 // Marches from s (y with sign `ahead` just beyond s.x in the direction of
 // `direction` = +-1) until `count` zeros are found.
-std::vector<MarchedZero> March(const Equation& eq, State s, double direction, double ahead, std::uint64_t count) {
+std::vector<MarchedZero> March(const Equation& eq, State s, double direction, double ahead,
+                               std::uint64_t count) {
   std::vector<MarchedZero> zeros;
   zeros.reserve(count);
   while (zeros.size() < count) {

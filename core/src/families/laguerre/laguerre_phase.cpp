@@ -120,7 +120,7 @@ PhaseAt Evaluate(const PhasePlan& plan, Side side, double t, double target_hi, d
   double correction = 0.0;
   double density = 1.0;
   const double inverse_kappa_squared = 1.0 / (plan.kappa * plan.kappa);
-  double scale = 1.0 / plan.kappa;  // kappa^(1 - 2k)
+  double scale = 1.0 / plan.kappa;    // kappa^(1 - 2k)
   double p_power = p * std::sqrt(p);  // P^(3k - 3/2)
   double p_density = p * p * p;       // P^(3k)
   const double p_cubed = p * p * p;
@@ -146,7 +146,8 @@ PhaseAt Evaluate(const PhasePlan& plan, Side side, double t, double target_hi, d
   const DoubleDouble rs = TwoProd(plan.r, s);
   DoubleDouble lead = Add(side == Side::kLow ? rs : Negate(rs), 2.0 * t);
   lead = Sub(lead, TwoProd(plan.a, chi));
-  const DoubleDouble phase = Sub(MulPowerOfTwo(Mul(lead, plan.kappa), 0.5), DoubleDouble{target_hi, target_lo});
+  const DoubleDouble phase =
+      Sub(MulPowerOfTwo(Mul(lead, plan.kappa), 0.5), DoubleDouble{target_hi, target_lo});
   const double residual = phase.hi + (phase.lo + signed_correction);
   const double slope = plan.kappa * p / (2.0 * y) * density;
   return {residual, slope, y, density, s, c};
@@ -292,7 +293,8 @@ PhasePlan MakePhasePlan(double alpha, std::uint64_t n, std::uint64_t first, std:
   const double base = a2 - 4.0;
   double denominator = base;  // (a^2 - 4)^(2k - 1)
   for (int k = 0; k < kPhaseOrders; ++k) {
-    for (int i = 0; i < kPhaseDegrees; ++i) plan.phase[k][i] = Polynomial(kPhaseTerms[k][i], a2) / denominator;
+    for (int i = 0; i < kPhaseDegrees; ++i)
+      plan.phase[k][i] = Polynomial(kPhaseTerms[k][i], a2) / denominator;
     for (int i = 0; i < kDensityDegrees; ++i) plan.density[k][i] = Polynomial(kDensityTerms[k][i], a2);
     denominator *= base * base;
   }
@@ -303,7 +305,8 @@ PhasePlan MakePhasePlan(double alpha, std::uint64_t n, std::uint64_t first, std:
 ScaledNode PhaseNode(const PhasePlan& plan, std::uint64_t j, std::size_t& hint) {
   const Side side = SideOf(plan, j);
   const double m = PhaseMultiple(plan, j);
-  if (plan.table_t.empty()) return Finish(plan, side, m, SolveAngle(plan, side, m, kPhaseOrders), kPhaseOrders);
+  if (plan.table_t.empty())
+    return Finish(plan, side, m, SolveAngle(plan, side, m, kPhaseOrders), kPhaseOrders);
   const double t = TableAngle(plan, static_cast<double>(j) - 0.25 + plan.low_shift, hint);
   return Finish(plan, side, m, side == Side::kLow ? t : kPi - t, kPhaseOrders);
 }

@@ -18,11 +18,11 @@ namespace quorix::detail::laguerre {
 struct PhasePlan {
   double alpha;
   std::uint64_t n;
-  double kappa;  // n + (alpha + 1)/2
-  double a;      // |alpha| / kappa
-  double r;      // sqrt(4 - a^2): the turning points are y = 2 -+ r
-  double y_low;  // 2 - r, as a^2 / (2 + r)
-  double y_high; // 2 + r
+  double kappa;   // n + (alpha + 1)/2
+  double a;       // |alpha| / kappa
+  double r;       // sqrt(4 - a^2): the turning points are y = 2 -+ r
+  double y_low;   // 2 - r, as a^2 / (2 + r)
+  double y_high;  // 2 + r
   // The zero j from the bottom is where the phase from y_low is
   // (j - 1/4 + low_shift) pi: low_shift = min(alpha, 0) (Bessel's
   // J_alpha(2 sqrt(kappa x)) has its zeros at (j + alpha/2 - 1/4) pi, the
