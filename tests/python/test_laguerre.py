@@ -11,6 +11,7 @@ exact weights to a few ulps; what the method controls is the weight at the
 node it returns. Run with -s to see the figures.
 """
 
+import importlib
 import math
 
 import mpmath
@@ -20,10 +21,12 @@ import pytest
 import reference
 from quorix import _ext
 
+# tools/ is on sys.path once reference is imported; the regions are the
+# measurement's.
+regions = importlib.import_module("expansions.measure_laguerre").regions
+
 LAGUERRE = _ext.FAMILIES["laguerre"]
 TINY = np.finfo(float).tiny
-EDGE = 30  # zeros marched at each end
-MARCHED_WHOLE = 62
 
 ALPHAS = [-0.9, -0.5, 0.0, 0.5, 3.0, 30.0]
 # Around the largest rule marched whole, the first with a bulk, and larger.
@@ -40,14 +43,6 @@ LOG_WEIGHT_ULPS = {"whole": 56, "low": 42, "high": 10, "bulk": 8}
 WEIGHT_AT_NODE_ULPS = {"whole": 72, "low": 44, "high": 56, "bulk": 18}
 LARGE_ALPHA_NODE_ULPS = {"whole": 3, "low": 16, "high": 5, "bulk": 9}
 LARGE_ALPHA_LOG_WEIGHT_ULPS = {"whole": 3, "low": 3, "high": 3, "bulk": 36}
-
-
-def regions(n):
-    """Region name -> element indices."""
-    i = np.arange(n)
-    if n <= MARCHED_WHOLE:
-        return {"whole": i}
-    return {"low": i[:EDGE], "high": i[n - EDGE :], "bulk": i[EDGE : n - EDGE]}
 
 
 def errors(n, alpha):
