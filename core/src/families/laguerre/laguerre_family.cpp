@@ -139,20 +139,19 @@ std::vector<Element> HighEdge(const PhasePlan& phase, double alpha, std::uint64_
   return WithWeights(ZerosFromZero(alpha, n, anchor.x, kEdgeZeros, true), anchor, {anchor.x, 0.5, 1, 0.0});
 }
 
-// log(Gamma(alpha + 1) / binom(n + alpha, n)) = log(Gamma(alpha + 1)^2 n! /
-// Gamma(n + alpha + 1)): from the Gamma function itself (a few ulps, so a few
-// units of the last place of 1 in the logarithm) while the factorials are
-// within the double range, otherwise log-Gamma and the binomial as the
-// product of (1 + alpha/m), m = 1..n, in logarithms.
+// log(Gamma(alpha + 1) / binom(n + alpha, n)), the binomial as the product
+// of (1 + alpha/m), m = 1..n, in double-double (each factor (m + alpha)/m
+// from an exact sum), Gamma(alpha + 1) from the Gamma function while it is
+// a double (a few ulps), log-Gamma beyond.
 double LogNormalisation(double alpha, std::uint64_t n) {
-  const double nd = static_cast<double>(n);
-  if (nd + alpha < kGammaInRange) {
-    const double g = std::tgamma(alpha + 1.0);
-    return std::log(g * (g * std::tgamma(nd + 1.0) / std::tgamma(nd + alpha + 1.0)));
+  DoubleDouble binomial{1.0, 0.0};
+  for (std::uint64_t m = 1; m <= n; ++m) {
+    const double md = static_cast<double>(m);
+    binomial = Mul(binomial, Div(TwoSum(md, alpha), DoubleDouble{md, 0.0}));
   }
-  double log_binomial = 0.0;
-  for (std::uint64_t m = 1; m <= n; ++m) log_binomial += std::log1p(alpha / static_cast<double>(m));
-  return std::lgamma(alpha + 1.0) - log_binomial;
+  const double log_binomial = std::log(binomial.hi) + binomial.lo / binomial.hi;
+  const double log_gamma = alpha < kGammaInRange ? std::log(std::tgamma(alpha + 1.0)) : std::lgamma(alpha + 1.0);
+  return log_gamma - log_binomial;
 }
 
 // A rule marched whole from the origin, where L / L(0) = 1: the Christoffel

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "special/bessel_zeros.hpp"
+#include "special/double_double.hpp"
 
 namespace quorix::detail::laguerre {
 namespace {
@@ -47,50 +48,74 @@ struct Equation {
   double kappa;
 };
 
-// y and y' at x as y * 2^exponent.
+// y and y' at x as y * 2^exponent, in double-double: a march of a few
+// hundred steps in doubles loses some 5 bits of the derivative, which the
+// weights carry squared.
 struct State {
   double x;
-  double y;
-  double dy;
+  DoubleDouble y;
+  DoubleDouble dy;
   int exponent;
 };
 
 // b_j = a_j h^j, the series of one step of signed length h in tau = s/h.
 struct Series {
-  double b[kMaxTerms];
+  DoubleDouble b[kMaxTerms];
   int terms;
 };
 
+// The coefficients in double-double from exact parts: (j + 1 + alpha) - x0
+// and h^2 as exact sums and products, (j+1)(j+2) and n - j exact.
 Series SeriesOfStep(const Equation& e, const State& s, double h) {
   Series c{};
   c.b[0] = s.y;
-  c.b[1] = s.dy * h;
-  double largest = std::max(std::fabs(c.b[0]), std::fabs(c.b[1]));
+  c.b[1] = Mul(s.dy, h);
+  double largest = std::max(std::fabs(c.b[0].hi), std::fabs(c.b[1].hi));
+  const DoubleDouble h_squared = TwoProd(h, h);
   int j = 0;
   for (; j + 2 < kMaxTerms; ++j) {
     const double jd = static_cast<double>(j);
-    const double next =
-        -((jd + 1.0) * (jd + e.alpha + 1.0 - s.x) * h * c.b[j + 1] + (e.n - jd) * h * h * c.b[j]) /
-        (s.x * (jd + 2.0) * (jd + 1.0));
+    const DoubleDouble centre = Add(TwoSum(jd + 1.0, e.alpha), -s.x);
+    const DoubleDouble first = Mul(Mul(centre, jd + 1.0), h);
+    const DoubleDouble second = Mul(h_squared, e.n - jd);
+    const DoubleDouble divisor = TwoProd(s.x, (jd + 2.0) * (jd + 1.0));
+    const DoubleDouble next = Negate(Div(Add(Mul(first, c.b[j + 1]), Mul(second, c.b[j])), divisor));
     c.b[j + 2] = next;
-    largest = std::max(largest, std::fabs(next));
-    if (j >= 4 && std::fabs(c.b[j + 1]) + std::fabs(next) <= kTermTolerance * largest) break;
+    largest = std::max(largest, std::fabs(next.hi));
+    if (j >= 4 && std::fabs(c.b[j + 1].hi) + std::fabs(next.hi) <= kTermTolerance * largest) break;
   }
   c.terms = j + 3 < kMaxTerms ? j + 3 : kMaxTerms;
   return c;
 }
 
+// The series and its tau-derivative at tau, in doubles (the zero's
+// Newton steps) and in double-double (the state carried on).
 struct Value {
   double f;
   double df;  // d/dtau
 };
 
 Value Evaluate(const Series& c, double tau) {
-  double f = c.b[c.terms - 1];
+  double f = c.b[c.terms - 1].hi;
   double df = 0.0;
   for (int j = c.terms - 2; j >= 0; --j) {
     df = df * tau + f;
-    f = f * tau + c.b[j];
+    f = f * tau + c.b[j].hi;
+  }
+  return {f, df};
+}
+
+struct PreciseValue {
+  DoubleDouble f;
+  DoubleDouble df;
+};
+
+PreciseValue EvaluatePrecisely(const Series& c, DoubleDouble tau) {
+  DoubleDouble f = c.b[c.terms - 1];
+  DoubleDouble df{0.0, 0.0};
+  for (int j = c.terms - 2; j >= 0; --j) {
+    df = Add(Mul(df, tau), f);
+    f = Add(Mul(f, tau), c.b[j]);
   }
   return {f, df};
 }
@@ -127,12 +152,13 @@ double ZeroOfStep(const Series& c, double ahead, double x, double h) {
 }
 
 void Rescale(State& s) {
-  const double size = std::max(std::fabs(s.y), std::fabs(s.dy));
+  const double size = std::max(std::fabs(s.y.hi), std::fabs(s.dy.hi));
   if (size == 0.0 || (size < 0x1p400 && size > 0x1p-400)) return;
   int e = 0;
   std::frexp(size, &e);
-  s.y = std::ldexp(s.y, -e);
-  s.dy = std::ldexp(s.dy, -e);
+  const double scale = std::ldexp(1.0, -e);
+  s.y = MulPowerOfTwo(s.y, scale);
+  s.dy = MulPowerOfTwo(s.dy, scale);
   s.exponent += e;
 }
 
@@ -146,18 +172,25 @@ std::vector<MarchedZero> March(const Equation& eq, State s, double direction, do
     const double end = s.x + direction * StepLength(eq, s.x);
     const double h = end - s.x;
     const Series c = SeriesOfStep(eq, s, h);
-    const Value at_end = Evaluate(c, 1.0);
-    if ((at_end.f > 0.0) == (ahead > 0.0)) {
-      s = {end, at_end.f, at_end.df / h, s.exponent};
+    const PreciseValue at_end = EvaluatePrecisely(c, DoubleDouble{1.0, 0.0});
+    if ((at_end.f.hi > 0.0) == (ahead > 0.0)) {
+      s = {end, at_end.f, Div(at_end.df, DoubleDouble{h, 0.0}), s.exponent};
       Rescale(s);
       continue;
     }
-    const double x = s.x + ZeroOfStep(c, ahead, s.x, h) * h;
-    const Value at_zero = Evaluate(c, (x - s.x) / h);
-    s = {x, at_zero.f, at_zero.df / h, s.exponent};
+    // The zero from the doubles' Newton steps, then one step in
+    // double-double, rounded once to x.
+    const double tau = ZeroOfStep(c, ahead, s.x, h);
+    const PreciseValue near = EvaluatePrecisely(c, DoubleDouble{tau, 0.0});
+    const DoubleDouble refined = Sub(DoubleDouble{tau, 0.0}, Div(near.f, near.df));
+    const DoubleDouble offset = Mul(refined, h);
+    const double x = Add(offset, s.x).hi;
+    // x - s.x is exact (they are within a factor 2), tau in double-double.
+    const PreciseValue at_zero = EvaluatePrecisely(c, Div(DoubleDouble{x - s.x, 0.0}, DoubleDouble{h, 0.0}));
+    s = {x, at_zero.f, Div(at_zero.df, DoubleDouble{h, 0.0}), s.exponent};
     int e = 0;
-    const double mantissa = std::frexp(std::fabs(s.dy), &e);
-    const double d = -s.y / s.dy;
+    const double mantissa = std::frexp(std::fabs(s.dy.hi), &e);
+    const double d = -s.y.hi / s.dy.hi;
     zeros.push_back({x, mantissa, s.exponent + e, d * ((eq.alpha + 1.0) / x - 1.0)});
     ahead = -ahead;
     Rescale(s);
@@ -191,7 +224,7 @@ std::vector<MarchedZero> ZerosFromOrigin(double alpha, std::uint64_t n, std::uin
     value += added;
     if (std::fabs(added) <= kTermTolerance * std::fabs(value)) break;
   }
-  return March(e, {start, value, derivative, 0}, 1.0, value > 0.0 ? 1.0 : -1.0, count);
+  return March(e, {start, {value, 0.0}, {derivative, 0.0}, 0}, 1.0, value > 0.0 ? 1.0 : -1.0, count);
 }
 
 std::vector<MarchedZero> ZerosFromZero(double alpha, std::uint64_t n, double from, std::uint64_t count,
@@ -199,7 +232,7 @@ std::vector<MarchedZero> ZerosFromZero(double alpha, std::uint64_t n, double fro
   const Equation e{alpha, static_cast<double>(n), static_cast<double>(n) + 0.5 * (alpha + 1.0)};
   const double direction = upward ? 1.0 : -1.0;
   // L' = 1 at the zero: L has the sign of the direction just beyond it.
-  return March(e, {from, 0.0, 1.0, 0}, direction, direction, count);
+  return March(e, {from, {0.0, 0.0}, {1.0, 0.0}, 0}, direction, direction, count);
 }
 
 }  // namespace quorix::detail::laguerre
