@@ -139,30 +139,40 @@ std::vector<Element> HighEdge(const PhasePlan& phase, double alpha, std::uint64_
   return WithWeights(ZerosFromZero(alpha, n, anchor.x, kEdgeZeros, true), anchor, {anchor.x, 0.5, 1, 0.0});
 }
 
-// log(Gamma(alpha + 1) / binom(n + alpha, n)), the binomial as the product
-// of (1 + alpha/m), m = 1..n, in double-double (each factor (m + alpha)/m
-// from an exact sum), Gamma(alpha + 1) from the Gamma function while it is
-// a double (a few ulps), log-Gamma beyond.
-double LogNormalisation(double alpha, std::uint64_t n) {
+// Gamma(alpha + 1) / binom(n + alpha, n) as log m + e ln 2 with e exact
+// (a logarithm near 70 would carry 30 ulps of the weight in its rounding):
+// the binomial as the product of (1 + alpha/m), m = 1..n, in double-double
+// (each factor (m + alpha)/m from an exact sum), Gamma(alpha + 1) from the
+// Gamma function while it is a double (a few ulps), log-Gamma beyond.
+struct Normalisation {
+  double log_mantissa;
+  int exponent;
+};
+
+Normalisation NormalisationOf(double alpha, std::uint64_t n) {
   DoubleDouble binomial{1.0, 0.0};
   for (std::uint64_t m = 1; m <= n; ++m) {
     const double md = static_cast<double>(m);
     binomial = Mul(binomial, Div(TwoSum(md, alpha), DoubleDouble{md, 0.0}));
   }
-  const double log_binomial = std::log(binomial.hi) + binomial.lo / binomial.hi;
-  const double log_gamma = alpha < kGammaInRange ? std::log(std::tgamma(alpha + 1.0)) : std::lgamma(alpha + 1.0);
-  return log_gamma - log_binomial;
+  if (!(alpha < kGammaInRange)) {
+    return {std::lgamma(alpha + 1.0) - (std::log(binomial.hi) + binomial.lo / binomial.hi), 0};
+  }
+  const DoubleDouble ratio = Div(DoubleDouble{std::tgamma(alpha + 1.0), 0.0}, binomial);
+  int e = 0;
+  const double mantissa = std::frexp(ratio.hi, &e);
+  return {std::log(mantissa) + ratio.lo / ratio.hi, e};
 }
 
 // A rule marched whole from the origin, where L / L(0) = 1: the Christoffel
 // numbers w = Gamma(alpha + 1) / (binom(n + alpha, n) x (L'/L(0))^2)
 // (Szegő 5.1.7 and 3.4.3; L(0) = binom(n + alpha, n)).
 std::vector<Element> WholeRule(double alpha, std::uint64_t n) {
-  const double log_hi = LogNormalisation(alpha, n);
+  const Normalisation c = NormalisationOf(alpha, n);
   std::vector<Element> out;
   for (const MarchedZero& z : ZerosFromOrigin(alpha, n, n)) {
-    out.push_back(
-        {z.x, log_hi, (z.weight_shift - std::log(z.x)) - 2.0 * std::log(z.derivative), -2 * z.exponent});
+    out.push_back({z.x, c.log_mantissa, (z.weight_shift - std::log(z.x)) - 2.0 * std::log(z.derivative),
+                   c.exponent - 2 * z.exponent});
   }
   return out;
 }
