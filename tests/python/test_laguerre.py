@@ -35,14 +35,13 @@ LARGE_ALPHA_ORDERS = [(300.0, 63), (300.0, 1000), (1000.0, 100), (1000.0, 1000)]
 
 # The bounds of the tables, in ulps, per region: the worst figures measured
 # on them with about a quarter added (docs/dev/hermite-laguerre-method.md has
-# the measurement on more orders). The marched weights carry the march's
-# rounding, which grows with the number of steps; the log weights' worst are
-# where log w crosses 0 (ulps of 1 there).
-NODE_ULPS = {"whole": 3, "low": 3, "high": 4, "bulk": 6}
-LOG_WEIGHT_ULPS = {"whole": 56, "low": 42, "high": 10, "bulk": 8}
-WEIGHT_AT_NODE_ULPS = {"whole": 72, "low": 44, "high": 56, "bulk": 18}
-LARGE_ALPHA_NODE_ULPS = {"whole": 3, "low": 16, "high": 5, "bulk": 9}
-LARGE_ALPHA_LOG_WEIGHT_ULPS = {"whole": 3, "low": 3, "high": 3, "bulk": 36}
+# the measurement on more orders). The log weights' worst are where log w
+# crosses 0 (ulps of 1 there); for large alpha the rounding of alpha log x.
+NODE_ULPS = {"whole": 2, "low": 2, "high": 4, "bulk": 6}
+LOG_WEIGHT_ULPS = {"whole": 5, "low": 12, "high": 2, "bulk": 8}
+WEIGHT_AT_NODE_ULPS = {"whole": 10, "low": 13, "high": 19, "bulk": 19}
+LARGE_ALPHA_NODE_ULPS = {"whole": 2, "low": 16, "high": 5, "bulk": 9}
+LARGE_ALPHA_LOG_WEIGHT_ULPS = {"whole": 2, "low": 2, "high": 2, "bulk": 36}
 
 
 def errors(n, alpha):
