@@ -49,9 +49,10 @@ inline constexpr Family kFamilies[] = {
 
 // The parameters of a family's weight function: alpha and beta for Jacobi,
 // alpha for Laguerre (beta 0), none for the others (both 0). Each must be
-// finite and greater than -1 where the family takes it, and 0 where it does
-// not; anything else is refused with std::domain_error, whose message names
-// the function, the family and the value.
+// finite and greater than -1 where the family takes it (and at most
+// family_max_parameter), and 0 where it does not; anything else is refused
+// with std::domain_error, whose message names the function, the family and
+// the value.
 struct FamilyParameters {
   double alpha = 0.0;
   double beta = 0.0;
@@ -65,7 +66,7 @@ struct RuleFamily {
   Family family;
   FamilyParameters parameters;
 
-  // NOLINTNEXTLINE(google-explicit-constructor): a Family is a RuleFamily.
+  // Implicit on purpose: a Family is a RuleFamily without parameters.
   constexpr RuleFamily(Family f) : family(f), parameters{} {}
   constexpr RuleFamily(Family f, double alpha, double beta = 0.0) : family(f), parameters{alpha, beta} {}
 };
@@ -73,9 +74,9 @@ struct RuleFamily {
 // How the weights are written: kPlain, the weights w; kLog, their natural
 // logarithms log w, finite for every node. A plain weight whose exact value
 // exceeds the double range is +infinity, and one below it is 0 only where
-// its exact value is below half the smallest subnormal (Laguerre rules of a
-// few hundred nodes and more, Hermite rules of a few thousand, Jacobi rules
-// with large parameters): family_weight_range says which are neither. A
+// its exact value is below half the smallest subnormal (Laguerre rules of
+// 196 nodes and more, Hermite rules of 389 and more, Jacobi rules with
+// large parameters): family_weight_range says which are neither. A
 // family that does not compute log weights of its own (those whose weights
 // never leave the range) gives log of its plain weights.
 enum class WeightForm { kPlain, kLog };
@@ -123,6 +124,10 @@ QUORIX_API std::uint64_t family_min_order(const RuleFamily& family);
 // the families whose rules are computed in O(n^2) work from their
 // three-term recurrence (Jacobi, Hermite, Laguerre, for now: 20000).
 QUORIX_API std::uint64_t family_max_order(const RuleFamily& family);
+
+// The largest alpha and beta served: infinity where only finiteness bounds
+// them; for the families computed from their recurrence, for now, 10^6.
+QUORIX_API double family_max_parameter(const RuleFamily& family);
 
 // Whether Accuracy::kCorrectlyRounded is served.
 QUORIX_API bool family_has_correctly_rounded(const RuleFamily& family);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -35,55 +36,32 @@ void LegendreReference(std::int32_t n, double* x, double* w) {
   roots_legendre_brute(n, x, w);
 }
 
-// A family without parameters whose weights never leave the double range.
-struct FixedRow {
-  Family family;
-  const char* name;
-  std::uint64_t min_order;
-  Symmetry (*symmetry)(const FamilyParameters& p);
-  MirrorImage image;
-  MirrorImage image_correctly_rounded;
-  QuadPair (*node)(const FamilyParameters& p, std::uint64_t n, std::uint64_t k);
-  CorrectlyRoundedNode (*node_correctly_rounded)(const FamilyParameters& p, std::uint64_t n, std::uint64_t k);
-  FillFn fill;
-  FillFn fill_correctly_rounded;
-  std::uint64_t (*split)(const FamilyParameters& p, std::uint64_t n);
-  bool maps_end_gaps_correctly_rounded;
-  void (*reference)(const FamilyParameters& p, std::int32_t n, double* x, double* w);
-};
-
-constexpr FamilyRow RowOfFixed(const FixedRow& f) {
-  return {f.family,
-          f.name,
-          f.min_order,
-          kMaxOrder,
-          TakesParameters::kNone,
-          true,
-          f.symmetry,
-          f.image,
-          f.image_correctly_rounded,
-          f.node,
-          f.node_correctly_rounded,
-          f.fill,
-          f.fill_correctly_rounded,
-          f.split,
-          f.maps_end_gaps_correctly_rounded,
-          false,
-          EveryElement,
-          f.reference};
-}
+// The bound of the rows that take no parameters.
+constexpr double kNoBound = std::numeric_limits<double>::infinity();
 
 // A Chebyshev kind: its values are correctly rounded whatever the accuracy
 // asked for.
 template <chebyshev::Kind kind>
 constexpr FamilyRow ChebyshevRow(Family family, const char* name) {
-  return RowOfFixed({family, name, chebyshev::kMinOrder, ConstantSymmetry<chebyshev::SymmetryOf(kind)>,
-                     chebyshev::kMirrorImage, chebyshev::kMirrorImage,
-                     IgnoringParameters<chebyshev::Node<kind>>::Call,
-                     IgnoringParameters<chebyshev::NodeCorrectlyRounded<kind>>::Call,
-                     PlainWeightsFill<chebyshev::Fill<kind>>, PlainWeightsFill<chebyshev::Fill<kind>>,
-                     IgnoringParameters<chebyshev::Split<kind>>::Call, false,
-                     IgnoringParameters<chebyshev::Reference<kind>>::Call});
+  return {family,
+          name,
+          chebyshev::kMinOrder,
+          kMaxOrder,
+          TakesParameters::kNone,
+          kNoBound,
+          true,
+          ConstantSymmetry<chebyshev::SymmetryOf(kind)>,
+          chebyshev::kMirrorImage,
+          chebyshev::kMirrorImage,
+          IgnoringParameters<chebyshev::Node<kind>>::Call,
+          IgnoringParameters<chebyshev::NodeCorrectlyRounded<kind>>::Call,
+          PlainWeightsFill<chebyshev::Fill<kind>>,
+          PlainWeightsFill<chebyshev::Fill<kind>>,
+          IgnoringParameters<chebyshev::Split<kind>>::Call,
+          false,
+          false,
+          EveryElement,
+          IgnoringParameters<chebyshev::Reference<kind>>::Call};
 }
 
 // A family of the recurrence engine: its parameters, its forms, and its
@@ -95,6 +73,7 @@ constexpr FamilyRow RecurrenceRow(const char* name, TakesParameters parameters, 
           recurrence::kMinOrder,
           recurrence::kMaxOrder,
           parameters,
+          recurrence::kMaxParameter,
           angles,
           recurrence::SymmetryOf<family>,
           recurrence::kMirrorImage,
@@ -120,20 +99,28 @@ constexpr FamilyRow WithOwnFill(FamilyRow row, FillFn fill,
   return row;
 }
 
+// Each row: family, name, least and most order, parameters taken and their
+// bound, angles,
+// symmetry, mirror images (fast, correctly rounded), node, correctly
+// rounded node, fill (fast, correctly rounded), split, end gaps mapped,
+// own log weights, weight range, reference.
 constexpr FamilyRow kRows[] = {
-    RowOfFixed({Family::kLegendre, "legendre", legendre::kMinOrder, ConstantSymmetry<legendre::kSymmetry>,
-                legendre::kMirrorImage, legendre::kCorrectlyRoundedMirrorImage,
-                IgnoringParameters<GLPair>::Call, IgnoringParameters<GLNodeCorrectlyRounded>::Call,
-                PlainWeightsFill<legendre::Fill>, PlainWeightsFill<legendre::FillCorrectlyRounded>,
-                IgnoringParameters<MirrorSplit>::Call, true, IgnoringParameters<LegendreReference>::Call}),
-    RowOfFixed({Family::kLobatto, "lobatto", kLobattoMinOrder, ConstantSymmetry<lobatto::kSymmetry>,
-                lobatto::kMirrorImage, lobatto::kMirrorImage, IgnoringParameters<LobattoPair>::Call, nullptr,
-                PlainWeightsFill<lobatto::Fill>, nullptr, IgnoringParameters<MirrorSplit>::Call, false,
-                IgnoringParameters<roots_lobatto_brute>::Call}),
-    RowOfFixed({Family::kRadau, "radau", kRadauMinOrder, ConstantSymmetry<radau::kSymmetry>,
-                radau::kMirrorImage, radau::kMirrorImage, IgnoringParameters<RadauPair>::Call, nullptr,
-                PlainWeightsFill<radau::Fill>, nullptr, IgnoringParameters<radau::Split>::Call, false,
-                IgnoringParameters<roots_radau_brute>::Call}),
+    {Family::kLegendre, "legendre", legendre::kMinOrder, kMaxOrder, TakesParameters::kNone, kNoBound, true,
+     ConstantSymmetry<legendre::kSymmetry>, legendre::kMirrorImage, legendre::kCorrectlyRoundedMirrorImage,
+     IgnoringParameters<GLPair>::Call, IgnoringParameters<GLNodeCorrectlyRounded>::Call,
+     PlainWeightsFill<legendre::Fill>, PlainWeightsFill<legendre::FillCorrectlyRounded>,
+     IgnoringParameters<MirrorSplit>::Call, true, false, EveryElement,
+     IgnoringParameters<LegendreReference>::Call},
+    {Family::kLobatto, "lobatto", kLobattoMinOrder, kMaxOrder, TakesParameters::kNone, kNoBound, true,
+     ConstantSymmetry<lobatto::kSymmetry>, lobatto::kMirrorImage, lobatto::kMirrorImage,
+     IgnoringParameters<LobattoPair>::Call, nullptr, PlainWeightsFill<lobatto::Fill>, nullptr,
+     IgnoringParameters<MirrorSplit>::Call, false, false, EveryElement,
+     IgnoringParameters<roots_lobatto_brute>::Call},
+    {Family::kRadau, "radau", kRadauMinOrder, kMaxOrder, TakesParameters::kNone, kNoBound, true,
+     ConstantSymmetry<radau::kSymmetry>, radau::kMirrorImage, radau::kMirrorImage,
+     IgnoringParameters<RadauPair>::Call, nullptr, PlainWeightsFill<radau::Fill>, nullptr,
+     IgnoringParameters<radau::Split>::Call, false, false, EveryElement,
+     IgnoringParameters<roots_radau_brute>::Call},
     ChebyshevRow<chebyshev::Kind::kFirst>(Family::kChebyshevFirst, "chebyshev_first"),
     ChebyshevRow<chebyshev::Kind::kSecond>(Family::kChebyshevSecond, "chebyshev_second"),
     ChebyshevRow<chebyshev::Kind::kThird>(Family::kChebyshevThird, "chebyshev_third"),
@@ -166,11 +153,18 @@ std::string ParametersCall(const char* function, const FamilyRow& row, const Fam
 }
 
 // A parameter the family takes must be finite and above -1 (the weight is
-// integrable only there); one it does not take must be 0.
+// integrable only there), and within the row's bound; one it does not take
+// must be 0.
 void CheckParameter(const char* function, const FamilyRow& row, const FamilyParameters& p, const char* name,
                     double value, bool taken) {
   if (taken && !(std::isfinite(value) && value > -1.0)) {
     throw std::domain_error(ParametersCall(function, row, p) + name + " must be finite and greater than -1");
+  }
+  if (taken && value > row.max_parameter) {
+    std::ostringstream bound;
+    bound << row.max_parameter;
+    throw std::domain_error(ParametersCall(function, row, p) + name + " must be at most " + bound.str() +
+                            " for this family (its rules come from the three-term recurrence, for now)");
   }
   if (!taken && value != 0.0) {
     throw std::domain_error(ParametersCall(function, row, p) + "the " + row.name + " family takes no " +
@@ -343,6 +337,8 @@ bool family_has_correctly_rounded(const RuleFamily& family) {
 }
 
 bool family_has_angles(const RuleFamily& family) { return detail::RowOf(family.family).angles; }
+
+double family_max_parameter(const RuleFamily& family) { return detail::RowOf(family.family).max_parameter; }
 
 std::uint64_t family_split(const RuleFamily& family, std::uint64_t n) {
   const detail::FamilyRow& row = detail::CheckedRow("family_split", family);

@@ -18,13 +18,22 @@ namespace quorix::detail::recurrence {
 
 constexpr std::uint64_t kMinOrder = 1;
 
-// The most nodes the engine computes: a rule of 20000 nodes takes it some
-// seconds (about 40 passes of the recurrence per node), and the work grows
-// as n^2.
+// The most nodes the engine computes: about 40 passes of the recurrence
+// per node, so the work grows as n^2; a Laguerre rule of 20000 nodes took
+// 14 s on the library's pool of the shared 15-core development machine
+// (load 19).
 constexpr std::uint64_t kMaxOrder = 20000;
 
-// Each value is formed by the engine itself: x, and the reflection -x for a
-// mirrored node.
+// The largest alpha and beta the engine serves. Far beyond, its doubles
+// give out: the Jacobi coefficients beta_j, about j^2 / alpha^2, underflow
+// for alpha near 10^150, and the binary exponent of the mass (Laguerre:
+// Gamma(alpha + 1)) leaves the range of an int near alpha = 10^8. Up to
+// 10^6 every rule the tests try is finite and ordered.
+constexpr double kMaxParameter = 1e6;
+
+// Each value is rounded by the engine itself from the double-double node:
+// x and its reflection -x, and the angles (so that x and cos(theta) may
+// differ in the last bit).
 constexpr MirrorImage kMirrorImage = MirrorImage::kRoundedImages;
 
 // Jacobi with alpha == beta and Hermite are symmetric, the others not.
@@ -32,13 +41,15 @@ template <Family family>
 Symmetry SymmetryOf(const FamilyParameters& p);
 
 // Node k of the n-point rule (its arguments checked by the caller): its
-// angle theta = acos(x) (Jacobi alone), and its weight.
+// angle theta (Jacobi alone), formed from the node's distance to the nearer
+// end, and its weight.
 template <Family family>
 QuadPair Node(const FamilyParameters& p, std::uint64_t n, std::uint64_t k);
 
 // Elements [first, first + count): x in NodeForm::kCosine, and for Jacobi
-// the angle acos(x), the end angle acos(-+x) and the end gap 1 - cos of
-// it; the weights plain or in log form. One node per element, shared among
+// the angle, the end angle and the end gap, each from the double-double
+// node's distance to its end, 1 -+ x, rounded once; the weights plain or in
+// log form. One node per element, shared among
 // the library's pool; the path is unused. Preconditions as FillFn's.
 template <Family family>
 void Fill(const FamilyParameters& p, std::uint64_t n, std::uint64_t first, std::uint64_t count, NodeForm form,
