@@ -31,10 +31,11 @@ struct Case {
 
 // Orders around the largest rule marched whole (62), the first with a bulk,
 // and large ones; alphas from near -1 to where the bottom is marched down
-// from the bulk (above 50) and the weights leave the double range.
-const Case kCases[] = {{0.0, 1},       {-0.9, 2},   {0.5, 61},    {3.0, 62},   {0.0, 63},
-                       {-0.5, 64},     {30.0, 65},  {49.0, 200},  {51.0, 200}, {300.0, 97},
-                       {1000.0, 1000}, {0.0, 4097}, {-0.9, 20000}};
+// from the bulk (above 50), the weights leave the double range, and the
+// turning points are so close that the rule is marched whole (10^4, 100).
+const Case kCases[] = {{0.0, 1},       {-0.9, 2},  {0.5, 61},   {3.0, 62},    {0.0, 63},
+                       {-0.5, 64},     {30.0, 65}, {49.0, 200}, {51.0, 200},  {300.0, 97},
+                       {1000.0, 1000}, {1e4, 100}, {0.0, 4097}, {-0.9, 20000}};
 
 TEST(LaguerreRule, SlicesAndElementsAreTheWholeRule) {
   for (const Case& c : kCases) {

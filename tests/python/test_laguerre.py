@@ -31,7 +31,8 @@ TINY = np.finfo(float).tiny
 ALPHAS = [-0.9, -0.5, 0.0, 0.5, 3.0, 30.0]
 # Around the largest rule marched whole, the first with a bulk, and larger.
 ORDERS = [1, 2, 5, 62, 63, 100, 333, 1000]
-LARGE_ALPHA_ORDERS = [(300.0, 63), (300.0, 1000), (1000.0, 100), (1000.0, 1000)]
+# The last: turning points so close that the rule is marched whole.
+LARGE_ALPHA_ORDERS = [(300.0, 63), (300.0, 1000), (1000.0, 100), (1000.0, 1000), (10000.0, 100)]
 
 # The bounds of the tables, in ulps, per region: the worst figures measured
 # on them with about a quarter added (docs/dev/hermite-laguerre-method.md has

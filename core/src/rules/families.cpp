@@ -92,10 +92,12 @@ constexpr FamilyRow RecurrenceRow(const char* name, TakesParameters parameters, 
 // A row whose rules come from a fill of its own, with the recurrence
 // engine's row kept for its single nodes' refusals and as its reference.
 constexpr FamilyRow WithOwnFill(FamilyRow row, FillFn fill,
-                                ElementRange (*weight_range)(const FamilyParameters&, std::uint64_t)) {
+                                ElementRange (*weight_range)(const FamilyParameters&, std::uint64_t),
+                                double max_parameter) {
   row.fill = fill;
   row.weight_range = weight_range;
   row.max_order = kMaxOrder;
+  row.max_parameter = max_parameter;
   return row;
 }
 
@@ -128,7 +130,7 @@ constexpr FamilyRow kRows[] = {
     RecurrenceRow<Family::kJacobi>("jacobi", TakesParameters::kAlphaBeta, true),
     RecurrenceRow<Family::kHermite>("hermite", TakesParameters::kNone, false),
     WithOwnFill(RecurrenceRow<Family::kLaguerre>("laguerre", TakesParameters::kAlpha, false), laguerre::Fill,
-                laguerre::WeightRange),
+                laguerre::WeightRange, laguerre::kMaxAlpha),
 };
 
 FillFn FillOf(const FamilyRow& row, Accuracy accuracy) {

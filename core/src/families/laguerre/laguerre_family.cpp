@@ -12,7 +12,8 @@
 //     where L_n^(alpha) and its derivative are known exactly, through them to
 //     the lowest zero of the bulk; above it, where the bottom is a turning
 //     point like the top, marched down from the lowest zero of the bulk;
-//   - rules of at most kMarchedOrders nodes: all zeros marched from the
+//   - rules of at most kMarchedOrders nodes, and those whose turning points
+//     are too close (alpha above about 30 n): all zeros marched from the
 //     origin, the weights from the march's derivatives and L(0).
 // The edge count is where the expansion's terms, which grow like the phase
 // from the nearer end to the power 1 - 2k, still reach the last bits of the
@@ -44,6 +45,11 @@ namespace {
 
 constexpr std::uint64_t kEdgeZeros = 30;
 constexpr std::uint64_t kMarchedOrders = 2 * kEdgeZeros + 2;
+// The phase expansion serves a rule whose turning points are at least this
+// far apart in y (2r, r = sqrt(4 - a^2)); closer (alpha above about 30 n),
+// its corrections, over (4 - a^2)^(2k-1), lose the last bits (10^4 ulps
+// at alpha = 10^4, n = 64), and the rule is marched whole.
+constexpr double kMinTurningHalfWidth = 0.5;
 constexpr double kOriginMarchMaxAlpha = 50.0;
 // Gamma(x) is finite below 171.6; its products here stay far inside.
 constexpr double kGammaInRange = 150.0;
@@ -179,7 +185,10 @@ std::vector<Element> WholeRule(double alpha, std::uint64_t n) {
 
 // The plan for elements [first, first + count).
 RulePlan MakeRulePlan(double alpha, std::uint64_t n, std::uint64_t first, std::uint64_t count) {
-  const bool bulk = n > kMarchedOrders;
+  const double kappa = static_cast<double>(n) + 0.5 * (alpha + 1.0);
+  const double a = std::fabs(alpha) / kappa;
+  const bool bulk =
+      n > kMarchedOrders && (2.0 - a) * (2.0 + a) >= kMinTurningHalfWidth * kMinTurningHalfWidth;
   RulePlan plan{MakePhasePlan(alpha, n, kEdgeZeros + 1, bulk ? n - kEdgeZeros : 0), alpha, n, {}, {}};
   if (!bulk) {
     plan.low = WholeRule(alpha, n);

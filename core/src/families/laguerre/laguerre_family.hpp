@@ -12,6 +12,11 @@
 
 namespace quorix::detail::laguerre {
 
+// The largest alpha served: above it a rule of a few hundred nodes has all
+// its zeros near the turning points, which the march from the origin
+// reaches only after some alpha log(alpha) steps (0.02 s at 10^4).
+constexpr double kMaxAlpha = 1e4;
+
 // Elements [first, first + count) of the n-point rule for alpha = p.alpha,
 // nodes ascending, the weights plain or log, shared among the library's
 // threads: the row's fill (family_table.hpp's FillFn; NodeForm::kCosine, the

@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <stdexcept>
 #include <vector>
 
 #include "special/bessel_zeros.hpp"
@@ -41,6 +42,9 @@ constexpr double kTermTolerance = 0x1p-60;
 constexpr double kStepFromOrigin = 0.25;
 constexpr double kStepPhase = 0.75;
 constexpr int kMaxZeroSteps = 80;  // bisection alone would take 53
+// A march takes about 4 steps per zero and alpha log(alpha) below the first
+// zero from the origin (6 10^4 at alpha = 10^4): the cap only bounds the loop.
+constexpr std::uint64_t kMaxMarchSteps = 100'000'000;
 
 struct Equation {
   double alpha;
@@ -168,7 +172,8 @@ std::vector<MarchedZero> March(const Equation& eq, State s, double direction, do
                                std::uint64_t count) {
   std::vector<MarchedZero> zeros;
   zeros.reserve(count);
-  while (zeros.size() < count) {
+  for (std::uint64_t step = 0; zeros.size() < count; ++step) {
+    if (step == kMaxMarchSteps) throw std::runtime_error("Laguerre rule: the march found too few zeros");
     const double end = s.x + direction * StepLength(eq, s.x);
     const double h = end - s.x;
     const Series c = SeriesOfStep(eq, s, h);
