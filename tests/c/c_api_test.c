@@ -514,6 +514,7 @@ static const quorix_family_params laguerre = {QUORIX_GAUSS_LAGUERRE, 0, 2.0, 0.0
 static const quorix_family_params laguerre_beta = {QUORIX_GAUSS_LAGUERRE, 0, 2.0, 0.5};
 static const quorix_family_params laguerre_alpha_nan = {QUORIX_GAUSS_LAGUERRE, 0, NAN, 0.0};
 static const quorix_family_params laguerre_huge = {QUORIX_GAUSS_LAGUERRE, 0, 1e7, 0.0};
+static const quorix_family_params laguerre_wide = {QUORIX_GAUSS_LAGUERRE, 0, 2e4, 0.0};
 
 #define FAST QUORIX_FAST
 #define CR QUORIX_CORRECTLY_ROUNDED
@@ -559,6 +560,11 @@ static const struct bad_call bad_calls[] = {
     {kReference, &laguerre_alpha_nan, 5, 0, 0, X, FAST, 0, 1, 0, 0, 0, QUORIX_ERROR_PARAMETER,
      "quorix_reference_rule(Gauss-Laguerre, n = 5): alpha = nan must be finite, greater than -1 and at most "
      "1e+06"},
+    /* An order beyond what the method for those parameters serves: the
+     * recurrence of Laguerre rules with alpha above 10^4. */
+    {kSlice, &laguerre_wide, 20001, 0, 5, X, FAST, 0, 1, 0, 0, 0, QUORIX_ERROR_ORDER,
+     "quorix_rule_slice(Gauss-Laguerre, n = 20001, first = 0, count = 5): laguerre rules with alpha above 10000 "
+     "(alpha = 20000) have at most 20000 nodes, not n = 20001"},
     {kSlice, &laguerre_huge, 5, 0, 5, X, FAST, 0, 1, 0, 0, 0, QUORIX_ERROR_PARAMETER,
      "quorix_rule_slice(Gauss-Laguerre, n = 5, first = 0, count = 5): alpha = 10000000 must be finite, "
      "greater than -1 and at most 1e+06"},
@@ -584,9 +590,9 @@ static const struct bad_call bad_calls[] = {
     {kRule, &hermite, 5, 0, 0, X | LOG, FAST, 0, 1, 0, 0, 0, QUORIX_OK, ""},
     {kNode, &jacobi, 5, 1, 0, X, CR, 0, 1, 0, 0, 0, QUORIX_ERROR_UNSUPPORTED,
      "quorix_rule_node(Gauss-Jacobi, n = 5, k = 1): Gauss-Jacobi has no correctly rounded rules yet"},
-    /* Their orders stop at 20000 (O(n) work per node). */
-    {kSlice, &laguerre, 20001, 0, 1, X, FAST, 0, 1, 0, 0, 0, QUORIX_ERROR_ORDER,
-     "quorix_rule_slice(Gauss-Laguerre, n = 20001, first = 0, count = 1): the order n must be at most 20000"},
+    /* The recurrence's orders stop at 20000 (O(n) work per node); the
+     * Laguerre rows' own rule serves every order. */
+    {kSlice, &laguerre, 20001, 0, 1, X, FAST, 0, 1, 0, 0, 0, QUORIX_OK, ""},
     {kReference, &hermite, 20001, 0, 0, X, FAST, 0, 1, 0, 0, 0, QUORIX_ERROR_ORDER,
      "quorix_reference_rule(Gauss-Hermite, n = 20001): the order n must be at most 20000"},
     {kNode, &jacobi, 20001, 1, 0, X, FAST, 0, 1, 0, 0, 0, QUORIX_ERROR_ORDER,

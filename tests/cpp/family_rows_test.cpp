@@ -726,7 +726,7 @@ TEST(ParametricRefusals, BadParametersFormsAndOrdersThrow) {
        "family_reference_rule(hermite, alpha = 0.25, beta = 0): the hermite family takes no alpha"},
       {"Legendre with alpha", [&] { quorix::family_node(legendre_alpha, 4, 1); }, kDomain,
        "family_node(legendre, alpha = 1, beta = 0): the legendre family takes no alpha"},
-      {"order above 20000", [&] { quorix::family_rule(Family::kLaguerre, 20001); }, kDomain,
+      {"order above 20000", [&] { quorix::family_rule(Family::kJacobi, 20001); }, kDomain,
        "the order n must be at most 20000"},
       {"Hermite reference above 20000", [&] { quorix::family_reference_rule(Family::kHermite, 20001, x, w); },
        kDomain, "family_reference_rule(n = 20001): the order n must be at most 20000"},

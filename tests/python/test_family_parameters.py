@@ -37,6 +37,17 @@ NODE_ULP = 0.5
 ANGLE_ULP = 1.5
 WEIGHT_ULP = 3.0
 LOG_WEIGHT_ULP = 2.0
+# The Laguerre row has its own O(n) rule, whose nodes are not correctly
+# rounded: one ulp of a node at x moves its weight by about |alpha - x| ulps,
+# so its plain weights are compared with the exact weight moved to the
+# computed node in tests/python/test_laguerre.py (which has its bounds by
+# region) rather than here; nodes and log weights to the worst of those.
+OWN_RULE_ULPS = {"laguerre": (6.0, None, 8.0)}
+
+
+def bounds(family):
+    """(node, weight, log weight) bounds, the weights' None where not compared here."""
+    return OWN_RULE_ULPS.get(family, (NODE_ULP, WEIGHT_ULP, LOG_WEIGHT_ULP))
 
 
 def exact_rule(family, n, alpha, beta):
@@ -64,9 +75,11 @@ def test_rules_against_the_high_precision_reference(family, alpha, beta, n):
     exact = exact_rule(family, n, alpha, beta)
     x, w = _ext.family_rule(FAMILIES[family], n, alpha, beta)
     _, log_w = _ext.family_rule(FAMILIES[family], n, alpha, beta, log_weights=True)
-    assert worst(x, exact.x) <= NODE_ULP
-    assert worst(w, exact.w) <= WEIGHT_ULP
-    assert worst_log(log_w, exact.log_w) <= LOG_WEIGHT_ULP
+    node_ulp, weight_ulp, log_weight_ulp = bounds(family)
+    assert worst(x, exact.x) <= node_ulp
+    if weight_ulp is not None:
+        assert worst(w, exact.w) <= weight_ulp
+    assert worst_log(log_w, exact.log_w) <= log_weight_ulp
     if family == "jacobi":
         theta, w_theta = _ext.family_angles(FAMILIES[family], n, alpha, beta)
         assert worst(theta, exact.theta) <= ANGLE_ULP
@@ -108,8 +121,9 @@ def test_log_weights_beyond_the_double_range(family, alpha, n):
     # The smallest weights, far below the double range, to a few ulp of
     # their logarithm; the reference's nodes at the top of the rule.
     exact = exact_rule(family, n, alpha, 0.0)
-    assert worst_log(log_w[-5:], exact.log_w[-5:]) <= LOG_WEIGHT_ULP
-    assert worst(x[-5:], exact.x[-5:]) <= NODE_ULP
+    node_ulp, _, log_weight_ulp = bounds(family)
+    assert worst_log(log_w[-5:], exact.log_w[-5:]) <= log_weight_ulp
+    assert worst(x[-5:], exact.x[-5:]) <= node_ulp
 
 
 def test_mapped_jacobi_rule_carries_the_scale_of_its_weight_function():
@@ -149,11 +163,12 @@ def test_single_nodes_are_elements_of_the_rule(family, alpha, beta):
         (lambda: _ext.family_rule(FAMILIES["jacobi"], 5, 0.0, math.inf), "beta must be finite"),
         (lambda: _ext.family_rule(FAMILIES["laguerre"], 5, 0.5, 0.5), "the laguerre family takes no beta"),
         (lambda: _ext.family_rule(FAMILIES["laguerre"], 5, 2e6), "alpha must be at most 1e+06"),
+        (lambda: _ext.family_rule(FAMILIES["laguerre"], 20001, 2e4), "have at most 20000 nodes"),
         (lambda: _ext.family_rule(FAMILIES["hermite"], 5, 0.5), "the hermite family takes no alpha"),
         (lambda: _ext.family_rule(FAMILIES["legendre"], 5, 0.5), "the legendre family takes no alpha"),
         (lambda: _ext.family_rule(FAMILIES["hermite"], 5, interval=(0, 1)), "not cosines of angles"),
         (lambda: _ext.family_angles(FAMILIES["laguerre"], 5), "not cosines of angles"),
-        (lambda: _ext.family_rule(FAMILIES["laguerre"], 20001), "at most 20000"),
+        (lambda: _ext.family_rule(FAMILIES["jacobi"], 20001), "at most 20000"),
         (lambda: _ext.family_rule(FAMILIES["jacobi"], 0, 1.0, 1.0), "at least 1"),
         (lambda: _ext.family_rule(FAMILIES["jacobi"], 5, log_weights=True, interval=(1, 0)), "a < b"),
         (lambda: _ext.family_rule(FAMILIES["jacobi"], 5, interval=(0, math.nan)), "must be finite"),

@@ -25,20 +25,33 @@ CACHE = pathlib.Path(
 )
 
 
-def rule(family, n, alpha=0.0):
-    """(x, w, log_w) of the reference rule, nodes ascending, as float64 arrays."""
+def _cached(family, n, alpha):
     name = f"{family}-{n}" + (f"-{alpha!r}" if family == "laguerre" else "") + ".npz"
     path = CACHE / name
     if path.exists():
         data = np.load(path)
-        return data["x"], data["w"], data["log_w"]
+        if "x_residual" in data.files:
+            return data
     exact = reference.hermite(n) if family == "hermite" else reference.laguerre(n, alpha)
     x, log_w = (np.array(exact.doubles(field)) for field in ("x", "log_w"))
+    # The exact node minus its double, for errors measured at the computed node.
+    x_residual = np.array([float(e - float(d)) for e, d in zip(exact.x, x, strict=True)])
     # Weights beyond the double range (Laguerre, large alpha) become inf or 0.
     w = np.array([float(value) for value in exact.w])
     CACHE.mkdir(parents=True, exist_ok=True)
-    np.savez(path, x=x, w=w, log_w=log_w)
-    return x, w, log_w
+    np.savez(path, x=x, w=w, log_w=log_w, x_residual=x_residual)
+    return np.load(path)
+
+
+def rule(family, n, alpha=0.0):
+    """(x, w, log_w) of the reference rule, nodes ascending, as float64 arrays."""
+    data = _cached(family, n, alpha)
+    return data["x"], data["w"], data["log_w"]
+
+
+def node_residuals(family, n, alpha=0.0):
+    """The exact nodes minus their nearest doubles."""
+    return _cached(family, n, alpha)["x_residual"]
 
 
 if __name__ == "__main__":

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <exception>
 #include <new>
+#include <stdexcept>
 
 #include "c_api/family_rows.hpp"
 #include "quorix/family.hpp"
@@ -56,7 +57,8 @@ class CallChecks {
   // Output buffers, which must not be null when there is something to write.
   quorix_status Buffers(std::uint64_t count, const void* nodes, const void* w) const;
 
-  // body() with every exception turned into a refusal: std::bad_alloc into
+  // body() with every exception turned into a refusal: std::domain_error
+  // into QUORIX_ERROR_ORDER, std::bad_alloc into
   // QUORIX_ERROR_OUT_OF_MEMORY, any other into QUORIX_ERROR_INTERNAL with
   // its message. A body that returns QUORIX_OK leaves the record with that
   // code and an empty message.
@@ -68,6 +70,12 @@ class CallChecks {
       return status;
     } catch (const std::bad_alloc&) {
       return Refuse(QUORIX_ERROR_OUT_OF_MEMORY, "out of memory");
+    } catch (const std::domain_error& e) {
+      // Everything else in the domain is checked before the call; what the
+      // library still refuses is an order beyond what the method for those
+      // parameters serves (a Jacobi or Laguerre rule whose parameters put it
+      // in the O(n^2) recurrence, at most 20000 nodes).
+      return Refuse(QUORIX_ERROR_ORDER, "%s", e.what());
     } catch (const std::exception& e) {
       return Refuse(QUORIX_ERROR_INTERNAL, "%s", e.what());
     } catch (...) {

@@ -13,6 +13,7 @@
 
 #include "families/chebyshev/chebyshev_family.hpp"
 #include "families/hermite/hermite_family.hpp"
+#include "families/laguerre/laguerre_family.hpp"
 #include "families/legendre/legendre_family.hpp"
 #include "families/lobatto_radau/lobatto_radau_fill.hpp"
 #include "families/recurrence/recurrence_family.hpp"
@@ -90,6 +91,48 @@ constexpr FamilyRow RecurrenceRow(const char* name, TakesParameters parameters, 
           recurrence::Reference<family>};
 }
 
+// A row whose rules come from a fill of its own, with the recurrence
+// engine's row kept for its single nodes' refusals and as its reference.
+constexpr FamilyRow WithOwnFill(FamilyRow row, FillFn fill,
+                                ElementRange (*weight_range)(const FamilyParameters&, std::uint64_t),
+                                double max_parameter) {
+  row.fill = fill;
+  row.weight_range = weight_range;
+  row.max_order = kMaxOrder;
+  row.max_parameter = max_parameter;
+  return row;
+}
+
+// Gauss–Laguerre: the family's own fill, whose march over the zeros at the
+// ends costs about alpha log alpha steps, up to alpha = 10^4
+// (laguerre::kMaxAlpha); beyond, up to the engine's bound of 10^6, the
+// recurrence engine, O(n^2) work, which serves rules of up to its most order
+// (the Gamma(10^6) rules of a statistician have a few dozen nodes).
+constexpr FamilyRow kLaguerreRecurrenceRow =
+    RecurrenceRow<Family::kLaguerre>("laguerre", TakesParameters::kAlpha, false);
+
+void CheckLaguerreRecurrenceOrder(const FamilyParameters& p, std::uint64_t n) {
+  if (n <= recurrence::kMaxOrder) return;
+  std::ostringstream message;
+  message.precision(17);
+  message << "laguerre rules with alpha above " << laguerre::kMaxAlpha << " (alpha = " << p.alpha
+          << ") have at most " << recurrence::kMaxOrder << " nodes, not n = " << n;
+  throw std::domain_error(message.str());
+}
+
+void LaguerreFill(const FamilyParameters& p, std::uint64_t n, std::uint64_t first, std::uint64_t count,
+                  NodeForm form, WeightForm weights, double* nodes, double* w, FormulaPath path) {
+  if (p.alpha <= laguerre::kMaxAlpha) return laguerre::Fill(p, n, first, count, form, weights, nodes, w, path);
+  CheckLaguerreRecurrenceOrder(p, n);
+  kLaguerreRecurrenceRow.fill(p, n, first, count, form, weights, nodes, w, path);
+}
+
+ElementRange LaguerreWeightRange(const FamilyParameters& p, std::uint64_t n) {
+  if (p.alpha <= laguerre::kMaxAlpha) return laguerre::WeightRange(p, n);
+  CheckLaguerreRecurrenceOrder(p, n);
+  return kLaguerreRecurrenceRow.weight_range(p, n);
+}
+
 // Each row: family, name, least and most order, parameters taken and their
 // bound, angles,
 // symmetry, mirror images (fast, correctly rounded), node, correctly
@@ -141,7 +184,7 @@ constexpr FamilyRow kRows[] = {
      hermite::WeightRange,
      recurrence::Reference<Family::kHermite>,
      recurrence::kMaxOrder},
-    RecurrenceRow<Family::kLaguerre>("laguerre", TakesParameters::kAlpha, false),
+    WithOwnFill(kLaguerreRecurrenceRow, LaguerreFill, LaguerreWeightRange, recurrence::kMaxParameter),
 };
 
 FillFn FillOf(const FamilyRow& row, Accuracy accuracy) {

@@ -1,0 +1,324 @@
+// The generalised Gauss–Laguerre rules by region of the spectrum.
+//
+// Counting the zeros j = 1..n of L_n^(alpha) from the bottom:
+//   - the bulk, kEdgeZeros < j <= n - kEdgeZeros: the phase expansion of
+//     laguerre_phase.cpp, Newton's method on it in constant work per zero;
+//   - the kEdgeZeros highest: marched up from the highest zero of the bulk
+//     by Taylor series of the equation (laguerre_march.cpp), constant work
+//     per zero;
+//   - the kEdgeZeros lowest: for alpha < kOriginMarchMaxAlpha, where they
+//     crowd towards the singular point 0 like Bessel's zeros
+//     j_(alpha,j)^2/(4 kappa) (Szegő 6.31.6), marched up from the origin,
+//     where L_n^(alpha) and its derivative are known exactly, through them to
+//     the lowest zero of the bulk; above it, where the bottom is a turning
+//     point like the top, marched down from the lowest zero of the bulk;
+//   - rules of at most kMarchedOrders nodes, and those whose turning points
+//     are too close (alpha above about 30 n): all zeros marched from the
+//     origin, the weights from the march's derivatives and L(0).
+// The edge count is where the expansion's terms, which grow like the phase
+// from the nearer end to the power 1 - 2k, still reach the last bits of the
+// node at the four orders of the table (docs/dev/hermite-laguerre-method.md
+// has the measurements). The marches' zeros take their weights from the
+// bulk zero they meet, w = c / (x L'(x)^2) with c common to the rule: so
+// log w_j = log w_A + log(x_A / x_j) + 2 log |L'(x_A) / L'(x_j)|.
+//
+// Weights: log w = alpha log x - x + log(w x^(-alpha) e^x), finite for
+// every node whatever alpha; the plain weight is e^(log w) with the
+// exponent split off as a power of two, so that it rounds once into the
+// subnormals and overflows only where the exact value does.
+#include "families/laguerre/laguerre_family.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "families/laguerre/laguerre_march.hpp"
+#include "families/laguerre/laguerre_phase.hpp"
+#include "parallel/team_size.hpp"
+#include "rules/slice_loop.hpp"
+#include "special/double_double.hpp"
+
+namespace quorix::detail::laguerre {
+namespace {
+
+constexpr std::uint64_t kEdgeZeros = 30;
+constexpr std::uint64_t kMarchedOrders = 2 * kEdgeZeros + 2;
+// The phase expansion serves a rule whose turning points are at least this
+// far apart in y (2r, r = sqrt(4 - a^2)); closer (alpha above about 30 n),
+// its corrections, over (4 - a^2)^(2k-1), lose the last bits (10^4 ulps
+// at alpha = 10^4, n = 64), and the rule is marched whole.
+constexpr double kMinTurningHalfWidth = 0.5;
+constexpr double kOriginMarchMaxAlpha = 50.0;
+// Gamma(x) is finite below 171.6; its products here stay far inside.
+constexpr double kGammaInRange = 150.0;
+// A node of the phase expansion: a few Newton steps of a sine, an arcsine
+// and four polynomials; about three formula nodes of Gauss–Legendre.
+constexpr std::uint64_t kPhaseNodesPerThread = kFormulaNodesPerThread / 3;
+
+constexpr double kLn2Hi = 0x1.62e42fefa3800p-1;  // ln 2 with its low bits zero
+constexpr double kLn2Lo = 0x1.ef35793c76730p-45;
+
+// A node and log w = hi + lo + exponent ln 2, unevaluated: the plain weight
+// e^hi e^lo 2^exponent then carries no rounding of a large log w.
+struct Element {
+  double x;
+  double log_hi;
+  double log_lo;
+  int exponent;
+};
+
+// alpha log x - x + s in two parts: log x = k ln 2 + log m with m in
+// [sqrt(1/2), sqrt(2)), k ln 2 and alpha k ln 2 to the last bit (fma), so
+// that the parts, which cancel near the largest weights, leave an error of
+// about |alpha| 0.35 + |s| units of the last place of 1 rather than of
+// |alpha log x| + x.
+Element WithLogWeight(double alpha, double x, double s) {
+  if (alpha == 0.0) return {x, -x, s, 0};
+  int k = 0;
+  double m = std::frexp(x, &k);
+  if (m < 0.7071067811865476) {
+    m *= 2.0;
+    --k;
+  }
+  const double k_ln2 = static_cast<double>(k) * kLn2Hi;  // exact: kLn2Hi has 11 low zero bits
+  const DoubleDouble power = TwoProd(alpha, k_ln2);
+  const DoubleDouble sum = TwoSum(power.hi, -x);
+  const double rest = alpha * (static_cast<double>(k) * kLn2Lo + std::log(m)) + s;
+  return {x, sum.hi, (sum.lo + power.lo) + rest, 0};
+}
+
+// What one rule's elements need: the phase expansion, and the marched
+// zeros with their log weights at the ends (those the slice asks for).
+struct RulePlan {
+  PhasePlan phase;
+  double alpha;
+  std::uint64_t n;
+  std::vector<Element> low;   // zeros 1 .. low.size()
+  std::vector<Element> high;  // zeros n - high.size() + 1 .. n
+};
+
+Element PhaseLogNode(const PhasePlan& phase, std::uint64_t j, std::size_t& hint) {
+  const ScaledNode node = PhaseNode(phase, j, hint);
+  return WithLogWeight(phase.alpha, node.x, node.log_scaled_weight);
+}
+
+// The marched zeros with the weights w_j = w_A (x_A / x_j) (L'(x_A) / L'(x_j))^2
+// of the zero A whose log weight is `anchor` and whose march derivative is
+// `met`.
+std::vector<Element> WithWeights(const std::vector<MarchedZero>& zeros, const Element& anchor,
+                                 const MarchedZero& met) {
+  std::vector<Element> out;
+  out.reserve(zeros.size());
+  for (const MarchedZero& z : zeros) {
+    const double ratio = std::log(anchor.x / z.x) + 2.0 * std::log(met.derivative / z.derivative) +
+                         (z.weight_shift - met.weight_shift);
+    out.push_back(
+        {z.x, anchor.log_hi, anchor.log_lo + ratio, anchor.exponent + 2 * (met.exponent - z.exponent)});
+  }
+  return out;
+}
+
+std::vector<Element> LowEdge(const PhasePlan& phase, double alpha, std::uint64_t n) {
+  std::size_t hint = kNoHint;
+  const Element anchor = PhaseLogNode(phase, kEdgeZeros + 1, hint);
+  if (alpha < kOriginMarchMaxAlpha) {
+    std::vector<MarchedZero> zeros = ZerosFromOrigin(alpha, n, kEdgeZeros + 1);
+    const MarchedZero met = zeros.back();
+    zeros.pop_back();
+    // The anchor's weight moved to the double where the march met the same
+    // zero (the same or a neighbour) by the weight function.
+    const Element at_met{met.x, anchor.log_hi,
+                         anchor.log_lo + alpha * std::log(met.x / anchor.x) - (met.x - anchor.x),
+                         anchor.exponent};
+    return WithWeights(zeros, at_met, met);
+  }
+  std::vector<MarchedZero> zeros = ZerosFromZero(alpha, n, anchor.x, kEdgeZeros, false);
+  std::reverse(zeros.begin(), zeros.end());
+  return WithWeights(zeros, anchor, {anchor.x, 0.5, 1, 0.0});
+}
+
+std::vector<Element> HighEdge(const PhasePlan& phase, double alpha, std::uint64_t n) {
+  std::size_t hint = kNoHint;
+  const Element anchor = PhaseLogNode(phase, n - kEdgeZeros, hint);
+  return WithWeights(ZerosFromZero(alpha, n, anchor.x, kEdgeZeros, true), anchor, {anchor.x, 0.5, 1, 0.0});
+}
+
+// Gamma(alpha + 1) / binom(n + alpha, n) as log m + e ln 2 with e exact
+// (a logarithm near 70 would carry 30 ulps of the weight in its rounding):
+// the binomial as the product of (1 + alpha/m), m = 1..n, in double-double
+// (each factor (m + alpha)/m from an exact sum), Gamma(alpha + 1) from the
+// Gamma function while it is a double (a few ulps), log-Gamma beyond.
+struct Normalisation {
+  double log_mantissa;
+  int exponent;
+};
+
+Normalisation NormalisationOf(double alpha, std::uint64_t n) {
+  DoubleDouble binomial{1.0, 0.0};
+  for (std::uint64_t m = 1; m <= n; ++m) {
+    const double md = static_cast<double>(m);
+    binomial = Mul(binomial, Div(TwoSum(md, alpha), DoubleDouble{md, 0.0}));
+  }
+  if (!(alpha < kGammaInRange)) {
+    return {std::lgamma(alpha + 1.0) - (std::log(binomial.hi) + binomial.lo / binomial.hi), 0};
+  }
+  const DoubleDouble ratio = Div(DoubleDouble{std::tgamma(alpha + 1.0), 0.0}, binomial);
+  int e = 0;
+  const double mantissa = std::frexp(ratio.hi, &e);
+  return {std::log(mantissa) + ratio.lo / ratio.hi, e};
+}
+
+// A rule marched whole from the origin, where L / L(0) = 1: the Christoffel
+// numbers w = Gamma(alpha + 1) / (binom(n + alpha, n) x (L'/L(0))^2)
+// (Szegő 5.1.7 and 3.4.3; L(0) = binom(n + alpha, n)).
+std::vector<Element> WholeRule(double alpha, std::uint64_t n) {
+  const Normalisation c = NormalisationOf(alpha, n);
+  std::vector<Element> out;
+  for (const MarchedZero& z : ZerosFromOrigin(alpha, n, n)) {
+    out.push_back({z.x, c.log_mantissa, (z.weight_shift - std::log(z.x)) - 2.0 * std::log(z.derivative),
+                   c.exponent - 2 * z.exponent});
+  }
+  return out;
+}
+
+// The plan for elements [first, first + count).
+RulePlan MakeRulePlan(double alpha, std::uint64_t n, std::uint64_t first, std::uint64_t count) {
+  const double kappa = static_cast<double>(n) + 0.5 * (alpha + 1.0);
+  const double a = std::fabs(alpha) / kappa;
+  const bool bulk =
+      n > kMarchedOrders && (2.0 - a) * (2.0 + a) >= kMinTurningHalfWidth * kMinTurningHalfWidth;
+  RulePlan plan{MakePhasePlan(alpha, n, kEdgeZeros + 1, bulk ? n - kEdgeZeros : 0), alpha, n, {}, {}};
+  if (!bulk) {
+    plan.low = WholeRule(alpha, n);
+    return plan;
+  }
+  if (first < kEdgeZeros) plan.low = LowEdge(plan.phase, alpha, n);
+  if (first + count > n - kEdgeZeros) plan.high = HighEdge(plan.phase, alpha, n);
+  return plan;
+}
+
+// The node j from the bottom and log w; an edge zero must be in the plan.
+// hint as for PhaseNode.
+Element LogNode(const RulePlan& plan, std::uint64_t j, std::size_t& hint) {
+  if (j <= plan.low.size()) return plan.low[j - 1];
+  if (j + plan.high.size() > plan.n) return plan.high[j - (plan.n - plan.high.size()) - 1];
+  return PhaseLogNode(plan.phase, j, hint);
+}
+
+Element LogNode(const RulePlan& plan, std::uint64_t j) {
+  std::size_t hint = kNoHint;
+  return LogNode(plan, j, hint);
+}
+
+// log w, the sum of the element's parts.
+double LogWeight(const Element& e) {
+  const double power = static_cast<double>(e.exponent);
+  return (e.log_hi + power * kLn2Hi) + (e.log_lo + power * kLn2Lo);
+}
+
+// e^(hi + lo) 2^exponent with the exponent's multiple of ln 2 split off:
+// one rounding into the subnormals, +inf beyond the range, 0 below half the
+// least subnormal.
+double PlainWeight(const Element& e) {
+  const double log_w = LogWeight(e);
+  if (!(log_w > -1e4)) return 0.0;
+  if (!(log_w < 1e4)) return std::numeric_limits<double>::infinity();
+  const double m = std::nearbyint(log_w * 1.4426950408889634);
+  const double split = m - static_cast<double>(e.exponent);
+  const double reduced = ((e.log_hi - split * kLn2Hi) - split * kLn2Lo) + e.log_lo;
+  return std::ldexp(std::exp(reduced), static_cast<int>(m));
+}
+
+// Element i (nodes ascending) with its weight in the form asked for.
+void Store(const RulePlan& plan, std::uint64_t i, bool log_weight, std::size_t& hint, double* x, double* w) {
+  const Element e = LogNode(plan, i + 1, hint);
+  *x = e.x;
+  *w = log_weight ? LogWeight(e) : PlainWeight(e);
+}
+
+struct FillPlan {
+  static constexpr Symmetry kSymmetry = Symmetry::kNone;
+  static constexpr std::uint64_t kUnitsPerCut = 1;
+  const RulePlan* rule;
+  std::uint64_t first;
+  bool log_weights;
+  double* nodes;
+  double* w;
+
+  int Team(std::uint64_t, std::uint64_t units) const { return TeamSize(units, kPhaseNodesPerThread); }
+  RegionCuts Cuts() const { return {}; }
+  void Units(std::uint64_t begin, std::uint64_t end, bool, bool) const {
+    std::size_t hint = kNoHint;
+    for (std::uint64_t u = begin; u < end; ++u) {
+      Store(*rule, first + u, log_weights, hint, &nodes[u], &w[u]);
+    }
+  }
+};
+
+}  // namespace
+
+void Fill(const FamilyParameters& p, std::uint64_t n, std::uint64_t first, std::uint64_t count,
+          NodeForm /*form*/, WeightForm weights, double* nodes, double* w, FormulaPath /*path*/) {
+  if (count == 0) return;
+  const RulePlan rule = MakeRulePlan(p.alpha, n, first, count);
+  FillSlice(FillPlan{&rule, first, weights == WeightForm::kLog, nodes, w}, n, first, count);
+}
+
+ElementRange WeightRange(const FamilyParameters& p, std::uint64_t n) {
+  const RulePlan plan = MakeRulePlan(p.alpha, n, 0, n);
+  const auto log_weight = [&](std::uint64_t i) { return LogWeight(LogNode(plan, i + 1)); };
+  const auto plain = [&](std::uint64_t i) { return PlainWeight(LogNode(plan, i + 1)); };
+  // The log weights rise to one maximum and fall again: its index by
+  // ternary search on the index.
+  std::uint64_t lo = 0;
+  std::uint64_t hi = n - 1;
+  while (hi - lo > 2) {
+    const std::uint64_t m1 = lo + (hi - lo) / 3;
+    const std::uint64_t m2 = hi - (hi - lo) / 3;
+    if (log_weight(m1) < log_weight(m2)) {
+      lo = m1 + 1;
+    } else {
+      hi = m2 - 1;
+    }
+  }
+  std::uint64_t peak = lo;
+  for (std::uint64_t i = lo + 1; i <= hi; ++i) {
+    if (log_weight(i) > log_weight(peak)) peak = i;
+  }
+  // The first index in [from, to) where pred holds, pred monotone (false
+  // then true); `to` where it never does.
+  const auto first_true = [](std::uint64_t from, std::uint64_t to, const auto& pred) {
+    while (from < to) {
+      const std::uint64_t mid = from + (to - from) / 2;
+      if (pred(mid)) {
+        to = mid;
+      } else {
+        from = mid + 1;
+      }
+    }
+    return from;
+  };
+  // Rising side [0, peak]: nonzero from some index on, finite up to some.
+  const std::uint64_t rise_first = first_true(0, peak + 1, [&](std::uint64_t i) { return plain(i) > 0.0; });
+  const std::uint64_t rise_end =
+      first_true(0, peak + 1, [&](std::uint64_t i) { return std::isinf(plain(i)); });
+  // Falling side (peak, n): finite from some index on, nonzero up to some.
+  const std::uint64_t fall_first =
+      first_true(peak + 1, n, [&](std::uint64_t i) { return !std::isinf(plain(i)); });
+  const std::uint64_t fall_end = first_true(peak + 1, n, [&](std::uint64_t i) { return plain(i) == 0.0; });
+  std::uint64_t first = n;
+  std::uint64_t end = 0;
+  if (rise_first < rise_end) {
+    first = rise_first;
+    end = rise_end;
+  }
+  if (fall_first < fall_end) {
+    first = std::min(first, fall_first);
+    end = fall_end;
+  }
+  return first < end ? ElementRange{first, end - first} : ElementRange{0, 0};
+}
+
+}  // namespace quorix::detail::laguerre

@@ -1,0 +1,34 @@
+// Library-internal: the generalised Gauss–Laguerre rules, weight
+// x^alpha e^(-x) on [0, inf), alpha > -1: single nodes, the rule loop and the
+// range of plain weights inside the double range (laguerre_family.cpp).
+#ifndef QUORIX_LAGUERRE_FAMILY_HPP
+#define QUORIX_LAGUERRE_FAMILY_HPP
+
+#include <cstdint>
+
+#include "quorix/family.hpp"
+#include "quorix/quorix.hpp"
+#include "rules/fill_rule.hpp"
+
+namespace quorix::detail::laguerre {
+
+// The largest alpha served: above it a rule of a few hundred nodes has all
+// its zeros near the turning points, which the march from the origin
+// reaches only after some alpha log(alpha) steps (0.02 s at 10^4).
+constexpr double kMaxAlpha = 1e4;
+
+// Elements [first, first + count) of the n-point rule for alpha = p.alpha,
+// nodes ascending, the weights plain or log, shared among the library's
+// threads: the row's fill (family_table.hpp's FillFn; NodeForm::kCosine, the
+// node x itself, is the only form, and there is one path).
+void Fill(const FamilyParameters& p, std::uint64_t n, std::uint64_t first, std::uint64_t count, NodeForm form,
+          WeightForm weights, double* nodes, double* w, FormulaPath path);
+
+// The elements from the first whose plain weight is positive and finite to
+// the last, by bisection on the index (O(log n) single elements), without
+// the rule.
+ElementRange WeightRange(const FamilyParameters& p, std::uint64_t n);
+
+}  // namespace quorix::detail::laguerre
+
+#endif  // QUORIX_LAGUERRE_FAMILY_HPP

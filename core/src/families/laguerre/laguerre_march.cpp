@@ -1,0 +1,243 @@
+// Consecutive zeros of L_n^(alpha) by Taylor series of its equation.
+//
+// y = L_n^(alpha) solves x y'' + (alpha + 1 - x) y' + n y = 0 (Szegő 5.1.2).
+// About x0, y = sum_j a_j s^j with a_0 = y(x0), a_1 = y'(x0) and
+//
+//     x0 (j+2)(j+1) a_(j+2) = -(j+1)(j + alpha + 1 - x0) a_(j+1) - (n - j) a_j,
+//
+// so the series of one step costs a fixed number of terms. The equation's
+// only finite singular point is 0, so the series converges for |s| < x0;
+// a step is at most x0/4 (the rounding errors carried by the other solution,
+// singular at 0, shrink by 4 per term) and at most 3/4 radian of the
+// oscillation of u = e^(-x/2) x^((alpha+1)/2) y, whose local wave number is
+// sqrt(|Q|), Q = -1/4 + kappa/x + (1 - alpha^2)/(4x^2) (with the Airy scale
+// (kappa/x^2)^(1/3) added, for the turning points): so a step holds at most
+// one zero, and 30 or so terms reach the last bit. At a zero the march
+// finds it by Newton's method on the step's series, then restarts from the
+// zero as rounded to a double, with the series' value there (not quite 0),
+// so that the rounding of one zero does not move the next. Each step ends
+// on a double the step reaches exactly (x0 + h - x0 == h), so that the state
+// is the solution's at that double.
+//
+// From the origin the series is L's own, a_(j+1) = -(n - j) a_j / ((j+1)(j+1+alpha)),
+// which cancels nothing while kappa x <= (alpha + 1)/4: the march starts
+// there, below the first zero (x_1 > j_(alpha,1)^2/(4 kappa), Szegő 6.31.7
+// with Bessel's first zero).
+#include "families/laguerre/laguerre_march.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <stdexcept>
+#include <vector>
+
+#include "special/bessel_zeros.hpp"
+#include "special/double_double.hpp"
+
+namespace quorix::detail::laguerre {
+namespace {
+
+constexpr int kMaxTerms = 64;
+constexpr double kTermTolerance = 0x1p-60;
+constexpr double kStepFromOrigin = 0.25;
+constexpr double kStepPhase = 0.75;
+constexpr int kMaxZeroSteps = 80;  // bisection alone would take 53
+// A march takes about 4 steps per zero and alpha log(alpha) below the first
+// zero from the origin (6 10^4 at alpha = 10^4): the cap only bounds the loop.
+constexpr std::uint64_t kMaxMarchSteps = 100'000'000;
+
+struct Equation {
+  double alpha;
+  double n;
+  double kappa;
+};
+
+// y and y' at x as y * 2^exponent, in double-double: a march of a few
+// hundred steps in doubles loses some 5 bits of the derivative, which the
+// weights carry squared.
+struct State {
+  double x;
+  DoubleDouble y;
+  DoubleDouble dy;
+  int exponent;
+};
+
+// b_j = a_j h^j, the series of one step of signed length h in tau = s/h.
+struct Series {
+  DoubleDouble b[kMaxTerms];
+  int terms;
+};
+
+// The coefficients in double-double from exact parts: (j + 1 + alpha) - x0
+// and h^2 as exact sums and products, (j+1)(j+2) and n - j exact.
+Series SeriesOfStep(const Equation& e, const State& s, double h) {
+  Series c{};
+  c.b[0] = s.y;
+  c.b[1] = Mul(s.dy, h);
+  double largest = std::max(std::fabs(c.b[0].hi), std::fabs(c.b[1].hi));
+  const DoubleDouble h_squared = TwoProd(h, h);
+  int j = 0;
+  for (; j + 2 < kMaxTerms; ++j) {
+    const double jd = static_cast<double>(j);
+    const DoubleDouble centre = Add(TwoSum(jd + 1.0, e.alpha), -s.x);
+    const DoubleDouble first = Mul(Mul(centre, jd + 1.0), h);
+    const DoubleDouble second = Mul(h_squared, e.n - jd);
+    const DoubleDouble divisor = TwoProd(s.x, (jd + 2.0) * (jd + 1.0));
+    const DoubleDouble next = Negate(Div(Add(Mul(first, c.b[j + 1]), Mul(second, c.b[j])), divisor));
+    c.b[j + 2] = next;
+    largest = std::max(largest, std::fabs(next.hi));
+    if (j >= 4 && std::fabs(c.b[j + 1].hi) + std::fabs(next.hi) <= kTermTolerance * largest) break;
+  }
+  c.terms = j + 3 < kMaxTerms ? j + 3 : kMaxTerms;
+  return c;
+}
+
+// The series and its tau-derivative at tau, in doubles (the zero's
+// Newton steps) and in double-double (the state carried on).
+struct Value {
+  double f;
+  double df;  // d/dtau
+};
+
+Value Evaluate(const Series& c, double tau) {
+  double f = c.b[c.terms - 1].hi;
+  double df = 0.0;
+  for (int j = c.terms - 2; j >= 0; --j) {
+    df = df * tau + f;
+    f = f * tau + c.b[j].hi;
+  }
+  return {f, df};
+}
+
+struct PreciseValue {
+  DoubleDouble f;
+  DoubleDouble df;
+};
+
+PreciseValue EvaluatePrecisely(const Series& c, DoubleDouble tau) {
+  DoubleDouble f = c.b[c.terms - 1];
+  DoubleDouble df{0.0, 0.0};
+  for (int j = c.terms - 2; j >= 0; --j) {
+    df = Add(Mul(df, tau), f);
+    f = Add(Mul(f, tau), c.b[j]);
+  }
+  return {f, df};
+}
+
+double StepLength(const Equation& e, double x) {
+  const double q = -0.25 + e.kappa / x + (1.0 - e.alpha * e.alpha) / (4.0 * x * x);
+  const double airy = std::cbrt(e.kappa / (x * x));
+  const double rate = std::sqrt(std::fabs(q) + airy * airy);
+  return std::min(kStepFromOrigin * x, kStepPhase / rate);
+}
+
+// The zero in (0, 1] of a step whose series has sign `ahead` just after 0
+// and the other at 1: Newton's method kept in a bracket by bisection.
+double ZeroOfStep(const Series& c, double ahead, double x, double h) {
+  double lo = 0.0;
+  double hi = 1.0;
+  const Value end = Evaluate(c, 1.0);
+  double tau = 1.0;
+  Value v = end;
+  for (int step = 0; step < kMaxZeroSteps; ++step) {
+    double next = tau - v.f / v.df;
+    if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
+    const bool converged = std::fabs((next - tau) * h) <= 0x1p-54 * std::fabs(x);
+    tau = next;
+    v = Evaluate(c, tau);
+    if ((v.f > 0.0) == (ahead > 0.0)) {
+      lo = tau;
+    } else {
+      hi = tau;
+    }
+    if (converged) break;
+  }
+  return tau;
+}
+
+void Rescale(State& s) {
+  const double size = std::max(std::fabs(s.y.hi), std::fabs(s.dy.hi));
+  if (size == 0.0 || (size < 0x1p400 && size > 0x1p-400)) return;
+  int e = 0;
+  std::frexp(size, &e);
+  const double scale = std::ldexp(1.0, -e);
+  s.y = MulPowerOfTwo(s.y, scale);
+  s.dy = MulPowerOfTwo(s.dy, scale);
+  s.exponent += e;
+}
+
+// Marches from s (y with sign `ahead` just beyond s.x in the direction of
+// `direction` = +-1) until `count` zeros are found.
+std::vector<MarchedZero> March(const Equation& eq, State s, double direction, double ahead,
+                               std::uint64_t count) {
+  std::vector<MarchedZero> zeros;
+  zeros.reserve(count);
+  for (std::uint64_t step = 0; zeros.size() < count; ++step) {
+    if (step == kMaxMarchSteps) throw std::runtime_error("Laguerre rule: the march found too few zeros");
+    const double end = s.x + direction * StepLength(eq, s.x);
+    const double h = end - s.x;
+    const Series c = SeriesOfStep(eq, s, h);
+    const PreciseValue at_end = EvaluatePrecisely(c, DoubleDouble{1.0, 0.0});
+    if ((at_end.f.hi > 0.0) == (ahead > 0.0)) {
+      s = {end, at_end.f, Div(at_end.df, DoubleDouble{h, 0.0}), s.exponent};
+      Rescale(s);
+      continue;
+    }
+    // The zero from the doubles' Newton steps, then one step in
+    // double-double, rounded once to x.
+    const double tau = ZeroOfStep(c, ahead, s.x, h);
+    const PreciseValue near = EvaluatePrecisely(c, DoubleDouble{tau, 0.0});
+    const DoubleDouble refined = Sub(DoubleDouble{tau, 0.0}, Div(near.f, near.df));
+    const DoubleDouble offset = Mul(refined, h);
+    const double x = Add(offset, s.x).hi;
+    // x - s.x is exact (they are within a factor 2), tau in double-double.
+    const PreciseValue at_zero = EvaluatePrecisely(c, Div(DoubleDouble{x - s.x, 0.0}, DoubleDouble{h, 0.0}));
+    s = {x, at_zero.f, Div(at_zero.df, DoubleDouble{h, 0.0}), s.exponent};
+    int e = 0;
+    const double mantissa = std::frexp(std::fabs(s.dy.hi), &e);
+    const double d = -s.y.hi / s.dy.hi;
+    zeros.push_back({x, mantissa, s.exponent + e, d * ((eq.alpha + 1.0) / x - 1.0)});
+    ahead = -ahead;
+    Rescale(s);
+  }
+  return zeros;
+}
+
+}  // namespace
+
+std::vector<MarchedZero> ZerosFromOrigin(double alpha, std::uint64_t n, std::uint64_t count) {
+  const Equation e{alpha, static_cast<double>(n), static_cast<double>(n) + 0.5 * (alpha + 1.0)};
+  // The start: kappa x = min((alpha + 1)/4, j^2/16), a quarter of the lower
+  // bound j^2/4 of kappa x_1 (j >= alpha, so the Bessel zero is needed only
+  // for alpha below 4.2).
+  double start = 0.25 * (alpha + 1.0);
+  if (alpha < 5.0) {
+    const double j = bessel::RealOrderBesselZero(alpha, 1).zero;
+    start = std::min(start, j * j / 16.0);
+  }
+  start /= e.kappa;
+  // L(start)/L(0) and its derivative from L's series at 0.
+  double term = 1.0;
+  double value = 1.0;
+  double derivative = 0.0;
+  for (int j = 0; j < kMaxTerms; ++j) {
+    const double jd = static_cast<double>(j);
+    if (jd >= e.n) break;
+    term *= -(e.n - jd) / ((jd + 1.0) * (jd + 1.0 + alpha));  // a_(j+1) without start^(j+1)
+    derivative += (jd + 1.0) * term * std::pow(start, jd);
+    const double added = term * std::pow(start, jd + 1.0);
+    value += added;
+    if (std::fabs(added) <= kTermTolerance * std::fabs(value)) break;
+  }
+  return March(e, {start, {value, 0.0}, {derivative, 0.0}, 0}, 1.0, value > 0.0 ? 1.0 : -1.0, count);
+}
+
+std::vector<MarchedZero> ZerosFromZero(double alpha, std::uint64_t n, double from, std::uint64_t count,
+                                       bool upward) {
+  const Equation e{alpha, static_cast<double>(n), static_cast<double>(n) + 0.5 * (alpha + 1.0)};
+  const double direction = upward ? 1.0 : -1.0;
+  // L' = 1 at the zero: L has the sign of the direction just beyond it.
+  return March(e, {from, {0.0, 0.0}, {1.0, 0.0}, 0}, direction, direction, count);
+}
+
+}  // namespace quorix::detail::laguerre

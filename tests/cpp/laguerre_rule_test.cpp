@@ -1,0 +1,103 @@
+// The generalised Gauss–Laguerre rules through the public interface: every
+// slice, whatever its cut, and every single element are the elements of the
+// whole rule bit for bit, in both weight forms, for parameters and orders
+// that put the cuts on the boundaries between the regions (the rules marched
+// whole, the edges marched from the origin, from the bulk and towards the
+// top, the phase expansion between). Accuracy is measured against the
+// high-precision reference in tests/python/test_laguerre.py.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "bits.hpp"
+#include "quorix/family.hpp"
+#include "quorix/quorix.hpp"
+
+namespace {
+
+using quorix::Accuracy;
+using quorix::Family;
+using quorix::Form;
+using quorix::RuleFamily;
+using quorix::WeightForm;
+using quorix::testing::Bits;
+
+struct Case {
+  double alpha;
+  std::uint64_t n;
+};
+
+// Orders around the largest rule marched whole (62), the first with a bulk,
+// and large ones; alphas from near -1 to where the bottom is marched down
+// from the bulk (above 50), the weights leave the double range, and the
+// turning points are so close that the rule is marched whole (10^4, 100).
+const Case kCases[] = {{0.0, 1},       {-0.9, 2},  {0.5, 61},   {3.0, 62},    {0.0, 63},
+                       {-0.5, 64},     {30.0, 65}, {49.0, 200}, {51.0, 200},  {300.0, 97},
+                       {1000.0, 1000}, {1e4, 100}, {0.0, 4097}, {-0.9, 20000}};
+
+TEST(LaguerreRule, SlicesAndElementsAreTheWholeRule) {
+  for (const Case& c : kCases) {
+    const RuleFamily family(Family::kLaguerre, c.alpha);
+    const std::uint64_t n = c.n;
+    for (const WeightForm weights : {WeightForm::kPlain, WeightForm::kLog}) {
+      const quorix::RulePair rule = quorix::family_rule(family, n, Accuracy::kFast, weights);
+      // Cuts at both ends, across the edge regions (30 zeros) and the middle.
+      const std::uint64_t cuts[][2] = {{0, 1}, {n - 1, 1}, {0, n}, {n / 3, n - n / 3}, {n / 2, n / 4 + 1}};
+      for (const auto& [first, count] : cuts) {
+        if (count == 0 || first + count > n) continue;
+        std::vector<double> x(count), w(count);
+        quorix::family_slice(family, n, first, count, Form::kX, Accuracy::kFast, weights, x.data(), w.data());
+        for (std::uint64_t j = 0; j < count; ++j) {
+          ASSERT_EQ(Bits(x[j]), Bits(rule.first[first + j]))
+              << "alpha " << c.alpha << " n " << n << " i " << first + j;
+          ASSERT_EQ(Bits(w[j]), Bits(rule.second[first + j]))
+              << "alpha " << c.alpha << " n " << n << " i " << first + j;
+        }
+      }
+      for (const std::uint64_t i : {std::uint64_t{0}, n / 2, n - 1, std::uint64_t{29} % n,
+                                    std::uint64_t{30} % n, std::uint64_t{31} % n, (2 * n - 31) % n}) {
+        const quorix::FamilyElement e = quorix::family_element(family, n, n - i, weights);
+        ASSERT_EQ(Bits(e.x), Bits(rule.first[i])) << "alpha " << c.alpha << " n " << n << " i " << i;
+        ASSERT_EQ(Bits(e.weight), Bits(rule.second[i])) << "alpha " << c.alpha << " n " << n << " i " << i;
+      }
+      for (std::uint64_t i = 1; i < n; ++i) {
+        ASSERT_LT(rule.first[i - 1], rule.first[i]) << "alpha " << c.alpha << " n " << n << " i " << i;
+      }
+    }
+  }
+}
+
+// Log weights are finite everywhere, and the plain weights are their
+// exponentials: finite and positive exactly on family_weight_range, which
+// finds that range without the rule.
+TEST(LaguerreRule, PlainWeightsAreFiniteAndPositiveOnTheirRange) {
+  for (const Case& c : kCases) {
+    const RuleFamily family(Family::kLaguerre, c.alpha);
+    const quorix::RulePair log_rule = quorix::family_rule(family, c.n, Accuracy::kFast, WeightForm::kLog);
+    const quorix::RulePair rule = quorix::family_rule(family, c.n);
+    const quorix::ElementRange range = quorix::family_weight_range(family, c.n);
+    for (std::uint64_t i = 0; i < c.n; ++i) {
+      ASSERT_TRUE(std::isfinite(log_rule.second[i])) << "alpha " << c.alpha << " n " << c.n << " i " << i;
+      const bool inside = i >= range.first && i < range.first + range.count;
+      const bool usable = rule.second[i] > 0.0 && std::isfinite(rule.second[i]);
+      ASSERT_EQ(inside, usable) << "alpha " << c.alpha << " n " << c.n << " i " << i;
+      ASSERT_FALSE(std::isnan(rule.second[i]));
+    }
+  }
+}
+
+// Nodes other than x and the correctly rounded accuracy are refused.
+TEST(LaguerreRule, RefusesWhatItDoesNotServe) {
+  const RuleFamily family(Family::kLaguerre, 0.5);
+  std::vector<double> x(4), w(4);
+  for (const Form form : {Form::kAngle, Form::kEndAngle, Form::kMapped}) {
+    EXPECT_THROW(quorix::family_slice(family, 4, 0, 4, form, Accuracy::kFast, x.data(), w.data()),
+                 std::invalid_argument);
+  }
+  EXPECT_THROW(quorix::family_rule(family, 4, Accuracy::kCorrectlyRounded), std::invalid_argument);
+  EXPECT_THROW(quorix::family_rule(RuleFamily(Family::kLaguerre, -1.0), 4), std::domain_error);
+}
+
+}  // namespace
