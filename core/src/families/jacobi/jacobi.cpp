@@ -1,0 +1,162 @@
+// Gauss–Jacobi rules: single nodes and the plans of the rule loop
+// (slice_loop.hpp) over the node by index of jacobi_ends.hpp.
+//
+// A symmetric rule (alpha == beta) runs over its mirror pairs, each node of
+// the first half computed from +1 and stored with its reflection: exactly
+// antisymmetric. Any other runs over its elements, each computed from its
+// nearer end. The Chebyshev parameters route to the Chebyshev rows' closed
+// forms, whose values are correctly rounded: the same bits as those rows.
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <type_traits>
+
+#include "families/chebyshev/chebyshev_family.hpp"
+#include "families/chebyshev/chebyshev_node.hpp"
+#include "families/jacobi/jacobi_ends.hpp"
+#include "families/jacobi/jacobi_family.hpp"
+#include "parallel/team_size.hpp"
+#include "quorix/quorix.hpp"
+#include "rules/node_store.hpp"
+#include "rules/slice_loop.hpp"
+#include "special/constants.hpp"
+
+namespace quorix::detail::jacobi {
+namespace {
+
+// Estimated cost of one node, for the team size: the expansion's about
+// what a Gauss–Legendre formula node costs several times over (a Bessel
+// zero, four series, five transcendental calls); the recurrence's grows with
+// the order (a bisection and four evaluations of n steps).
+constexpr std::uint64_t kExpansionNodeNs = 6 * kFormulaNodeNs;
+constexpr std::uint64_t kRecurrenceStepNs = 150;
+
+std::optional<chebyshev::Kind> ChebyshevKindOf(const Parameters& p) {
+  const bool a_minus = p.alpha == -0.5;
+  const bool a_plus = p.alpha == 0.5;
+  const bool b_minus = p.beta == -0.5;
+  const bool b_plus = p.beta == 0.5;
+  if (a_minus && b_minus) return chebyshev::Kind::kFirst;
+  if (a_plus && b_plus) return chebyshev::Kind::kSecond;
+  if (a_minus && b_plus) return chebyshev::Kind::kThird;
+  if (a_plus && b_minus) return chebyshev::Kind::kFourth;
+  return std::nullopt;
+}
+
+// Calls body(kind constant) with the Chebyshev kind as a template argument.
+template <class Body>
+void WithKind(chebyshev::Kind kind, const Body& body) {
+  switch (kind) {
+    case chebyshev::Kind::kFirst:
+      return body(std::integral_constant<chebyshev::Kind, chebyshev::Kind::kFirst>{});
+    case chebyshev::Kind::kSecond:
+      return body(std::integral_constant<chebyshev::Kind, chebyshev::Kind::kSecond>{});
+    case chebyshev::Kind::kThird:
+      return body(std::integral_constant<chebyshev::Kind, chebyshev::Kind::kThird>{});
+    case chebyshev::Kind::kFourth:
+      return body(std::integral_constant<chebyshev::Kind, chebyshev::Kind::kFourth>{});
+  }
+}
+
+// Both ends of one rule; for alpha == beta the second is the first.
+struct RulePlan {
+  std::uint64_t n;
+  std::uint64_t split;
+  EndPlan left;
+  EndPlan right;
+
+  RulePlan(const Parameters& p, std::uint64_t order)
+      : n(order),
+        split(SplitIndex(order, p.alpha, p.beta)),
+        left(EndPlanOf(order, p.alpha, p.beta)),
+        right(p.alpha == p.beta ? EndPlan{} : EndPlanOf(order, p.beta, p.alpha)) {}
+
+  // Node k counted from +1, and whether it was computed from -1.
+  EndValues NodeFromPlusOne(std::uint64_t k, bool log_weight, bool& from_minus_one) const {
+    from_minus_one = k > split;
+    return from_minus_one ? EndNode(right, n + 1 - k, log_weight) : EndNode(left, k, log_weight);
+  }
+
+  std::uint64_t NodesPerThread() const {
+    if (!left.recurrence) return kWorkPerThreadNs / kExpansionNodeNs;
+    const std::uint64_t node_ns = kRecurrenceStepNs * n;
+    return node_ns >= kWorkPerThreadNs ? 1 : kWorkPerThreadNs / node_ns;
+  }
+};
+
+template <Symmetry symmetry, NodeForm form>
+struct Plan {
+  static constexpr Symmetry kSymmetry = symmetry;
+  static constexpr std::uint64_t kUnitsPerCut = 1;
+  SliceOut out;
+  const RulePlan& rule;
+  bool log_weights;
+
+  int Team(std::uint64_t, std::uint64_t units) const { return TeamSize(units, rule.NodesPerThread()); }
+  RegionCuts Cuts() const { return {}; }
+  void Units(std::uint64_t begin, std::uint64_t end, bool left, bool right) const {
+    for (std::uint64_t u = begin; u < end; ++u) {
+      if constexpr (kSymmetry == Symmetry::kMirror) {
+        // Unit u is node u of the first half, measured from +1.
+        const EndValues v = EndNode(rule.left, u, log_weights);
+        StoreUnits<form, kMirrorImage>(out, u, NodeOfAngle(v.phi, v.weight), left, right);
+      } else {
+        bool from_minus_one = false;
+        const EndValues v = rule.NodeFromPlusOne(out.n - out.first - u, log_weights, from_minus_one);
+        StoreElements<form, kMirrorImage>(out, u, NodeOfAngle(v.phi, v.weight), from_minus_one);
+      }
+    }
+  }
+};
+
+void TakeLogarithms(std::uint64_t count, double* w) {
+  for (std::uint64_t i = 0; i < count; ++i) w[i] = std::log(w[i]);
+}
+
+}  // namespace
+
+QuadPair Node(const Parameters& p, std::uint64_t n, std::uint64_t k, bool log_weight) {
+  if (const auto kind = ChebyshevKindOf(p)) {
+    QuadPair node{};
+    WithKind(*kind, [&](auto tag) { node = chebyshev::Node<decltype(tag)::value>(n, k); });
+    if (log_weight) node.weight = std::log(node.weight);
+    return node;
+  }
+  if (k <= SplitIndex(n, p.alpha, p.beta)) {
+    const EndValues v = EndNode(EndPlanOf(n, p.alpha, p.beta), k, log_weight);
+    return {v.phi, v.weight};
+  }
+  const EndValues v = EndNode(EndPlanOf(n, p.beta, p.alpha), n + 1 - k, log_weight);
+  return {kPi - v.phi, v.weight};
+}
+
+void Fill(const Parameters& p, std::uint64_t n, std::uint64_t first, std::uint64_t count, NodeForm form,
+          bool log_weights, double* nodes, double* w, FormulaPath path) {
+  if (count == 0) return;
+  if (const auto kind = ChebyshevKindOf(p)) {
+    WithKind(*kind,
+             [&](auto tag) { chebyshev::Fill<decltype(tag)::value>(n, first, count, form, nodes, w, path); });
+    if (log_weights) TakeLogarithms(count, w);
+    return;
+  }
+  const RulePlan rule(p, n);
+  WithForm(form, [&](auto tag) {
+    constexpr NodeForm kForm = decltype(tag)::value;
+    if (SymmetryOf(p) == Symmetry::kMirror) {
+      FillSlice(Plan<Symmetry::kMirror, kForm>{{n, first, nodes, w}, rule, log_weights}, n, first, count);
+    } else {
+      FillSlice(Plan<Symmetry::kNone, kForm>{{n, first, nodes, w}, rule, log_weights}, n, first, count);
+    }
+  });
+}
+
+std::uint64_t Split(const Parameters& p, std::uint64_t n) {
+  if (const auto kind = ChebyshevKindOf(p)) {
+    std::uint64_t split = 0;
+    WithKind(*kind, [&](auto tag) { split = chebyshev::Split<decltype(tag)::value>(n); });
+    return split;
+  }
+  return n - SplitIndex(n, p.alpha, p.beta);
+}
+
+}  // namespace quorix::detail::jacobi

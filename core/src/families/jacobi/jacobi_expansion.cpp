@@ -1,0 +1,211 @@
+// The Bessel-type expansion of the Gauss–Jacobi nodes and weights, seen from
+// one end (docs/dev/jacobi-method.md derives it and measures it).
+//
+// For P_n^(a,b) with N = n + (a + b + 1)/2 and eps = 1/N^2 the function
+// u = sin(theta/2)^(a+1/2) cos(theta/2)^(b+1/2) P_n^(a,b)(cos theta) solves
+// u'' + (N^2 + q) u = 0 (Szego, Orthogonal Polynomials, (4.24.2)), and a
+// Liouville transformation zeta(theta) maps it onto Bessel's equation of
+// order a (Olver, Asymptotics and Special Functions, ch. 12; Frenzen and
+// Wong, Canad. J. Math. 37 (1985)): u = C zeta'^(-1/2) zeta^(1/2) J_a(N zeta),
+// zeta = theta + sum_i eps^i zeta_i(theta), uniformly on [0, pi - delta].
+// The k-th zero from theta = 0 is where N zeta = j_{a,k}; with psi = j_{a,k}/N,
+//
+//   theta_k = psi + psi F(psi^2),  F = sum_{i=1..6} eps^i F_i(A, B; psi^2),
+//
+// A = 1/4 - a^2, B = 1/4 - b^2: the transformed equation holds a and b only
+// through A and B, and F_i is a polynomial of total degree i in them
+// (tools/gen_jacobi_expansion.py computes it and writes the coefficients,
+// jacobi_expansion_tables.inc). The Christoffel numbers
+// lambda_k = K 2^(a+b+1) sin(theta/2)^(2a+1) cos(theta/2)^(2b+1) / u'(theta_k)^2,
+// K = Gamma(n+a+1) Gamma(n+b+1) / (Gamma(n+a+b+1) n!) (Szego (15.3.5)),
+// with u' at the zero from J_a'(j) = -J_{a+1}(j) and C fixed by the value at
+// theta = 0, gather into
+//
+//   w_k = 2^(a+b+1) (R/N) zeta'(0)^(2a) (1 + G(psi^2))
+//         sin(theta_k/2)^(2a) cos(theta_k/2)^(2b) sin(psi) V,
+//   V = 1/(j J_{a+1}(j)^2),  1 + G = (sin theta_k / sin psi) / zeta'(theta_k),
+//   R = N^(2a) Gamma(n+b+1) n! / (Gamma(n+a+b+1) Gamma(n+a+1)),
+//
+// zeta'(0) = 1 + sum_i eps^i Z_i(A, B). Per rule the polynomials in A and B
+// are folded, with the powers of eps, into one polynomial in t for F and
+// one for G; per node the work is constant.
+#include "families/jacobi/jacobi_expansion.hpp"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+
+#include "families/jacobi/jacobi_bessel.hpp"
+#include "special/double_double.hpp"
+
+namespace quorix::detail::jacobi {
+namespace {
+
+#include "families/jacobi/jacobi_expansion_tables.inc"
+
+constexpr std::size_t kMonomials = sizeof(kMonomialOrder) / sizeof(kMonomialOrder[0]);
+static_assert(sizeof(kAngleSeries) / sizeof(double) == kMonomials * kSeriesTerms);
+static_assert(sizeof(kWeightSeries) / sizeof(double) == kMonomials * kSeriesTerms);
+constexpr std::uint32_t kOrders = kMonomialOrder[kMonomials - 1];
+constexpr double kLog2 = 0.6931471805599453;
+
+// Horner's rule for a series stored constant term first.
+template <std::size_t N>
+double Series(const double (&c)[N], double t) {
+  double acc = 0.0;
+  for (std::size_t i = N; i-- > 0;) acc = acc * t + c[i];
+  return acc;
+}
+
+// The powers A^p and B^q the monomials need, p, q <= kOrders.
+struct MonomialPowers {
+  double a[kOrders + 1];
+  double b[kOrders + 1];
+  double Of(std::size_t m) const { return a[kMonomialAPower[m]] * b[kMonomialBPower[m]]; }
+};
+
+MonomialPowers PowersOf(double a_term, double b_term) {
+  MonomialPowers powers{};
+  for (std::uint32_t p = 0; p <= kOrders; ++p) {
+    powers.a[p] = std::pow(a_term, static_cast<double>(p));
+    powers.b[p] = std::pow(b_term, static_cast<double>(p));
+  }
+  return powers;
+}
+
+// sum_i eps^i sum_{p,q} A^p B^q c_{i,p,q}(t) as one polynomial in t, by
+// Horner's rule in eps over the orders, the highest first.
+void Fold(const double* series, const MonomialPowers& powers, double eps, double (&out)[kSeriesTerms]) {
+  for (double& c : out) c = 0.0;
+  for (std::uint32_t order = kOrders; order >= 1; --order) {
+    double term[kSeriesTerms] = {};
+    for (std::size_t m = 0; m < kMonomials; ++m) {
+      if (kMonomialOrder[m] != order) continue;
+      const double factor = powers.Of(m);
+      for (std::size_t i = 0; i < kSeriesTerms; ++i) term[i] += series[m * kSeriesTerms + i] * factor;
+    }
+    for (std::size_t i = 0; i < kSeriesTerms; ++i) out[i] = (out[i] + term[i]) * eps;
+  }
+}
+
+// zeta'(0) - 1 = sum_i eps^i Z_i(A, B).
+double SlopeAtZeroMinusOne(const MonomialPowers& powers, double eps) {
+  double total = 0.0;
+  for (std::uint32_t order = kOrders; order >= 1; --order) {
+    double value = 0.0;
+    for (std::size_t m = 0; m < kMonomials; ++m) {
+      if (kMonomialOrder[m] == order) value += kSlopeAtZero[m] * powers.Of(m);
+    }
+    total = (total + value) * eps;
+  }
+  return total;
+}
+
+double BernoulliPolynomial(int m, double u) {
+  double total = 0.0;
+  double binomial = 1.0;
+  for (int j = 0; j <= m; ++j) {
+    total += binomial * kBernoulli[j] * std::pow(u, static_cast<double>(m - j));
+    binomial = binomial * (m - j) / (j + 1);
+  }
+  return total;
+}
+
+// log R. Its four Gamma functions have arguments N + u with
+// u1 = (b - a + 1)/2, u2 = (1 - a - b)/2, 1 - u2 and 1 - u1; Stirling's
+// series log Gamma(N + u) ~ (N + u - 1/2) log N - N + log(2 pi)/2
+// + sum_k (-1)^(k+1) B_{k+1}(u) / (k (k+1) N^k) (DLMF 5.11.8) with
+// B_m(1 - u) = (-1)^m B_m(u) (DLMF 24.4.3) leaves only the even k:
+//   log R = -sum_{k = 2, 4, ...} 2 (B_{k+1}(u1) + B_{k+1}(u2)) / (k (k+1) N^k).
+// Four log-Gamma values of size n log n would cancel to an absolute error
+// of 10^-12 at n = 1000, which every weight would carry; the series has none.
+double LogGammaRatio(std::uint64_t n, double a, double b) {
+  const double big_n = static_cast<double>(n) + (a + b + 1.0) / 2.0;
+  const double u1 = (b - a + 1.0) / 2.0;
+  const double u2 = (1.0 - a - b) / 2.0;
+  constexpr int kLast = static_cast<int>(sizeof(kBernoulli) / sizeof(double)) - 2;
+  double total = 0.0;
+  for (int k = kLast; k > 1; k -= 2) {
+    const int m = k + 1;
+    total += -2.0 * (BernoulliPolynomial(m, u1) + BernoulliPolynomial(m, u2)) /
+             (k * m * std::pow(big_n, static_cast<double>(k)));
+  }
+  return total;
+}
+
+// a + b + 1 as a double-double, exactly.
+DoubleDouble ParameterSum(double a, double b) { return Add(TwoSum(a, b), 1.0); }
+
+// 2^(hi + lo): a rounded a + b + 1 would put its rounding, times log 2,
+// into every weight of the rule.
+double PowerOfTwo(DoubleDouble exponent) { return std::exp2(exponent.hi) * std::exp(kLog2 * exponent.lo); }
+
+// psi = j/N as a double-double: the high part rounded, the low part the
+// remainder j - high N (its main part exact, TwoProd) over N.
+DoubleDouble Quotient(const BesselZeroWithWeight& zero, DoubleDouble big_n) {
+  const double high = zero.j_hi / big_n.hi;
+  const DoubleDouble p = TwoProd(high, big_n.hi);
+  return {high, (((zero.j_hi - p.hi) - p.lo) + (zero.j_lo - high * big_n.lo)) / big_n.hi};
+}
+
+bool IsNormal(double w) { return w >= std::numeric_limits<double>::min() && std::isfinite(w); }
+
+}  // namespace
+
+ExpansionScale ExpansionScaleOf(std::uint64_t n, double a, double b) {
+  ExpansionScale s{};
+  s.a = a;
+  s.b = b;
+  const DoubleDouble exponent = ParameterSum(a, b);
+  // N exactly: a rounded N would scale every psi = j/N by its rounding, and
+  // the weights, which go as psi^(2a+1) near the end, by 2a + 1 times that.
+  s.big_n =
+      Add(DoubleDouble{static_cast<double>(n), 0.0}, DoubleDouble{exponent.hi / 2.0, exponent.lo / 2.0});
+  const double eps = 1.0 / (s.big_n.hi * s.big_n.hi);
+  const MonomialPowers powers = PowersOf(0.25 - a * a, 0.25 - b * b);
+  Fold(kAngleSeries, powers, eps, s.angle);
+  Fold(kWeightSeries, powers, eps, s.weight);
+  const double small = LogGammaRatio(n, a, b) + 2.0 * a * std::log1p(SlopeAtZeroMinusOne(powers, eps));
+  s.log_constant = exponent.hi * kLog2 + small - std::log(s.big_n.hi);
+  // 1/N = (1/N_hi)(1 - N_lo/N_hi) to first order.
+  s.constant = PowerOfTwo(exponent) * std::exp(small - s.big_n.lo / s.big_n.hi) / s.big_n.hi;
+  return s;
+}
+
+// Near the end w goes as psi^(2a+1): a relative error d in psi, in N or in
+// a rounded sine becomes (2a + 1) d in the weight. So the factors
+// sin(phi/2)^(2a) cos(phi/2)^(2b) are formed as (psi/2)^(2a) of the high
+// part of psi (the halving exact, pow rounding once) times the exponential
+// of small terms: 2a log1p of phi/psi - 1 (with psi's low part), and
+// 2a log(sin(phi/2)/(phi/2)) + 2b log cos(phi/2) from their series in phi^2,
+//   log(sin(x)/x) = sum_k (-1)^k 2^(2k-1) B_2k x^(2k) / (k (2k)!),
+//   log cos x = sum_k (-1)^k 2^(2k-1) (2^(2k) - 1) B_2k x^(2k) / (k (2k)!)
+// (the logarithms of the product formulas, DLMF 4.22.1-2, 25.6.2; they
+// converge for phi < pi), whose absolute errors are an ulp of values below
+// 0.35 instead of the 2a-fold relative rounding of a sine; sin psi takes
+// psi's low part as the factor exp(psi_lo / tan psi). The log weight is the
+// logarithm of the weight where that is a normal double (within d ulp of w
+// is within d 2^-53 of log w), and elsewhere the sum of the factors'
+// logarithms, which never leaves the double range; there the weight is its
+// exponential (0 or infinity where the exact weight is).
+EndValues ExpansionNode(const ExpansionScale& s, const BesselZeroWithWeight& zero, bool log_weight) {
+  const DoubleDouble psi = Quotient(zero, s.big_n);
+  const double t = psi.hi * psi.hi;
+  const double f = Series(s.angle, t);
+  const double phi = (psi.hi * f + psi.lo * (1.0 + f)) + psi.hi;
+  const double g = Series(s.weight, t);
+  const double u = phi * phi;
+  const double stretch = std::log1p(f + psi.lo / psi.hi * (1.0 + f));  // log(phi / psi), psi exact
+  const double small = 2.0 * s.a * (stretch + Series(kLogSincHalf, u)) + 2.0 * s.b * Series(kLogCosHalf, u);
+  const double sin_psi = std::sin(psi.hi);
+  const double sine_low = psi.lo / std::tan(psi.hi);  // log(sin(psi_hi + psi_lo) / sin(psi_hi))
+  const double power = std::pow(psi.hi / 2.0, 2.0 * s.a);
+  double w = s.constant * (1.0 + g) * power * std::exp(small + sine_low) * sin_psi * zero.v;
+  if (IsNormal(w) && IsNormal(power) && IsNormal(s.constant)) return {phi, log_weight ? std::log(w) : w};
+  const double log_w = s.log_constant + std::log1p(g) + 2.0 * s.a * std::log(psi.hi / 2.0) + small +
+                       sine_low + std::log(sin_psi) + std::log(zero.v);
+  return {phi, log_weight ? log_w : std::exp(log_w)};
+}
+
+}  // namespace quorix::detail::jacobi
