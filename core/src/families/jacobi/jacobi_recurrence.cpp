@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "special/double_double.hpp"
+#include "special/log_gamma.hpp"
 
 namespace quorix::detail::jacobi {
 namespace {
@@ -40,7 +41,7 @@ constexpr double kSmallestRecurrenceN = 22.0;
 constexpr double kParameterRatio = 11.0;
 constexpr int kNewtonSteps = 3;
 constexpr double kBisectionWidth = 0x1p-30;
-constexpr double kLog2 = 0.6931471805599453;
+constexpr DoubleDouble kLog2{0.6931471805599453, 2.3190468138462996e-17};
 // For large parameters the orthonormal values at the outer nodes pass
 // 10^308 (they are about the inverse square root of the weight over the
 // mass): they are rescaled by 2^-kRescaleBits, exactly, whenever one passes
@@ -155,25 +156,6 @@ double AngleOf(DoubleDouble y) {
   return 2.0 * std::asin(r) + 2.0 * r_low / std::sqrt(1.0 - r * r);
 }
 
-// psi(x) to some 10^-9 for x > 0, enough for a first-order term:
-// psi(x) = psi(x + 1) - 1/x (DLMF 5.5.2) up to x >= 6, then
-// log x - 1/(2x) - 1/(12 x^2) + 1/(120 x^4) (DLMF 5.11.2).
-double Digamma(double x) {
-  double shift = 0.0;
-  while (x < 6.0) {
-    shift -= 1.0 / x;
-    x += 1.0;
-  }
-  return shift + std::log(x) - 1.0 / (2.0 * x) - 1.0 / (12.0 * x * x) + 1.0 / (120.0 * x * x * x * x);
-}
-
-// Gamma(hi + lo) = Gamma(hi) (1 + psi(hi) lo): the rounding of an argument
-// such as a + b + 2 becomes x psi(x) times as large in Gamma(x), 8 ulp at
-// a + b + 2 = 6.1.
-double GammaOfSum(DoubleDouble x) { return std::tgamma(x.hi) * std::exp(Digamma(x.hi) * x.lo); }
-
-double PowerOfTwo(DoubleDouble exponent) { return std::exp2(exponent.hi) * std::exp(kLog2 * exponent.lo); }
-
 }  // namespace
 
 std::uint64_t RecurrenceMaxOrder(double alpha, double beta) {
@@ -182,20 +164,21 @@ std::uint64_t RecurrenceMaxOrder(double alpha, double beta) {
   return static_cast<std::uint64_t>(std::ceil(big_n - (alpha + beta + 1.0) / 2.0));
 }
 
-// Three Gamma values while a + b + 2 < 170, each at its exact argument, so
-// that the mass keeps an ulp or two; beyond, log-Gamma values, whose sum of
-// terms of size a log a leaves an absolute error of some ulp of a log a in
-// the logarithm (and so in every weight, relatively).
+// log(mass) = (a + b + 1) log 2 + log Gamma(a + 1) + log Gamma(b + 1)
+// - log Gamma(a + b + 2) in double-double (special/log_gamma.hpp), each
+// argument exact: in double the terms of size a log a would leave an
+// absolute error of some ulp of a log a (10^-12 at a = 1000) in every
+// weight, and a rounded argument x its rounding times x psi(x). The mass is
+// 2^e exp(r), |r| <= log(2)/2, so that a weight in the double range keeps
+// its accuracy where the mass is beyond it.
 Mass MassOf(double a, double b) {
   const DoubleDouble exponent = Add(TwoSum(a, b), 1.0);
-  if (exponent.hi + 1.0 < 170.0) {
-    const double numerator = GammaOfSum(TwoSum(a, 1.0)) * GammaOfSum(TwoSum(b, 1.0));
-    const double plain = PowerOfTwo(exponent) * numerator / GammaOfSum(Add(exponent, 1.0));
-    if (plain >= std::numeric_limits<double>::min() && std::isfinite(plain)) return {plain, std::log(plain)};
-  }
-  const double log =
-      (a + b + 1.0) * kLog2 + std::lgamma(a + 1.0) + std::lgamma(b + 1.0) - std::lgamma(a + b + 2.0);
-  return {0.0, log};
+  const DoubleDouble log =
+      Sub(Add(Add(Mul(kLog2, exponent), LogGammaDD(TwoSum(a, 1.0))), LogGammaDD(TwoSum(b, 1.0))),
+          LogGammaDD(Add(exponent, 1.0)));
+  const double e = std::nearbyint(log.hi / kLog2.hi);
+  const DoubleDouble r = Sub(log, Mul(kLog2, e));
+  return {std::exp(r.hi) * (1.0 + r.lo), static_cast<int>(e), Nearest(log)};
 }
 
 RecurrenceSide RecurrenceSideOf(std::uint64_t n, double a, double b) {
@@ -227,9 +210,8 @@ EndValues RecurrenceNode(const RecurrenceSide& side, std::uint64_t k, bool log_w
   const Evaluation e = Evaluate(side, y);
   // The logarithm of a weight within d ulp is within d 2^-53 of log w; the
   // sum of logarithms serves where the weight leaves the double range.
-  const double log_w = side.mass.log - std::log(e.squares) - 2.0 * e.exponent * kLog2;
-  const double w =
-      side.mass.plain > 0.0 ? std::ldexp(side.mass.plain / e.squares, -2 * e.exponent) : std::exp(log_w);
+  const double log_w = side.mass.log - std::log(e.squares) - 2.0 * e.exponent * kLog2.hi;
+  const double w = std::ldexp(side.mass.scaled / e.squares, side.mass.exponent - 2 * e.exponent);
   if (!log_weight) return {AngleOf(y), w};
   const bool normal = w >= std::numeric_limits<double>::min() && std::isfinite(w);
   return {AngleOf(y), normal ? std::log(w) : log_w};

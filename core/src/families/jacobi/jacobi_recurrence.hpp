@@ -18,10 +18,11 @@ namespace quorix::detail::jacobi {
 // of size (max(|alpha|, |beta|)/N)^(2i) (measured: docs/dev/jacobi-method.md).
 std::uint64_t RecurrenceMaxOrder(double alpha, double beta);
 
-// The mass 2^(a+b+1) B(a+1, b+1) of the weight and its logarithm; the mass
-// 0 where it leaves the double range (then only its logarithm serves).
+// The mass 2^(a+b+1) B(a+1, b+1) of the weight as scaled 2^exponent, and
+// its logarithm.
 struct Mass {
-  double plain;
+  double scaled;
+  int exponent;
   double log;
 };
 Mass MassOf(double a, double b);

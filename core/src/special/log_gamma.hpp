@@ -1,0 +1,22 @@
+// Library-internal: log Gamma(x) and log x in double-double, for the masses
+// and normalising constants of the parametric families, whose logarithms
+// are sums of terms of size x log x that cancel: each term rounded to a
+// double would leave an absolute error of some ulp of x log x, which every
+// weight of the rule would carry relatively (log_gamma.cpp).
+#ifndef QUORIX_LOG_GAMMA_HPP
+#define QUORIX_LOG_GAMMA_HPP
+
+#include "special/double_double.hpp"
+
+namespace quorix {
+
+// log x for a positive normal x, relative error some u^2 (u = 2^-53).
+DoubleDouble LogDD(DoubleDouble x);
+
+// log Gamma(x) for x > 0 (hi normal and below 2^60), absolute error some
+// u^2 times max(1, |log Gamma(x)|).
+DoubleDouble LogGammaDD(DoubleDouble x);
+
+}  // namespace quorix
+
+#endif  // QUORIX_LOG_GAMMA_HPP
