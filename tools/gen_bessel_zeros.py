@@ -17,7 +17,10 @@ once from high precision (tools/quadgen/rounding.py):
 - the coefficients of McMahon's expansion of j_{nu,k} for real order nu as
   polynomials in mu = 4 nu^2 (DLMF 10.21.19), derived here in exact rational
   arithmetic from Hankel's expansion (DLMF 10.17.3), for bessel_zeros.hpp's
-  zeros of real order.
+  zeros of real order: each coefficient as its nearest double
+  (kMcMahonCoefficients) and the nearest double to what that leaves
+  (kMcMahonCoefficientLows), the pair a double-double for the zeros that
+  are wanted to about 2^-100.
 
 J_{a+1}(j)^2 = J_a'(j)^2 at a zero of J_a (DLMF 10.6.2): the Christoffel
 numbers of the Bessel-type expansions of Gauss rules involve exactly these.
@@ -245,12 +248,16 @@ def check_mcmahon(polynomials):
 
 
 def mcmahon_tables(polynomials):
-    """Each P_m's coefficients as doubles, highest degree first, in one array with offsets."""
-    coefficients, starts = [], [0]
+    """Each P_m's coefficients, highest degree first, in one array with offsets: the
+    nearest doubles and, in a second array, the nearest doubles to their remainders."""
+    coefficients, lows, starts = [], [], [0]
     for polynomial in polynomials:
-        coefficients += [float(c) for c in reversed(polynomial)]
+        for c in reversed(polynomial):
+            high = float(c)
+            coefficients.append(high)
+            lows.append(float(c - Fraction(high)))
         starts.append(len(coefficients))
-    return {"kMcMahonCoefficients": coefficients}, starts
+    return {"kMcMahonCoefficients": coefficients, "kMcMahonCoefficientLows": lows}, starts
 
 
 # ---------------------------------------------------------------------------
@@ -266,7 +273,8 @@ HEADER = f"""\
 // 1 / (j J_<a+1>(j)^2) at j = j_<a>,k; pairs (hi, lo) of double-double values
 // kJ0ZeroOffsets = j_0,k - (k - 1/4) pi and kJ0ZeroModulusFactors = 2 / (pi j J1(j)^2)
 // at j = j_0,k, element 2 (k - 1); kMcMahonCoefficients the polynomials in mu = 4 nu^2
-// of McMahon's expansion, term m from kMcMahonStart[m - 1], highest degree first."""
+// of McMahon's expansion, term m from kMcMahonStart[m - 1], highest degree first, and
+// kMcMahonCoefficientLows the rounded remainders, coefficient = high + low to 2^-106."""
 
 
 def render(tables, starts):

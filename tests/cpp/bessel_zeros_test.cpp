@@ -81,6 +81,77 @@ INSTANTIATE_TEST_SUITE_P(
                2.0,
                4.0}));
 
+// The double-double zeros and v = 1/(j J_{nu+1}(j)^2) over a region of
+// (nu, k): the most the zero may be off relative to it, as a power of two,
+// and v in ulp of the exact value.
+struct DoubleDoubleRegion {
+  std::string name;
+  std::vector<double> orders;
+  std::vector<std::uint64_t> indices;
+  double zero_log2;
+  double v_ulps;
+};
+
+void PrintTo(const DoubleDoubleRegion& region, std::ostream* os) { *os << region.name; }
+
+// log2 of |j_hi + j_lo - j| / j, from the exact j as its nearest double and
+// the remainder in its ulps (to 2^-60 ulp): the three parts are summed in
+// long double, whose 64 bits resolve 2^-64 ulp. An exact zero gives -200.
+double ZeroErrorLog2(const bessel::BesselZero& got, const reference::RoundedReal& exact) {
+  const long double ulp = reference::Ulp(exact.nearest);
+  const long double ulps = (static_cast<long double>(got.j_hi) - exact.nearest) / ulp +
+                           static_cast<long double>(got.j_lo) / ulp - exact.remainder_ulps;
+  const long double relative = std::fabs(ulps) * ulp / exact.nearest;
+  return relative == 0 ? -200.0 : static_cast<double>(std::log2(relative));
+}
+
+class DoubleDoubleZeros : public testing::TestWithParam<DoubleDoubleRegion> {};
+
+TEST_P(DoubleDoubleZeros, MatchTheReference) {
+  const DoubleDoubleRegion& region = GetParam();
+  double worst_zero = -200.0;
+  double worst_v = 0.0;
+  for (const double nu : region.orders) {
+    for (const std::uint64_t k : region.indices) {
+      const bessel::BesselZero got = bessel::RealOrderBesselZeroDD(nu, k);
+      const reference::BesselZeroReference exact = ExactBesselZero(nu, k);
+      const double zero = ZeroErrorLog2(got, exact.zero);
+      const double v = std::fabs(ErrorInUlps(got.v, exact.inverse_jj_squared));
+      EXPECT_LE(zero, region.zero_log2) << "nu = " << nu << ", k = " << k;
+      EXPECT_LE(v, region.v_ulps) << "nu = " << nu << ", k = " << k;
+      // The pair is normalised: j_hi is the nearest double to it.
+      EXPECT_EQ(got.j_hi, got.j_hi + got.j_lo) << "nu = " << nu << ", k = " << k;
+      worst_zero = std::fmax(worst_zero, zero);
+      worst_v = std::fmax(worst_v, v);
+    }
+  }
+  std::printf("bessel zeros double-double %s: zero within 2^%.1f relative, v within %.2f ulp\n",
+              region.name.c_str(), worst_zero, worst_v);
+}
+
+// The orders the Jacobi and Laguerre expansions meet, from near -1 to 30,
+// with the half-integers (whose zeros are multiples of pi) among them.
+const std::vector<double> kOrdersUpTo30 = {-0.999, -0.9, -0.5, -0.1, 0.0, 0.5, 0.9, 3.0, 7.5, 30.0};
+
+INSTANTIATE_TEST_SUITE_P(
+    Regions, DoubleDoubleZeros,
+    testing::Values(
+        // The first zeros: Halley's step on the recurrence from the double.
+        DoubleDoubleRegion{
+            "first zeros, nu <= 30", kOrdersUpTo30, {1, 2, 3, 4, 5, 7, 10, 15, 20}, -100.0, 1.0},
+        // Across the switches at beta = 3.5 |nu| + 25 and 10 |nu| + 40.
+        DoubleDoubleRegion{
+            "switches, nu <= 7.5", {-0.9, 0.0, 0.9, 3.0, 7.5}, {8, 9, 10, 13, 14, 15, 20, 30}, -100.0, 1.0},
+        DoubleDoubleRegion{
+            "switches, nu = 30", {30.0}, {40, 41, 42, 43, 80, 81, 82, 83, 84, 85}, -100.0, 1.0},
+        // McMahon's expansion in double-double, out to the largest indices.
+        DoubleDoubleRegion{
+            "large k, nu <= 30",
+            kOrdersUpTo30,
+            {100, 1000, 3000, 100000, 1000000000, std::uint64_t{1} << 40, std::uint64_t{1} << 53},
+            -100.0,
+            1.0}));
+
 // The tables of integer orders are the nearest doubles to the reference, and
 // the function of real order agrees with them.
 TEST(IntegerOrderTables, AreTheNearestDoublesAndMatchTheRealOrders) {

@@ -79,6 +79,7 @@ constexpr std::uint64_t kSeriesAtOneMaxIndex = 64;
 
 // Bits the remainder of a rounding must be known to, in units of an ulp.
 constexpr slong kRemainderBits = 40;
+constexpr slong kDoubleDoubleRemainderBits = 60;
 
 // The binary exponent of Ulp(d).
 int UlpExponent(double d) {
@@ -90,7 +91,7 @@ int UlpExponent(double d) {
 
 // The correctly rounded double of the value enclosed in `ball`, if both ends
 // of the ball round to the same double, and the remainder to kRemainderBits.
-std::optional<RoundedReal> Round(arb_srcptr ball, slong prec) {
+std::optional<RoundedReal> Round(arb_srcptr ball, slong prec, slong remainder_bits = kRemainderBits) {
   Float lower;
   Float upper;
   arb_get_lbound_arf(lower, ball, prec);
@@ -102,7 +103,7 @@ std::optional<RoundedReal> Round(arb_srcptr ball, slong prec) {
   arb_set_d(remainder, nearest);
   arb_sub(remainder, ball, remainder, prec);
   arb_mul_2exp_si(remainder, remainder, -UlpExponent(nearest));
-  if (mag_cmp_2exp_si(arb_radref(static_cast<arb_ptr>(remainder)), -kRemainderBits) > 0) {
+  if (mag_cmp_2exp_si(arb_radref(static_cast<arb_ptr>(remainder)), -remainder_bits) > 0) {
     return std::nullopt;
   }
   return RoundedReal{nearest, arf_get_d(arb_midref(static_cast<arb_ptr>(remainder)), ARF_RND_NEAR)};
@@ -700,10 +701,15 @@ std::optional<BesselZeroReference> TryBesselZero(double nu, std::uint64_t k, slo
   }
   BesselJ(next, nu + 1.0, zero, working);
   arb_sqr(next, next, working);
-  const auto rounded_zero = Round(zero, prec);
+  arb_mul(value, zero, next, working);
+  arb_inv(value, value, working);
+  // The zero to 2^-60 of its ulp, so that double-double zeros can be
+  // measured to about 2^-110 relative.
+  const auto rounded_zero = Round(zero, prec, kDoubleDoubleRemainderBits);
   const auto rounded_square = Round(next, prec);
-  if (!rounded_zero || !rounded_square) return std::nullopt;
-  return BesselZeroReference{*rounded_zero, *rounded_square};
+  const auto rounded_inverse = Round(value, prec);
+  if (!rounded_zero || !rounded_square || !rounded_inverse) return std::nullopt;
+  return BesselZeroReference{*rounded_zero, *rounded_square, *rounded_inverse};
 }
 
 }  // namespace

@@ -86,8 +86,8 @@ ReferencePair ExactPair(std::uint64_t n, std::uint64_t p);
 // std::invalid_argument outside 1 <= k <= n or for another family.
 ReferenceNode ExactChebyshevNode(Family family, std::uint64_t n, std::uint64_t k);
 
-// The k-th positive zero j of the Bessel function J_nu, nu > -1, and
-// J_{nu+1}(j)^2. The zero's index is certified by counting the sign
+// The k-th positive zero j of the Bessel function J_nu, nu > -1,
+// J_{nu+1}(j)^2 and 1/(j J_{nu+1}(j)^2). The zero's index is certified by counting the sign
 // changes of J_nu on a grid finer than the spacing of its zeros, from 0 (or
 // from nu, below which J_nu has no zero, DLMF 10.21.3) up to the zero; for
 // zeros further out (700 beyond that start), Newton's method starts from
@@ -100,6 +100,7 @@ ReferenceNode ExactChebyshevNode(Family family, std::uint64_t n, std::uint64_t k
 struct BesselZeroReference {
   RoundedReal zero;
   RoundedReal derivative_squared;
+  RoundedReal inverse_jj_squared;
 };
 BesselZeroReference ExactBesselZero(double nu, std::uint64_t k);
 

@@ -11,9 +11,11 @@
 // own large-index series, truncated and arranged for its own accuracy, and
 // takes the table entries below the index where its series starts.
 //
-// Real orders nu > -1: RealOrderBesselZero (real_order_bessel_zeros.cpp
-// states the method per region, docs/dev/bessel-zeros.md the measured
-// accuracy and cost).
+// Real orders nu > -1: RealOrderBesselZero in double and
+// RealOrderBesselZeroDD in double-double with 1/(j J_{nu+1}(j)^2)
+// (real_order_bessel_zeros.cpp and real_order_bessel_zeros_dd.cpp state the
+// method per region, docs/dev/bessel-zeros.md the measured accuracy and
+// cost).
 //
 // The tables are inline variables: one copy in the library, whichever unit
 // the linker keeps (they are data, so the instruction-set units may hold
@@ -41,6 +43,29 @@ inline constexpr double kMaxRealOrder = 1e6;
 // 1 <= k <= 2^52; throws std::domain_error for any other nu (NaN included)
 // or k = 0.
 ZeroAndDerivativeSquared RealOrderBesselZero(double nu, std::uint64_t k);
+
+// Throws std::domain_error unless -1 < nu <= kMaxRealOrder and k >= 1.
+void CheckRealOrderAndIndex(double nu, std::uint64_t k);
+
+// The zero alone as RealOrderBesselZero gives it (about 1 ulp), without
+// the work of J_{nu+1}^2.
+double RealOrderBesselZeroInDouble(double nu, std::uint64_t k);
+
+// The k-th positive zero j = j_hi + j_lo of J_nu as a double-double, and
+// v = 1/(j J_{nu+1}(j)^2), the factor of the Christoffel numbers of the
+// Bessel-type expansions (J_{nu+1}(j)^2 = J_nu'(j)^2, DLMF 10.6.2).
+struct BesselZero {
+  double j_hi;
+  double j_lo;
+  double v;
+};
+
+// j_{nu,k} to about 2^-100 relative and v within about 1 ulp, for
+// -1 < nu <= kMaxRealOrder and every k >= 1 (real_order_bessel_zeros_dd.cpp
+// gives the method per region, docs/dev/bessel-zeros.md the measured
+// accuracy and cost); throws std::domain_error for any other nu (NaN
+// included) or k = 0.
+BesselZero RealOrderBesselZeroDD(double nu, std::uint64_t k);
 
 }  // namespace quorix::bessel
 

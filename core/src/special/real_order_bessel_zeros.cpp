@@ -9,7 +9,8 @@
 //   (DLMF 10.18.17), which at a zero gives J_nu'(j)^2 = 2 / (pi j S(j)),
 //     S(x) = (pi x / 2) M_nu(x)^2 ~ 1 + sum_m s_m(mu) / x^(2m),
 //     s_m = s_{m-1} (2m - 1)/(2m) (mu - (2m - 1)^2)/4,
-//   summed up to its smallest term. Constant time. The threshold is where
+//   summed up to its smallest term (both in bessel_large_argument.cpp, which
+//   the double-double zeros share). Constant time. The threshold is where
 //   the twenty terms are within 10^-18 of the zero (at beta = 3.5 nu the
 //   first term left out is about 10^-18 relative for every nu >= 10; below,
 //   the offset 25 keeps the asymptotic series of the zero and of the modulus
@@ -50,6 +51,7 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "special/bessel_large_argument.hpp"
 #include "special/bessel_zeros.hpp"
 #include "special/constants.hpp"
 
@@ -57,11 +59,6 @@ namespace quorix::bessel {
 namespace {
 
 constexpr int kNewtonSteps = 6;
-// McMahon's expansion serves beta >= kMcMahonSlope |nu| + kMcMahonOffset.
-constexpr double kMcMahonSlope = 3.5;
-constexpr double kMcMahonOffset = 25.0;
-// Terms of the modulus series at most; it stops at its smallest term.
-constexpr int kModulusTerms = 40;
 
 // beta = (k + nu/2 - 1/4) pi, with pi's low part (kPiLow) so that a large
 // multiple of pi keeps its last bits.
@@ -70,36 +67,9 @@ double McMahonBeta(double nu, std::uint64_t k) {
   return kPi * f + kPiLow * f;
 }
 
-// P_m(mu), m = 1..kMcMahonTerms, coefficients from the highest degree down.
-double McMahonPolynomial(int m, double mu) {
-  double acc = 0.0;
-  for (int i = kMcMahonStart[m - 1]; i < kMcMahonStart[m]; ++i) acc = acc * mu + kMcMahonCoefficients[i];
-  return acc;
-}
-
-double McMahonZero(double nu, double beta, int terms) {
-  const double mu = 4.0 * nu * nu;
-  const double u = 1.0 / (8.0 * beta);
-  const double q = u * u;
-  double acc = 0.0;
-  for (int m = terms; m >= 1; --m) acc = acc * q + McMahonPolynomial(m, mu);
-  return beta - acc * u;
-}
-
 // J_nu'(j)^2 at a zero j from the modulus series, summed up to its smallest term.
 double DerivativeSquaredFromModulus(double nu, double j) {
-  const double mu = 4.0 * nu * nu;
-  const double y = 1.0 / (j * j);
-  double sum = 1.0;
-  double term = 1.0;
-  for (int m = 1; m <= kModulusTerms; ++m) {
-    const double odd = 2.0 * m - 1.0;
-    const double next = term * (odd / (2.0 * m)) * ((mu - odd * odd) * 0.25) * y;
-    if (std::fabs(next) >= std::fabs(term)) break;
-    term = next;
-    sum += term;
-  }
-  return 2.0 / (kPi * j * sum);
+  return 2.0 / (kPi * j * (1.0 + ModulusSeriesTail(nu, j)));
 }
 
 // |a_k|, the k-th zero of Ai, from T(t) = t^(2/3) (1 + 5/48 t^-2 - 5/36 t^-4
@@ -172,17 +142,13 @@ double DerivativeSquaredNearZero(double nu, double x, double s) {
   return g * (1.0 - (2.0 / x + 2.0 * h.real()) * s);
 }
 
-}  // namespace
+// The last iterate of Newton's method before the zero and its last step.
+struct NewtonIterates {
+  double before;
+  double step;
+};
 
-ZeroAndDerivativeSquared RealOrderBesselZero(double nu, std::uint64_t k) {
-  if (!(nu > -1.0) || !(nu <= kMaxRealOrder) || k == 0) {
-    throw std::domain_error("RealOrderBesselZero: needs an order -1 < nu <= 10^6 and an index k >= 1");
-  }
-  const double beta = McMahonBeta(nu, k);
-  if (beta >= kMcMahonSlope * std::fabs(nu) + kMcMahonOffset) {
-    const double j = McMahonZero(nu, beta, kMcMahonTerms);
-    return {j, DerivativeSquaredFromModulus(nu, j)};
-  }
+NewtonIterates NewtonZero(double nu, std::uint64_t k, double beta) {
   double x = nu < 0.0 && k == 1 ? FirstZeroOfNegativeOrder(nu)
              : nu < 1.0         ? McMahonZero(nu, beta, 3)
                                 : OlverStart(nu, k);
@@ -192,9 +158,36 @@ ZeroAndDerivativeSquared RealOrderBesselZero(double nu, std::uint64_t k) {
     const double r = RatioToNextOrder(nu, x);
     before = x;
     step = r / (1.0 - nu * r / x);
-    x += step;
+    x = before + step;
   }
-  return {x, DerivativeSquaredNearZero(nu, before, step)};
+  return {before, step};
+}
+
+}  // namespace
+
+void CheckRealOrderAndIndex(double nu, std::uint64_t k) {
+  if (!(nu > -1.0) || !(nu <= kMaxRealOrder) || k == 0) {
+    throw std::domain_error("RealOrderBesselZero: needs an order -1 < nu <= 10^6 and an index k >= 1");
+  }
+}
+
+ZeroAndDerivativeSquared RealOrderBesselZero(double nu, std::uint64_t k) {
+  CheckRealOrderAndIndex(nu, k);
+  const double beta = McMahonBeta(nu, k);
+  if (McMahonServesDouble(nu, beta)) {
+    const double j = McMahonZero(nu, beta, kMcMahonTerms);
+    return {j, DerivativeSquaredFromModulus(nu, j)};
+  }
+  const NewtonIterates last = NewtonZero(nu, k, beta);
+  return {last.before + last.step, DerivativeSquaredNearZero(nu, last.before, last.step)};
+}
+
+double RealOrderBesselZeroInDouble(double nu, std::uint64_t k) {
+  CheckRealOrderAndIndex(nu, k);
+  const double beta = McMahonBeta(nu, k);
+  if (McMahonServesDouble(nu, beta)) return McMahonZero(nu, beta, kMcMahonTerms);
+  const NewtonIterates last = NewtonZero(nu, k, beta);
+  return last.before + last.step;
 }
 
 }  // namespace quorix::bessel
