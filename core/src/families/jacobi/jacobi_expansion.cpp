@@ -38,6 +38,7 @@
 
 #include "families/jacobi/jacobi_bessel.hpp"
 #include "special/double_double.hpp"
+#include "special/double_double_functions.hpp"
 
 namespace quorix::detail::jacobi {
 namespace {
@@ -48,7 +49,11 @@ constexpr std::size_t kMonomials = sizeof(kMonomialOrder) / sizeof(kMonomialOrde
 static_assert(sizeof(kAngleSeries) / sizeof(double) == kMonomials * kSeriesTerms);
 static_assert(sizeof(kWeightSeries) / sizeof(double) == kMonomials * kSeriesTerms);
 constexpr std::uint32_t kOrders = kMonomialOrder[kMonomials - 1];
-constexpr double kLog2 = 0.6931471805599453;
+constexpr DoubleDouble kLog2{0.6931471805599453, 2.3190468138462996e-17};
+// The first coefficients of the half-angle series, -1/24 and -1/8, as
+// double-doubles (the second exactly).
+constexpr DoubleDouble kLogSincFirst{-0.041666666666666664, -2.3129646346357427e-18};
+constexpr double kLogCosFirst = -0.125;
 
 // Horner's rule for a series stored constant term first.
 template <std::size_t N>
@@ -137,10 +142,6 @@ double LogGammaRatio(std::uint64_t n, double a, double b) {
 // a + b + 1 as a double-double, exactly.
 DoubleDouble ParameterSum(double a, double b) { return Add(TwoSum(a, b), 1.0); }
 
-// 2^(hi + lo): a rounded a + b + 1 would put its rounding, times log 2,
-// into every weight of the rule.
-double PowerOfTwo(DoubleDouble exponent) { return std::exp2(exponent.hi) * std::exp(kLog2 * exponent.lo); }
-
 // psi = j/N as a double-double: the high part rounded, the low part the
 // remainder j - high N (its main part exact, TwoProd) over N.
 DoubleDouble Quotient(const BesselZeroWithWeight& zero, DoubleDouble big_n) {
@@ -167,11 +168,30 @@ ExpansionScale ExpansionScaleOf(std::uint64_t n, double a, double b) {
   Fold(kAngleSeries, powers, eps, s.angle);
   Fold(kWeightSeries, powers, eps, s.weight);
   const double small = LogGammaRatio(n, a, b) + 2.0 * a * std::log1p(SlopeAtZeroMinusOne(powers, eps));
-  s.log_constant = exponent.hi * kLog2 + small - std::log(s.big_n.hi);
-  // 1/N = (1/N_hi)(1 - N_lo/N_hi) to first order.
-  s.constant = PowerOfTwo(exponent) * std::exp(small - s.big_n.lo / s.big_n.hi) / s.big_n.hi;
+  s.log_constant = exponent.hi * kLog2.hi + small - std::log(s.big_n.hi);
+  // 2^(a+b+1) e^small / N = 2^e exp(r) / N with |r| <= log(2)/2, in
+  // double-double: rounded, a + b + 1, N or the exponential would each put
+  // an ulp or so into every weight of the rule.
+  const DoubleDouble log = Add(Mul(kLog2, exponent), small);
+  const double e = std::nearbyint(log.hi / kLog2.hi);
+  const DoubleDouble scaled = Div(ExpDD(Sub(log, Mul(kLog2, e))), s.big_n);
+  s.constant = {std::ldexp(scaled.hi, static_cast<int>(e)), std::ldexp(scaled.lo, static_cast<int>(e))};
   return s;
 }
+
+namespace {
+
+// The series of log(sin(x)/x) or log cos x in u = phi^2: its first term
+// c u in double-double, the rest u^2 T(u) in double (below a tenth of the
+// first).
+template <std::size_t N>
+DoubleDouble HalfAngleSeries(const double (&c)[N], DoubleDouble first, DoubleDouble u) {
+  double tail = 0.0;
+  for (std::size_t i = N; i-- > 2;) tail = tail * u.hi + c[i];
+  return Add(Mul(u, first), u.hi * u.hi * tail);
+}
+
+}  // namespace
 
 // Near the end w goes as psi^(2a+1): a relative error d in psi, in N or in
 // a rounded sine becomes (2a + 1) d in the weight. So the factors
@@ -182,30 +202,42 @@ ExpansionScale ExpansionScaleOf(std::uint64_t n, double a, double b) {
 //   log(sin(x)/x) = sum_k (-1)^k 2^(2k-1) B_2k x^(2k) / (k (2k)!),
 //   log cos x = sum_k (-1)^k 2^(2k-1) (2^(2k) - 1) B_2k x^(2k) / (k (2k)!)
 // (the logarithms of the product formulas, DLMF 4.22.1-2, 25.6.2; they
-// converge for phi < pi), whose absolute errors are an ulp of values below
-// 0.35 instead of the 2a-fold relative rounding of a sine; sin psi takes
-// psi's low part as the factor exp(psi_lo / tan psi). The log weight is the
-// logarithm of the weight where that is a normal double (within d ulp of w
-// is within d 2^-53 of log w), and elsewhere the sum of the factors'
-// logarithms, which never leaves the double range; there the weight is its
-// exponential (0 or infinity where the exact weight is).
+// converge for phi < pi); sin psi takes psi's low part as the factor
+// exp(psi_lo / tan psi). The exponential's argument reaches 2b log cos ~ -3.5
+// at the middle of rules with b near 5, where an ulp of it is two ulp of
+// the weight; so it is formed in double-double from phi as a double-double,
+// as is the product of the factors, rounded once: what is left is the
+// rounding of pow, exp, sin and V, an ulp or so each at worst.
+//
+// The log weight is the logarithm of the weight where that is a normal
+// double (within d ulp of w is within d 2^-53 of log w), and elsewhere the
+// sum of the factors' logarithms, which never leaves the double range;
+// there the weight is its exponential (0 or infinity where the exact
+// weight is).
 EndValues ExpansionNode(const ExpansionScale& s, const BesselZeroWithWeight& zero, bool log_weight) {
   const DoubleDouble psi = Quotient(zero, s.big_n);
   const double t = psi.hi * psi.hi;
   const double f = Series(s.angle, t);
-  const double phi = (psi.hi * f + psi.lo * (1.0 + f)) + psi.hi;
+  const DoubleDouble phi = Add(psi, Mul(psi, f));
   const double g = Series(s.weight, t);
-  const double u = phi * phi;
+  const DoubleDouble u = Mul(phi, phi);
   const double stretch = std::log1p(f + psi.lo / psi.hi * (1.0 + f));  // log(phi / psi), psi exact
-  const double small = 2.0 * s.a * (stretch + Series(kLogSincHalf, u)) + 2.0 * s.b * Series(kLogCosHalf, u);
+  const DoubleDouble log_sinc = HalfAngleSeries(kLogSincHalf, kLogSincFirst, u);
+  const DoubleDouble log_cos = HalfAngleSeries(kLogCosHalf, DoubleDouble{kLogCosFirst, 0.0}, u);
   const double sin_psi = std::sin(psi.hi);
   const double sine_low = psi.lo / std::tan(psi.hi);  // log(sin(psi_hi + psi_lo) / sin(psi_hi))
+  const DoubleDouble small =
+      Add(Add(Mul(Add(log_sinc, stretch), 2.0 * s.a), Mul(log_cos, 2.0 * s.b)), sine_low);
   const double power = std::pow(psi.hi / 2.0, 2.0 * s.a);
-  double w = s.constant * (1.0 + g) * power * std::exp(small + sine_low) * sin_psi * zero.v;
-  if (IsNormal(w) && IsNormal(power) && IsNormal(s.constant)) return {phi, log_weight ? std::log(w) : w};
-  const double log_w = s.log_constant + std::log1p(g) + 2.0 * s.a * std::log(psi.hi / 2.0) + small +
-                       sine_low + std::log(sin_psi) + std::log(zero.v);
-  return {phi, log_weight ? log_w : std::exp(log_w)};
+  const double exponential = std::exp(small.hi);
+  DoubleDouble product = Mul(s.constant, TwoSum(1.0, g));
+  product = Mul(Mul(Mul(Mul(product, power), exponential), sin_psi), zero.v);
+  const double w = Nearest(Add(product, product.hi * small.lo));
+  if (IsNormal(w) && IsNormal(power) && IsNormal(s.constant.hi))
+    return {phi.hi, log_weight ? std::log(w) : w};
+  const double log_w = s.log_constant + std::log1p(g) + 2.0 * s.a * std::log(psi.hi / 2.0) + small.hi +
+                       std::log(sin_psi) + std::log(zero.v);
+  return {phi.hi, log_weight ? log_w : std::exp(log_w)};
 }
 
 }  // namespace quorix::detail::jacobi

@@ -25,7 +25,7 @@ struct ExpansionScale {
   double angle[kSeriesTerms];   // F(t), constant term first
   double weight[kSeriesTerms];  // G(t) likewise
   double log_constant;          // log of 2^(a+b+1) R zeta'(0)^(2a) / N
-  double constant;              // its exponential, formed without rounding the logarithm
+  DoubleDouble constant;        // its exponential
 };
 
 ExpansionScale ExpansionScaleOf(std::uint64_t n, double a, double b);

@@ -22,7 +22,8 @@
 // y <- y - p_n / p_n' (the value in double-double, the derivative in
 // double, which suffices for a step that is already small). The weight is
 // the Christoffel number mass / sum_{j<n} p_j(x_k)^2 (Szego, 3.4), a sum of
-// positive terms, p_j orthonormal for the weight of mass 1.
+// positive terms, p_j orthonormal for the weight of mass 1, summed in
+// double-double.
 #include "families/jacobi/jacobi_recurrence.hpp"
 
 #include <algorithm>
@@ -32,7 +33,7 @@
 #include <vector>
 
 #include "special/double_double.hpp"
-#include "special/log_gamma.hpp"
+#include "special/double_double_functions.hpp"
 
 namespace quorix::detail::jacobi {
 namespace {
@@ -111,9 +112,9 @@ double BisectedEigenvalue(const RecurrenceSide& side, std::uint64_t k) {
 }
 
 struct Evaluation {
-  DoubleDouble value;  // p_n(1 - y)
-  double slope;        // its derivative in y
-  double squares;      // sum_{j<n} p_j^2 times 2^(-2 exponent)
+  DoubleDouble value;    // p_n(1 - y)
+  double slope;          // its derivative in y
+  DoubleDouble squares;  // sum_{j<n} p_j^2 times 2^(-2 exponent)
   int exponent;
 };
 
@@ -122,7 +123,7 @@ Evaluation Evaluate(const RecurrenceSide& side, DoubleDouble y) {
   DoubleDouble p{1.0, 0.0};
   double d_prev = 0.0;
   double d = 0.0;
-  double squares = 0.0;
+  DoubleDouble squares{0.0, 0.0};
   int exponent = 0;
   for (std::uint64_t j = 0; j < side.n; ++j) {
     if (std::fabs(p.hi) > kRescaleAbove) {
@@ -130,10 +131,10 @@ Evaluation Evaluate(const RecurrenceSide& side, DoubleDouble y) {
       prev = MulPowerOfTwo(prev, kRescaleBy);
       d *= kRescaleBy;
       d_prev *= kRescaleBy;
-      squares *= kRescaleBy * kRescaleBy;
+      squares = MulPowerOfTwo(squares, kRescaleBy * kRescaleBy);
       exponent += kRescaleBits;
     }
-    squares += p.hi * p.hi;
+    squares = Add(squares, Mul(p, p));
     const DoubleDouble factor = Sub(side.shifted[j], y);
     const DoubleDouble next = Sub(Mul(Mul(factor, p), side.inverse[j]), Mul(side.ratio[j], prev));
     const double d_next = (factor.hi * d - p.hi) * side.inverse[j].hi - side.ratio[j].hi * d_prev;
@@ -165,7 +166,7 @@ std::uint64_t RecurrenceMaxOrder(double alpha, double beta) {
 }
 
 // log(mass) = (a + b + 1) log 2 + log Gamma(a + 1) + log Gamma(b + 1)
-// - log Gamma(a + b + 2) in double-double (special/log_gamma.hpp), each
+// - log Gamma(a + b + 2) in double-double (special/double_double_functions.hpp), each
 // argument exact: in double the terms of size a log a would leave an
 // absolute error of some ulp of a log a (10^-12 at a = 1000) in every
 // weight, and a rounded argument x its rounding times x psi(x). The mass is
@@ -210,8 +211,9 @@ EndValues RecurrenceNode(const RecurrenceSide& side, std::uint64_t k, bool log_w
   const Evaluation e = Evaluate(side, y);
   // The logarithm of a weight within d ulp is within d 2^-53 of log w; the
   // sum of logarithms serves where the weight leaves the double range.
-  const double log_w = side.mass.log - std::log(e.squares) - 2.0 * e.exponent * kLog2.hi;
-  const double w = std::ldexp(side.mass.scaled / e.squares, side.mass.exponent - 2 * e.exponent);
+  const double log_w = side.mass.log - std::log(e.squares.hi) - 2.0 * e.exponent * kLog2.hi;
+  const double w =
+      std::ldexp(Div(DoubleDouble{side.mass.scaled, 0.0}, e.squares).hi, side.mass.exponent - 2 * e.exponent);
   if (!log_weight) return {AngleOf(y), w};
   const bool normal = w >= std::numeric_limits<double>::min() && std::isfinite(w);
   return {AngleOf(y), normal ? std::log(w) : log_w};
