@@ -13,6 +13,7 @@
 
 #include "reference.hpp"
 #include "special/bessel_zeros.hpp"
+#include "special/bessel_zeros_of_order.hpp"
 
 namespace quorix {
 namespace {
@@ -176,6 +177,60 @@ TEST(RealOrderZeros, RefuseOrdersAndIndicesOutsideTheirRange) {
   }
   EXPECT_THROW(bessel::RealOrderBesselZero(0.5, 0), std::domain_error);
   EXPECT_NO_THROW(bessel::RealOrderBesselZero(bessel::kMaxRealOrder, 1));
+}
+
+// The zeros of one order by index (BesselZerosOfOrder): where McMahon's
+// expansion serves in double-double, its per-order coefficients give the
+// zero within 2^-66 and v within an ulp; below, RealOrderBesselZeroDD's
+// values bit for bit.
+class ZerosOfOneOrder : public testing::TestWithParam<DoubleDoubleRegion> {};
+
+TEST_P(ZerosOfOneOrder, MatchTheReference) {
+  const DoubleDoubleRegion& region = GetParam();
+  double worst_zero = -200.0;
+  double worst_v = 0.0;
+  for (const double nu : region.orders) {
+    const bessel::BesselZerosOfOrder zeros(nu);
+    for (const std::uint64_t k : region.indices) {
+      const bessel::BesselZero got = zeros(k);
+      const reference::BesselZeroReference exact = ExactBesselZero(nu, k);
+      const double zero = ZeroErrorLog2(got, exact.zero);
+      const double v = std::fabs(ErrorInUlps(got.v, exact.inverse_jj_squared));
+      EXPECT_LE(zero, region.zero_log2) << "nu = " << nu << ", k = " << k;
+      EXPECT_LE(v, region.v_ulps) << "nu = " << nu << ", k = " << k;
+      EXPECT_EQ(got.j_hi, got.j_hi + got.j_lo) << "nu = " << nu << ", k = " << k;
+      worst_zero = std::fmax(worst_zero, zero);
+      worst_v = std::fmax(worst_v, v);
+    }
+  }
+  std::printf("bessel zeros of one order %s: zero within 2^%.1f relative, v within %.2f ulp\n",
+              region.name.c_str(), worst_zero, worst_v);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Regions, ZerosOfOneOrder,
+    testing::Values(
+        // Either side of the switch at beta = 10 |nu| + 40.
+        DoubleDoubleRegion{
+            "switch, nu <= 30", kOrdersUpTo30, {13, 14, 15, 16, 80, 81, 82, 83, 84, 85, 110}, -66.0, 1.0},
+        DoubleDoubleRegion{"switch, nu = 100", {100.0}, {300, 301, 400}, -66.0, 1.0},
+        DoubleDoubleRegion{"switch, nu = 1000", {1000.0}, {3200, 3300}, -66.0, 1.0},
+        DoubleDoubleRegion{"large k",
+                           {-0.999, -0.5, 0.0, 0.9, 7.5, 30.0, 1000.0},
+                           {1000, 3000, 100000, 1000000000, std::uint64_t{1} << 40, std::uint64_t{1} << 53},
+                           -66.0,
+                           1.0}));
+
+TEST(ZerosOfOneOrder, AreRealOrderBesselZeroDDBelowTheSwitch) {
+  for (const double nu : {-0.9, 0.0, 0.9, 5.0, 100.0}) {
+    const bessel::BesselZerosOfOrder zeros(nu);
+    for (std::uint64_t k = 1; k <= 20; ++k) {
+      const bessel::BesselZero mine = zeros(k);
+      const bessel::BesselZero shared = bessel::RealOrderBesselZeroDD(nu, k);
+      // Below the switch both are the same call; at it, the same zero.
+      EXPECT_LE(std::fabs(mine.j_hi - shared.j_hi), 0x1p-50 * shared.j_hi) << nu << ", " << k;
+    }
+  }
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 
-#include "families/jacobi/jacobi_bessel.hpp"
 #include "families/jacobi/jacobi_expansion.hpp"
 #include "families/jacobi/jacobi_recurrence.hpp"
 
@@ -17,18 +16,19 @@ std::uint64_t SplitIndex(std::uint64_t n, double alpha, double beta) {
 }
 
 EndPlan EndPlanOf(std::uint64_t n, double a, double b) {
-  EndPlan end{n, a, b, n <= RecurrenceMaxOrder(a, b), {}, {}};
+  EndPlan end{n, a, b, n <= RecurrenceMaxOrder(a, b), {}, bessel::BesselZerosOfOrder(0.0), {}};
   if (end.recurrence) {
     end.side = RecurrenceSideOf(n, a, b);
   } else {
     end.expansion = ExpansionScaleOf(n, a, b);
+    end.zeros = bessel::BesselZerosOfOrder(a);
   }
   return end;
 }
 
 EndValues EndNode(const EndPlan& end, std::uint64_t k, bool log_weight) {
   if (end.recurrence) return RecurrenceNode(end.side, k, log_weight);
-  return ExpansionNode(end.expansion, BesselZeroOf(end.a, k), log_weight);
+  return ExpansionNode(end.expansion, end.zeros(k), log_weight);
 }
 
 }  // namespace quorix::detail::jacobi

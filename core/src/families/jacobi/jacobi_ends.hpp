@@ -12,6 +12,7 @@
 
 #include "families/jacobi/jacobi_expansion.hpp"
 #include "families/jacobi/jacobi_recurrence.hpp"
+#include "special/bessel_zeros_of_order.hpp"
 
 namespace quorix::detail::jacobi {
 
@@ -27,8 +28,9 @@ struct EndPlan {
   double a;
   double b;
   bool recurrence;
-  ExpansionScale expansion;  // when !recurrence
-  RecurrenceSide side;       // when recurrence
+  ExpansionScale expansion;               // when !recurrence
+  bessel::BesselZerosOfOrder zeros{0.0};  // of order a, when !recurrence
+  RecurrenceSide side;                    // when recurrence
 };
 
 EndPlan EndPlanOf(std::uint64_t n, double a, double b);

@@ -36,7 +36,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "families/jacobi/jacobi_bessel.hpp"
+#include "special/bessel_zeros.hpp"
 #include "special/double_double.hpp"
 #include "special/double_double_functions.hpp"
 
@@ -144,7 +144,7 @@ DoubleDouble ParameterSum(double a, double b) { return Add(TwoSum(a, b), 1.0); }
 
 // psi = j/N as a double-double: the high part rounded, the low part the
 // remainder j - high N (its main part exact, TwoProd) over N.
-DoubleDouble Quotient(const BesselZeroWithWeight& zero, DoubleDouble big_n) {
+DoubleDouble Quotient(const bessel::BesselZero& zero, DoubleDouble big_n) {
   const double high = zero.j_hi / big_n.hi;
   const DoubleDouble p = TwoProd(high, big_n.hi);
   return {high, (((zero.j_hi - p.hi) - p.lo) + (zero.j_lo - high * big_n.lo)) / big_n.hi};
@@ -214,7 +214,7 @@ DoubleDouble HalfAngleSeries(const double (&c)[N], DoubleDouble first, DoubleDou
 // sum of the factors' logarithms, which never leaves the double range;
 // there the weight is its exponential (0 or infinity where the exact
 // weight is).
-EndValues ExpansionNode(const ExpansionScale& s, const BesselZeroWithWeight& zero, bool log_weight) {
+EndValues ExpansionNode(const ExpansionScale& s, const bessel::BesselZero& zero, bool log_weight) {
   const DoubleDouble psi = Quotient(zero, s.big_n);
   const double t = psi.hi * psi.hi;
   const double f = Series(s.angle, t);

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "families/jacobi/jacobi_bessel.hpp"
+#include "special/bessel_zeros.hpp"
 #include "special/double_double.hpp"
 
 namespace quorix::detail::jacobi {
@@ -40,7 +40,7 @@ struct EndValues {
 
 // The node of the Bessel zero j = j_{a,k} of the scale's order a, with its
 // weight or (log_weight) the weight's logarithm.
-EndValues ExpansionNode(const ExpansionScale& scale, const BesselZeroWithWeight& zero, bool log_weight);
+EndValues ExpansionNode(const ExpansionScale& scale, const bessel::BesselZero& zero, bool log_weight);
 
 }  // namespace quorix::detail::jacobi
 
