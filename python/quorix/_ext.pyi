@@ -70,4 +70,29 @@ def gl_node_correctly_rounded(n: _Index, k: _Index) -> tuple[float, float, float
 
 FAMILIES: dict[str, int]
 
-def family_rule(family: _Index, n: _Index) -> tuple[_Out, _Out]: ...
+type _Float = typing.SupportsFloat | typing.SupportsIndex
+
+def family_rule(
+    family: _Index,
+    n: _Index,
+    alpha: _Float = 0.0,
+    beta: _Float = 0.0,
+    *,
+    log_weights: bool = False,
+    interval: tuple[_Float, _Float] | None = None,
+) -> tuple[_Out, _Out]: ...
+def family_angles(
+    family: _Index, n: _Index, alpha: _Float = 0.0, beta: _Float = 0.0, *, log_weights: bool = False
+) -> tuple[_Out, _Out]: ...
+def family_weight_range(
+    family: _Index, n: _Index, alpha: _Float = 0.0, beta: _Float = 0.0
+) -> tuple[int, int]: ...
+def family_node(
+    family: _Index,
+    n: _Index,
+    k: _Index,
+    alpha: _Float = 0.0,
+    beta: _Float = 0.0,
+    *,
+    log_weights: bool = False,
+) -> tuple[float, float]: ...

@@ -52,8 +52,13 @@ std::vector<NodeFunction> NodeFunctions() {
   std::vector<NodeFunction> functions = {{"GLPair", 1, false, quorix::GLPair},
                                          {"LobattoPair", 2, true, quorix::LobattoPair},
                                          {"RadauPair", 1, true, quorix::RadauPair}};
+  // The families with angles that serve every order up to 2^53 - 1 (those
+  // computed from their recurrence have their orders checked in
+  // family_rows_test.cpp).
   for (const quorix::Family family : quorix::kFamilies) {
-    functions.push_back(OfFamily(family));
+    if (quorix::family_has_angles(family) && quorix::family_max_order(family) == kMaxOrder) {
+      functions.push_back(OfFamily(family));
+    }
   }
   return functions;
 }

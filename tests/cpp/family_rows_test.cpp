@@ -40,9 +40,12 @@ struct FamilyCase {
   Accuracy accuracy;
 };
 
+// The families of constant-time nodes, which serve every order up to 2^53 -
+// 1; those computed from their recurrence have tests of their own below.
 std::vector<FamilyCase> FamilyCases() {
   std::vector<FamilyCase> cases;
   for (const Family family : quorix::kFamilies) {
+    if (quorix::family_max_order(family) < quorix::kMaxOrder) continue;
     cases.push_back({family, Accuracy::kFast});
     if (quorix::family_has_correctly_rounded(family)) cases.push_back({family, Accuracy::kCorrectlyRounded});
   }
@@ -129,7 +132,7 @@ quorix::CorrectlyRoundedNode SingleNode(const FamilyCase& c, MirrorImage image, 
 std::string FirstMismatch(const FamilyCase& c, const Slice& s, const Forms& f) {
   const quorix::detail::FamilyRow& row = quorix::detail::RowOf(c.family);
   const MirrorImage image = c.accuracy == Accuracy::kFast ? row.image : row.image_correctly_rounded;
-  const bool symmetric = row.symmetry == Symmetry::kMirror;
+  const bool symmetric = row.symmetry({}) == Symmetry::kMirror;
   const std::uint64_t split = quorix::family_split(c.family, s.n);
   for (std::uint64_t j = 0; j < s.count; ++j) {
     const std::uint64_t i = s.first + j;

@@ -79,6 +79,10 @@ void CheckFamily(Family family, const char* name, std::uint64_t n, std::uint64_t
 
 quorix::QuadPair OfGLPair(Family, std::uint64_t n, std::uint64_t k) { return quorix::GLPair(n, k); }
 
+quorix::QuadPair OfFamilyNode(Family family, std::uint64_t n, std::uint64_t k) {
+  return quorix::family_node(family, n, k);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -88,7 +92,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::memcpy(&n, data, sizeof n);
   std::memcpy(&k, data + sizeof n, sizeof k);
   CheckFamily(Family::kLegendre, "GLPair", n, k, OfGLPair);
-  for (const Family family : quorix::kFamilies)
-    CheckFamily(family, quorix::family_name(family), n, k, quorix::family_node);
+  // The families with angles that serve every order up to 2^53 - 1.
+  for (const Family family : quorix::kFamilies) {
+    if (quorix::family_has_angles(family) && quorix::family_max_order(family) == kMaxOrder)
+      CheckFamily(family, quorix::family_name(family), n, k, OfFamilyNode);
+  }
   return 0;
 }

@@ -1,14 +1,20 @@
 // The families as rows of data (family_table.hpp), and the public functions
-// of family.hpp, which check their arguments once (argument_checks.hpp) and
-// hand the work to the family's row.
+// of family.hpp, which check their arguments once (argument_checks.hpp,
+// and the parameters and forms here) and hand the work to the family's
+// row.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
 #include "families/chebyshev/chebyshev_family.hpp"
 #include "families/legendre/legendre_family.hpp"
 #include "families/lobatto_radau/lobatto_radau_fill.hpp"
+#include "families/recurrence/recurrence_family.hpp"
+#include "parallel/parallel_for.hpp"
+#include "parallel/team_size.hpp"
 #include "quorix/family.hpp"
 #include "quorix/quorix.hpp"
 #include "rules/argument_checks.hpp"
@@ -28,38 +34,102 @@ void LegendreReference(std::int32_t n, double* x, double* w) {
   roots_legendre_brute(n, x, w);
 }
 
+// A family without parameters whose weights never leave the double range.
+struct FixedRow {
+  Family family;
+  const char* name;
+  std::uint64_t min_order;
+  Symmetry (*symmetry)(const FamilyParameters& p);
+  MirrorImage image;
+  MirrorImage image_correctly_rounded;
+  QuadPair (*node)(const FamilyParameters& p, std::uint64_t n, std::uint64_t k);
+  CorrectlyRoundedNode (*node_correctly_rounded)(const FamilyParameters& p, std::uint64_t n, std::uint64_t k);
+  FillFn fill;
+  FillFn fill_correctly_rounded;
+  std::uint64_t (*split)(const FamilyParameters& p, std::uint64_t n);
+  bool maps_end_gaps_correctly_rounded;
+  void (*reference)(const FamilyParameters& p, std::int32_t n, double* x, double* w);
+};
+
+constexpr FamilyRow RowOfFixed(const FixedRow& f) {
+  return {f.family,
+          f.name,
+          f.min_order,
+          kMaxOrder,
+          TakesParameters::kNone,
+          true,
+          f.symmetry,
+          f.image,
+          f.image_correctly_rounded,
+          f.node,
+          f.node_correctly_rounded,
+          f.fill,
+          f.fill_correctly_rounded,
+          f.split,
+          f.maps_end_gaps_correctly_rounded,
+          false,
+          EveryElement,
+          f.reference};
+}
+
 // A Chebyshev kind: its values are correctly rounded whatever the accuracy
 // asked for.
 template <chebyshev::Kind kind>
 constexpr FamilyRow ChebyshevRow(Family family, const char* name) {
+  return RowOfFixed({family, name, chebyshev::kMinOrder, ConstantSymmetry<chebyshev::SymmetryOf(kind)>,
+                     chebyshev::kMirrorImage, chebyshev::kMirrorImage,
+                     IgnoringParameters<chebyshev::Node<kind>>::Call,
+                     IgnoringParameters<chebyshev::NodeCorrectlyRounded<kind>>::Call,
+                     PlainWeightsFill<chebyshev::Fill<kind>>, PlainWeightsFill<chebyshev::Fill<kind>>,
+                     IgnoringParameters<chebyshev::Split<kind>>::Call, false,
+                     IgnoringParameters<chebyshev::Reference<kind>>::Call});
+}
+
+// A family of the recurrence engine: its parameters, its forms, and its
+// own log weights, which leave no node without a finite one.
+template <Family family>
+constexpr FamilyRow RecurrenceRow(const char* name, TakesParameters parameters, bool angles) {
   return {family,
           name,
-          chebyshev::kMinOrder,
-          chebyshev::SymmetryOf(kind),
-          chebyshev::kMirrorImage,
-          chebyshev::kMirrorImage,
-          chebyshev::Node<kind>,
-          chebyshev::NodeCorrectlyRounded<kind>,
-          chebyshev::Fill<kind>,
-          chebyshev::Fill<kind>,
-          chebyshev::Split<kind>,
+          recurrence::kMinOrder,
+          recurrence::kMaxOrder,
+          parameters,
+          angles,
+          recurrence::SymmetryOf<family>,
+          recurrence::kMirrorImage,
+          recurrence::kMirrorImage,
+          recurrence::Node<family>,
+          nullptr,
+          recurrence::Fill<family>,
+          nullptr,
+          recurrence::Split<family>,
           false,
-          chebyshev::Reference<kind>};
+          true,
+          recurrence::WeightRange<family>,
+          recurrence::Reference<family>};
 }
 
 constexpr FamilyRow kRows[] = {
-    {Family::kLegendre, "legendre", legendre::kMinOrder, legendre::kSymmetry, legendre::kMirrorImage,
-     legendre::kCorrectlyRoundedMirrorImage, GLPair, GLNodeCorrectlyRounded, legendre::Fill,
-     legendre::FillCorrectlyRounded, MirrorSplit, true, LegendreReference},
-    {Family::kLobatto, "lobatto", kLobattoMinOrder, lobatto::kSymmetry, lobatto::kMirrorImage,
-     lobatto::kMirrorImage, LobattoPair, nullptr, lobatto::Fill, nullptr, MirrorSplit, false,
-     roots_lobatto_brute},
-    {Family::kRadau, "radau", kRadauMinOrder, radau::kSymmetry, radau::kMirrorImage, radau::kMirrorImage,
-     RadauPair, nullptr, radau::Fill, nullptr, radau::Split, false, roots_radau_brute},
+    RowOfFixed({Family::kLegendre, "legendre", legendre::kMinOrder, ConstantSymmetry<legendre::kSymmetry>,
+                legendre::kMirrorImage, legendre::kCorrectlyRoundedMirrorImage,
+                IgnoringParameters<GLPair>::Call, IgnoringParameters<GLNodeCorrectlyRounded>::Call,
+                PlainWeightsFill<legendre::Fill>, PlainWeightsFill<legendre::FillCorrectlyRounded>,
+                IgnoringParameters<MirrorSplit>::Call, true, IgnoringParameters<LegendreReference>::Call}),
+    RowOfFixed({Family::kLobatto, "lobatto", kLobattoMinOrder, ConstantSymmetry<lobatto::kSymmetry>,
+                lobatto::kMirrorImage, lobatto::kMirrorImage, IgnoringParameters<LobattoPair>::Call, nullptr,
+                PlainWeightsFill<lobatto::Fill>, nullptr, IgnoringParameters<MirrorSplit>::Call, false,
+                IgnoringParameters<roots_lobatto_brute>::Call}),
+    RowOfFixed({Family::kRadau, "radau", kRadauMinOrder, ConstantSymmetry<radau::kSymmetry>,
+                radau::kMirrorImage, radau::kMirrorImage, IgnoringParameters<RadauPair>::Call, nullptr,
+                PlainWeightsFill<radau::Fill>, nullptr, IgnoringParameters<radau::Split>::Call, false,
+                IgnoringParameters<roots_radau_brute>::Call}),
     ChebyshevRow<chebyshev::Kind::kFirst>(Family::kChebyshevFirst, "chebyshev_first"),
     ChebyshevRow<chebyshev::Kind::kSecond>(Family::kChebyshevSecond, "chebyshev_second"),
     ChebyshevRow<chebyshev::Kind::kThird>(Family::kChebyshevThird, "chebyshev_third"),
     ChebyshevRow<chebyshev::Kind::kFourth>(Family::kChebyshevFourth, "chebyshev_fourth"),
+    RecurrenceRow<Family::kJacobi>("jacobi", TakesParameters::kAlphaBeta, true),
+    RecurrenceRow<Family::kHermite>("hermite", TakesParameters::kNone, false),
+    RecurrenceRow<Family::kLaguerre>("laguerre", TakesParameters::kAlpha, false),
 };
 
 FillFn FillOf(const FamilyRow& row, Accuracy accuracy) {
@@ -72,6 +142,41 @@ void CheckAccuracy(const char* function, const FamilyRow& row, Accuracy accuracy
     throw std::invalid_argument(std::string(function) + ": unknown accuracy");
   }
   CheckCorrectlyRoundedServed(function, row.name, FillOf(row, accuracy) != nullptr);
+}
+
+// "function(jacobi, alpha = A, beta = B): ", the head of the messages about
+// parameters; the values with all their digits.
+std::string ParametersCall(const char* function, const FamilyRow& row, const FamilyParameters& p) {
+  std::ostringstream call;
+  call.precision(17);
+  call << function << "(" << row.name << ", alpha = " << p.alpha << ", beta = " << p.beta << "): ";
+  return call.str();
+}
+
+// A parameter the family takes must be finite and above -1 (the weight is
+// integrable only there); one it does not take must be 0.
+void CheckParameter(const char* function, const FamilyRow& row, const FamilyParameters& p, const char* name,
+                    double value, bool taken) {
+  if (taken && !(std::isfinite(value) && value > -1.0)) {
+    throw std::domain_error(ParametersCall(function, row, p) + name + " must be finite and greater than -1");
+  }
+  if (!taken && value != 0.0) {
+    throw std::domain_error(ParametersCall(function, row, p) + "the " + row.name + " family takes no " +
+                            name + " (it must be 0)");
+  }
+}
+
+void CheckParameters(const char* function, const FamilyRow& row, const FamilyParameters& p) {
+  CheckParameter(function, row, p, "alpha", p.alpha, row.parameters != TakesParameters::kNone);
+  CheckParameter(function, row, p, "beta", p.beta, row.parameters == TakesParameters::kAlphaBeta);
+}
+
+// The angle forms of a family whose nodes are not cosines: refused.
+void CheckAngles(const char* function, const FamilyRow& row) {
+  if (!row.angles) {
+    throw std::invalid_argument(std::string(function) + ": the " + row.name +
+                                " family's nodes are not cosines of angles; only the node x is served");
+  }
 }
 
 NodeForm InternalForm(Form form) {
@@ -87,6 +192,89 @@ NodeForm InternalForm(Form form) {
   throw std::invalid_argument("family_slice: unknown form");
 }
 
+void CheckForm(const char* function, const FamilyRow& row, Form form) {
+  InternalForm(form);
+  if (form != Form::kX) CheckAngles(function, row);
+}
+
+void CheckWeightForm(const char* function, WeightForm weights) {
+  if (weights != WeightForm::kPlain && weights != WeightForm::kLog) {
+    throw std::invalid_argument(std::string(function) + ": unknown weight form");
+  }
+}
+
+// The row of the family, its parameters checked.
+const FamilyRow& CheckedRow(const char* function, const RuleFamily& family) {
+  const FamilyRow& row = RowOf(family.family);
+  CheckParameters(function, row, family.parameters);
+  return row;
+}
+
+// Log weights in place, for a family whose fill writes plain ones.
+void TakeLogs(std::uint64_t count, double* w) {
+  ParallelFor(count, TeamSize(count, kMappedNodesPerThread), [&](std::uint64_t begin, std::uint64_t end) {
+    for (std::uint64_t i = begin; i < end; ++i) w[i] = std::log(w[i]);
+  });
+}
+
+// The exponent of the Jacobi weight's degree, alpha + beta: the weights on
+// [a, b] carry the factor |h|^(alpha + beta) beyond the h of every family.
+double WeightDegree(const RuleFamily& family) {
+  return family.family == Family::kJacobi ? family.parameters.alpha + family.parameters.beta : 0.0;
+}
+
+// Form::kMapped for a family with its own log weights or with parameters:
+// the nodes in end-angle form mapped to [a, b] by
+// map_end_angles a block at a time (its weights discarded), and the
+// family's weights, in their form, scaled by h |h|^(alpha + beta), h = (b -
+// a)/2, or with log|h| (alpha + beta + 1) added.
+void FillScaledMappedSlice(const FamilyRow& row, const RuleFamily& family, std::uint64_t n,
+                           std::uint64_t first, std::uint64_t count, WeightForm weights, double a, double b,
+                           double* t, double* w) {
+  const FamilyParameters& p = family.parameters;
+  row.fill(p, n, first, count, NodeForm::kEndAngle, weights, t, w, FormulaPath::kBest);
+  const std::uint64_t split = row.split(p, n);
+  constexpr std::uint64_t kBlock = 256;
+  double ones[kBlock];
+  double discarded[kBlock];
+  std::fill(ones, ones + kBlock, 1.0);
+  for (std::uint64_t begin = 0; begin < count; begin += kBlock) {
+    const std::uint64_t length = std::min(kBlock, count - begin);
+    const std::uint64_t i = first + begin;
+    const std::uint64_t from_minus_one = i >= split ? 0 : std::min(split - i, length);
+    map_end_angles(length, from_minus_one, t + begin, ones, a, b, t + begin, discarded);
+  }
+  const double h = 0.5 * b - 0.5 * a;
+  const double degree = WeightDegree(family);
+  if (weights == WeightForm::kLog) {
+    const double shift = std::log(std::fabs(h)) * (degree + 1.0);
+    for (std::uint64_t i = 0; i < count; ++i) w[i] += shift;
+    return;
+  }
+  const double scale = h * std::pow(std::fabs(h), degree);
+  for (std::uint64_t i = 0; i < count; ++i) w[i] *= scale;
+}
+
+// Elements [first, first + count) of the rule in any form and weight form,
+// the arguments checked.
+void FillChecked(const FamilyRow& row, const RuleFamily& family, std::uint64_t n, std::uint64_t first,
+                 std::uint64_t count, Form form, Accuracy accuracy, WeightForm weights, double* nodes,
+                 double* w, double a, double b) {
+  const FamilyParameters& p = family.parameters;
+  const bool own_logs = weights == WeightForm::kLog && row.log_weights;
+  if (form == Form::kMapped && (own_logs || row.parameters != TakesParameters::kNone)) {
+    return FillScaledMappedSlice(row, family, n, first, count, own_logs ? weights : WeightForm::kPlain, a, b,
+                                 nodes, w);
+  }
+  if (form == Form::kMapped) {
+    FillMappedSlice(row, accuracy, n, first, count, a, b, nodes, w);
+  } else {
+    FillOf(row, accuracy)(p, n, first, count, InternalForm(form), own_logs ? weights : WeightForm::kPlain,
+                          nodes, w, FormulaPath::kBest);
+  }
+  if (weights == WeightForm::kLog && !own_logs) TakeLogs(count, w);
+}
+
 }  // namespace
 
 const FamilyRow& RowOf(Family family) {
@@ -96,29 +284,33 @@ const FamilyRow& RowOf(Family family) {
   throw std::invalid_argument("unknown family " + std::to_string(static_cast<int>(family)));
 }
 
-void FillFamilySlice(Family family, Accuracy accuracy, std::uint64_t n, std::uint64_t first,
+void FillFamilySlice(const RuleFamily& family, Accuracy accuracy, std::uint64_t n, std::uint64_t first,
                      std::uint64_t count, NodeForm form, double* nodes, double* w, FormulaPath path) {
-  FillOf(RowOf(family), accuracy)(n, first, count, form, nodes, w, path);
+  FillOf(RowOf(family.family), accuracy)(family.parameters, n, first, count, form, WeightForm::kPlain, nodes,
+                                         w, path);
 }
 
 void FillMappedSlice(const FamilyRow& row, Accuracy accuracy, std::uint64_t n, std::uint64_t first,
                      std::uint64_t count, double a, double b, double* t, double* w) {
+  const FamilyParameters none;
   // The elements before the split are measured from -1; the slice holds
   // split - first of them, if any.
-  const std::uint64_t split = row.split(n);
+  const std::uint64_t split = row.split(none, n);
   const std::uint64_t from_minus_one = first >= split ? 0 : std::min(split - first, count);
   if (accuracy == Accuracy::kCorrectlyRounded && row.maps_end_gaps_correctly_rounded) {
     // The store puts the centre of an odd symmetric rule at r = 1, which the
     // map makes the midpoint.
-    FillOf(row, accuracy)(n, first, count, NodeForm::kEndGap, t, w, FormulaPath::kBest);
+    FillOf(row, accuracy)(none, n, first, count, NodeForm::kEndGap, WeightForm::kPlain, t, w,
+                          FormulaPath::kBest);
     return map_end_gaps(count, from_minus_one, t, w, a, b, t, w);
   }
-  FillOf(row, accuracy)(n, first, count, NodeForm::kEndAngle, t, w, FormulaPath::kBest);
+  FillOf(row, accuracy)(none, n, first, count, NodeForm::kEndAngle, WeightForm::kPlain, t, w,
+                        FormulaPath::kBest);
   // The centre of an odd symmetric rule lies at pi/2 exactly, where a fast
   // formula's angle can be an ulp off; at the double nearest pi/2 the map
   // makes it the midpoint of [a, b].
   const std::uint64_t centre = n / 2;
-  if (row.symmetry == Symmetry::kMirror && n % 2 == 1 && first <= centre && centre - first < count) {
+  if (row.symmetry(none) == Symmetry::kMirror && n % 2 == 1 && first <= centre && centre - first < count) {
     t[centre - first] = kHalfPi;
   }
   map_end_angles(count, from_minus_one, t, w, a, b, t, w);
@@ -128,59 +320,102 @@ void FillMappedSlice(const FamilyRow& row, Accuracy accuracy, std::uint64_t n, s
 
 namespace quorix {
 
-const char* family_name(Family family) { return detail::RowOf(family).name; }
+const char* family_name(const RuleFamily& family) { return detail::RowOf(family.family).name; }
 
-std::uint64_t family_min_order(Family family) { return detail::RowOf(family).min_order; }
+std::uint64_t family_min_order(const RuleFamily& family) { return detail::RowOf(family.family).min_order; }
 
-bool family_has_correctly_rounded(Family family) {
-  return detail::RowOf(family).fill_correctly_rounded != nullptr;
+std::uint64_t family_max_order(const RuleFamily& family) { return detail::RowOf(family.family).max_order; }
+
+bool family_has_correctly_rounded(const RuleFamily& family) {
+  return detail::RowOf(family.family).fill_correctly_rounded != nullptr;
 }
 
-std::uint64_t family_split(Family family, std::uint64_t n) {
-  const detail::FamilyRow& row = detail::RowOf(family);
-  detail::CheckOrder("family_split", n, row.min_order);
-  return row.split(n);
+bool family_has_angles(const RuleFamily& family) { return detail::RowOf(family.family).angles; }
+
+std::uint64_t family_split(const RuleFamily& family, std::uint64_t n) {
+  const detail::FamilyRow& row = detail::CheckedRow("family_split", family);
+  detail::CheckOrder("family_split", n, row.min_order, row.max_order);
+  detail::CheckAngles("family_split", row);
+  return row.split(family.parameters, n);
 }
 
-QuadPair family_node(Family family, std::uint64_t n, std::uint64_t k) {
-  const detail::FamilyRow& row = detail::RowOf(family);
-  detail::CheckNode("family_node", n, k, std::max<std::uint64_t>(row.min_order, 1));
-  return row.node(n, k);
+QuadPair family_node(const RuleFamily& family, std::uint64_t n, std::uint64_t k) {
+  const detail::FamilyRow& row = detail::CheckedRow("family_node", family);
+  detail::CheckNode("family_node", n, k, std::max<std::uint64_t>(row.min_order, 1), row.max_order);
+  detail::CheckAngles("family_node", row);
+  return row.node(family.parameters, n, k);
 }
 
-CorrectlyRoundedNode family_node_correctly_rounded(Family family, std::uint64_t n, std::uint64_t k) {
-  const detail::FamilyRow& row = detail::RowOf(family);
-  detail::CheckNode("family_node_correctly_rounded", n, k, std::max<std::uint64_t>(row.min_order, 1));
+FamilyElement family_element(const RuleFamily& family, std::uint64_t n, std::uint64_t k, WeightForm weights) {
+  const detail::FamilyRow& row = detail::CheckedRow("family_element", family);
+  detail::CheckNode("family_element", n, k, std::max<std::uint64_t>(row.min_order, 1), row.max_order);
+  detail::CheckWeightForm("family_element", weights);
+  FamilyElement element{};
+  detail::FillChecked(row, family, n, n - k, 1, Form::kX, Accuracy::kFast, weights, &element.x,
+                      &element.weight, -1.0, 1.0);
+  return element;
+}
+
+ElementRange family_weight_range(const RuleFamily& family, std::uint64_t n) {
+  const detail::FamilyRow& row = detail::CheckedRow("family_weight_range", family);
+  detail::CheckOrder("family_weight_range", n, row.min_order, row.max_order);
+  return row.weight_range(family.parameters, n);
+}
+
+CorrectlyRoundedNode family_node_correctly_rounded(const RuleFamily& family, std::uint64_t n,
+                                                   std::uint64_t k) {
+  const detail::FamilyRow& row = detail::CheckedRow("family_node_correctly_rounded", family);
+  detail::CheckNode("family_node_correctly_rounded", n, k, std::max<std::uint64_t>(row.min_order, 1),
+                    row.max_order);
   detail::CheckAccuracy("family_node_correctly_rounded", row, Accuracy::kCorrectlyRounded);
-  return row.node_correctly_rounded(n, k);
+  return row.node_correctly_rounded(family.parameters, n, k);
 }
 
-void family_slice(Family family, std::uint64_t n, std::uint64_t first, std::uint64_t count, Form form,
-                  Accuracy accuracy, double* nodes, double* w, double a, double b) {
-  const detail::FamilyRow& row = detail::RowOf(family);
-  detail::CheckSliceBuffers("family_slice", n, row.min_order, first, count, nodes, w);
+void family_slice(const RuleFamily& family, std::uint64_t n, std::uint64_t first, std::uint64_t count,
+                  Form form, Accuracy accuracy, double* nodes, double* w, double a, double b) {
+  family_slice(family, n, first, count, form, accuracy, WeightForm::kPlain, nodes, w, a, b);
+}
+
+void family_slice(const RuleFamily& family, std::uint64_t n, std::uint64_t first, std::uint64_t count,
+                  Form form, Accuracy accuracy, WeightForm weights, double* nodes, double* w, double a,
+                  double b) {
+  const detail::FamilyRow& row = detail::CheckedRow("family_slice", family);
+  detail::CheckSliceBuffers("family_slice", n, row.min_order, first, count, nodes, w, row.max_order);
   detail::CheckAccuracy("family_slice", row, accuracy);
-  const detail::NodeForm internal = detail::InternalForm(form);
+  detail::CheckForm("family_slice", row, form);
+  detail::CheckWeightForm("family_slice", weights);
   if (form == Form::kMapped) {
     detail::CheckInterval("family_slice", a, b);
-    return detail::FillMappedSlice(row, accuracy, n, first, count, a, b, nodes, w);
+    if (weights == WeightForm::kLog && !(a < b)) {
+      throw std::invalid_argument(
+          "family_slice: log weights need an interval with a < b (the weights on [a, b] "
+          "have the sign of b - a)");
+    }
   }
-  detail::FillOf(row, accuracy)(n, first, count, internal, nodes, w, detail::FormulaPath::kBest);
+  detail::FillChecked(row, family, n, first, count, form, accuracy, weights, nodes, w, a, b);
 }
 
-RulePair family_rule(Family family, std::uint64_t n, Accuracy accuracy) {
-  const detail::FamilyRow& row = detail::RowOf(family);
-  // Orders above kMaxOrder fail as vectors that cannot be had.
-  if (n < row.min_order) detail::CheckOrder("family_rule", n, row.min_order);
+RulePair family_rule(const RuleFamily& family, std::uint64_t n, Accuracy accuracy) {
+  return family_rule(family, n, accuracy, WeightForm::kPlain);
+}
+
+RulePair family_rule(const RuleFamily& family, std::uint64_t n, Accuracy accuracy, WeightForm weights) {
+  const detail::FamilyRow& row = detail::CheckedRow("family_rule", family);
+  // Orders above kMaxOrder fail as vectors that cannot be had; a family
+  // with a lower most order refuses the orders above it.
+  if (n < row.min_order || (row.max_order < kMaxOrder && n > row.max_order)) {
+    detail::CheckOrder("family_rule", n, row.min_order, row.max_order);
+  }
   detail::CheckAccuracy("family_rule", row, accuracy);
-  const detail::FillFn fill = detail::FillOf(row, accuracy);
+  detail::CheckWeightForm("family_rule", weights);
   return detail::NewRule(n, [&](double* x, double* w) {
-    fill(n, 0, n, detail::NodeForm::kCosine, x, w, detail::FormulaPath::kBest);
+    detail::FillChecked(row, family, n, 0, n, Form::kX, accuracy, weights, x, w, -1.0, 1.0);
   });
 }
 
-void family_reference_rule(Family family, std::int32_t n, double* x, double* w) {
-  detail::RowOf(family).reference(n, x, w);
+void family_reference_rule(const RuleFamily& family, std::int32_t n, double* x, double* w) {
+  const detail::FamilyRow& row = detail::CheckedRow("family_reference_rule", family);
+  row.reference(family.parameters, n, x, w);
 }
 
 }  // namespace quorix

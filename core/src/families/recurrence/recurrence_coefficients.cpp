@@ -1,0 +1,129 @@
+// The recurrence data of the Jacobi, Hermite and Laguerre families
+// (recurrence_coefficients.hpp): one row per family, the coefficients of
+// step j and the mass, from which the engine's matrix is built.
+#include "families/recurrence/recurrence_coefficients.hpp"
+
+#include <cmath>
+#include <cstdint>
+#include <stdexcept>
+
+#include "quorix/family.hpp"
+#include "special/constants.hpp"
+
+namespace quorix::detail::recurrence {
+namespace {
+
+// log 2 and sqrt(pi), the doubles nearest to them.
+constexpr double kLn2 = 0.6931471805599453;
+constexpr double kSqrtPi = 1.772453850905516;
+
+// Jacobi, s = alpha + beta. Every coefficient is written as a product of
+// ratios of the size of 1, so that no parameter, however large, overflows
+// an intermediate value; the factor 2j + s - 1 of beta_1, which vanishes
+// for s = -1, cancels against j + s = 1 + s. With alpha == beta, a_j = 0
+// exactly.
+double JacobiDiagonal(const FamilyParameters& p, std::uint64_t j) {
+  const double s = p.alpha + p.beta;
+  const double difference = p.beta - p.alpha;
+  if (j == 0) return difference / (s + 2.0);
+  const double two_j = 2.0 * static_cast<double>(j);
+  return (difference / (two_j + s + 2.0)) * ((p.beta + p.alpha) / (two_j + s));
+}
+
+double JacobiOffSquared(const FamilyParameters& p, std::uint64_t j) {
+  const double s = p.alpha + p.beta;
+  const double jd = static_cast<double>(j);
+  const double two_j = 2.0 * jd;
+  const double common =
+      (two_j / (two_j + s)) * ((2.0 * (jd + p.alpha)) / (two_j + s)) * ((jd + p.beta) / (two_j + s + 1.0));
+  if (j == 1) return common;
+  return common * ((jd + s) / (two_j + s - 1.0));
+}
+
+// Laguerre: a_j = 2j + alpha + 1, beta_j = j (j + alpha).
+double LaguerreDiagonal(const FamilyParameters& p, std::uint64_t j) {
+  return 2.0 * static_cast<double>(j) + (p.alpha + 1.0);
+}
+
+double LaguerreOffSquared(const FamilyParameters& p, std::uint64_t j) {
+  const double jd = static_cast<double>(j);
+  return jd * (jd + p.alpha);
+}
+
+// Hermite: a_j = 0, beta_j = j/2.
+double HermiteDiagonal(const FamilyParameters& /*p*/, std::uint64_t /*j*/) { return 0.0; }
+
+double HermiteOffSquared(const FamilyParameters& /*p*/, std::uint64_t j) {
+  return 0.5 * static_cast<double>(j);
+}
+
+// The mass from its logarithm and, where it is a normal double, its value
+// computed directly (which is exact for the Legendre weight, 2, and a few
+// ulp otherwise, where exp of the logarithm would carry the logarithm's
+// absolute error as a relative one).
+Mass MassOf(double log, double direct) {
+  int exponent = 0;
+  if (std::isnormal(direct)) {
+    const double mantissa = std::frexp(direct, &exponent);
+    return {log, mantissa, exponent};
+  }
+  const double binary = std::floor(log / kLn2);
+  exponent = static_cast<int>(binary);
+  return {log, std::exp(log - binary * kLn2), exponent};
+}
+
+// 2^(s + 1) Gamma(alpha + 1) Gamma(beta + 1) / Gamma(s + 2).
+Mass JacobiMass(const FamilyParameters& p) {
+  const double s = p.alpha + p.beta;
+  const double log =
+      (s + 1.0) * kLn2 + std::lgamma(p.alpha + 1.0) + std::lgamma(p.beta + 1.0) - std::lgamma(s + 2.0);
+  const double direct =
+      std::exp2(s + 1.0) * (std::tgamma(p.alpha + 1.0) * (std::tgamma(p.beta + 1.0) / std::tgamma(s + 2.0)));
+  return MassOf(log, direct);
+}
+
+Mass HermiteMass(const FamilyParameters& /*p*/) { return MassOf(0.5 * std::log(kPi), kSqrtPi); }
+
+Mass LaguerreMass(const FamilyParameters& p) {
+  return MassOf(std::lgamma(p.alpha + 1.0), std::tgamma(p.alpha + 1.0));
+}
+
+struct RecurrenceRow {
+  Family family;
+  double (*diagonal)(const FamilyParameters& p, std::uint64_t j);
+  double (*off_squared)(const FamilyParameters& p, std::uint64_t j);
+  Mass (*mass)(const FamilyParameters& p);
+};
+
+constexpr RecurrenceRow kRows[] = {
+    {Family::kJacobi, JacobiDiagonal, JacobiOffSquared, JacobiMass},
+    {Family::kHermite, HermiteDiagonal, HermiteOffSquared, HermiteMass},
+    {Family::kLaguerre, LaguerreDiagonal, LaguerreOffSquared, LaguerreMass},
+};
+
+const RecurrenceRow& RowOf(Family family) {
+  for (const RecurrenceRow& row : kRows) {
+    if (row.family == family) return row;
+  }
+  throw std::logic_error("the recurrence engine has no row for this family");
+}
+
+}  // namespace
+
+bool IsSymmetric(Family family, const FamilyParameters& p) {
+  return family == Family::kHermite || (family == Family::kJacobi && p.alpha == p.beta);
+}
+
+Coefficients CoefficientsOf(Family family, const FamilyParameters& p, std::uint64_t n) {
+  const RecurrenceRow& row = RowOf(family);
+  Coefficients c{n,           std::vector<double>(n), std::vector<double>(n + 1), std::vector<double>(n + 1),
+                 row.mass(p), IsSymmetric(family, p)};
+  for (std::uint64_t j = 0; j < n; ++j) c.diagonal[j] = c.symmetric ? 0.0 : row.diagonal(p, j);
+  for (std::uint64_t j = 1; j <= n; ++j) {
+    c.off_squared[j] = row.off_squared(p, j);
+    c.off_diagonal[j] = std::sqrt(c.off_squared[j]);
+  }
+  return c;
+}
+
+}  // namespace quorix::detail::recurrence

@@ -1,0 +1,62 @@
+// Library-internal: the entries of the Jacobi, Hermite and Laguerre
+// families in the family table (rules/family_table.hpp), computed by the
+// recurrence engine (recurrence_rule.hpp) in O(n) work per node: their
+// reference rules, and their rules until faster methods take over a row's
+// fill. One set of functions, instantiated per family.
+#ifndef QUORIX_RECURRENCE_FAMILY_HPP
+#define QUORIX_RECURRENCE_FAMILY_HPP
+
+#include <cstdint>
+
+#include "quorix/family.hpp"
+#include "quorix/quorix.hpp"
+#include "rules/fill_rule.hpp"
+#include "rules/node_store.hpp"
+#include "rules/slice_loop.hpp"
+
+namespace quorix::detail::recurrence {
+
+constexpr std::uint64_t kMinOrder = 1;
+
+// The most nodes the engine computes: a rule of 20000 nodes takes it some
+// seconds (about 40 passes of the recurrence per node), and the work grows
+// as n^2.
+constexpr std::uint64_t kMaxOrder = 20000;
+
+// Each value is formed by the engine itself: x, and the reflection -x for a
+// mirrored node.
+constexpr MirrorImage kMirrorImage = MirrorImage::kRoundedImages;
+
+// Jacobi with alpha == beta and Hermite are symmetric, the others not.
+template <Family family>
+Symmetry SymmetryOf(const FamilyParameters& p);
+
+// Node k of the n-point rule (its arguments checked by the caller): its
+// angle theta = acos(x) (Jacobi alone), and its weight.
+template <Family family>
+QuadPair Node(const FamilyParameters& p, std::uint64_t n, std::uint64_t k);
+
+// Elements [first, first + count): x in NodeForm::kCosine, and for Jacobi
+// the angle acos(x), the end angle acos(-+x) and the end gap 1 - cos of
+// it; the weights plain or in log form. One node per element, shared among
+// the library's pool; the path is unused. Preconditions as FillFn's.
+template <Family family>
+void Fill(const FamilyParameters& p, std::uint64_t n, std::uint64_t first, std::uint64_t count, NodeForm form,
+          WeightForm weights, double* nodes, double* w, FormulaPath path);
+
+// The elements [0, split) measured from -1: the nodes below 0.
+template <Family family>
+std::uint64_t Split(const FamilyParameters& p, std::uint64_t n);
+
+// The elements whose plain weights are nonzero and finite, from the rule.
+template <Family family>
+ElementRange WeightRange(const FamilyParameters& p, std::uint64_t n);
+
+// The whole rule into x and w, nodes ascending, plain weights, its
+// arguments checked (family_reference_rule).
+template <Family family>
+void Reference(const FamilyParameters& p, std::int32_t n, double* x, double* w);
+
+}  // namespace quorix::detail::recurrence
+
+#endif  // QUORIX_RECURRENCE_FAMILY_HPP
