@@ -9,13 +9,10 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "bench_teams.hpp"
-#include "families/jacobi/jacobi_family.hpp"
 #include "quorix/family.hpp"
 #include "quorix/quorix.hpp"
-#include "rules/fill_rule.hpp"
 
 namespace {
 
@@ -39,12 +36,9 @@ void BM_Jacobi(benchmark::State& state, double alpha, double beta) {
   const auto n = static_cast<std::uint64_t>(state.range(0));
   const Team team(static_cast<int>(state.range(1)));
   for (auto _ : state) {
-    std::vector<double> x(n);
-    std::vector<double> w(n);
-    quorix::detail::jacobi::Fill({alpha, beta}, n, 0, n, quorix::detail::NodeForm::kCosine, false, x.data(),
-                                 w.data(), quorix::detail::FormulaPath::kBest);
-    benchmark::DoNotOptimize(x.data());
-    benchmark::DoNotOptimize(w.data());
+    quorix::RulePair result = quorix::family_rule({quorix::Family::kJacobi, alpha, beta}, n);
+    benchmark::DoNotOptimize(result.first.data());
+    benchmark::DoNotOptimize(result.second.data());
     benchmark::ClobberMemory();
   }
   PerNode(state, n);

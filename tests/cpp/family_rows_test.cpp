@@ -202,8 +202,8 @@ TEST_P(EveryFamily, EveryPathFormAndSliceHoldsTheSingleNodes) {
 // Through the public interface: a slice in any form is those elements of the
 // whole rule in that form (the mapped form of the whole rule mapped), the
 // whole rule's nodes ascend, and its weights sum to the integral of the
-// weight function (2 for the Gauss rules, pi for the Chebyshev kinds except
-// the second, pi/2), the mapped ones to b - a times that half.
+// weight function (2 for the Gauss rules and Jacobi's (0, 0), pi for the
+// Chebyshev kinds except the second, pi/2), the mapped ones to b - a times that half.
 TEST_P(EveryFamily, PublicSlicesAreElementsOfTheWholeRule) {
   const FamilyCase c = GetParam();
   const double a = -3.5;
@@ -217,9 +217,11 @@ TEST_P(EveryFamily, PublicSlicesAreElementsOfTheWholeRule) {
       }
       sum += rule.second[i];
     }
-    const double mass = c.family == Family::kChebyshevSecond  ? quorix::kPi / 2
-                        : c.family >= Family::kChebyshevFirst ? quorix::kPi
-                                                              : 2.0;
+    // Jacobi's default parameters (0, 0) are Legendre's weight.
+    const bool chebyshev = c.family >= Family::kChebyshevFirst && c.family <= Family::kChebyshevFourth;
+    const double mass = c.family == Family::kChebyshevSecond ? quorix::kPi / 2
+                        : chebyshev                          ? quorix::kPi
+                                                             : 2.0;
     EXPECT_NEAR(static_cast<double>(sum), mass, 1e-14 * mass) << "n = " << n;
     for (const Form form : {Form::kX, Form::kAngle, Form::kEndAngle, Form::kMapped}) {
       std::vector<double> whole(n), whole_w(n);

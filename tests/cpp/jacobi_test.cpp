@@ -15,17 +15,16 @@
 #include <vector>
 
 #include "bits.hpp"
-#include "families/jacobi/jacobi_family.hpp"
 #include "quorix/family.hpp"
 #include "quorix/quorix.hpp"
 #include "reference.hpp"
-#include "rules/fill_rule.hpp"
 
 namespace {
 
 using quorix::Family;
-using quorix::detail::FormulaPath;
-using quorix::detail::NodeForm;
+using quorix::Form;
+using quorix::RuleFamily;
+using quorix::WeightForm;
 using quorix::testing::Bits;
 using quorix::testing::SameBits;
 
@@ -39,20 +38,24 @@ std::ostream& operator<<(std::ostream& os, const Case& c) {
   return os << "n = " << c.n << ", (alpha, beta) = (" << c.alpha << ", " << c.beta << ")";
 }
 
+RuleFamily JacobiOf(const Case& c) { return {Family::kJacobi, c.alpha, c.beta}; }
+
 struct Rule {
   std::vector<double> nodes;
   std::vector<double> w;
 };
 
-Rule Slice(const Case& c, std::uint64_t first, std::uint64_t count, NodeForm form, bool log_weights) {
+// The mapped form on [0, 3], whose weights carry (3/2)^(alpha + beta + 1).
+Rule Slice(const Case& c, std::uint64_t first, std::uint64_t count, Form form,
+           WeightForm weights = WeightForm::kPlain) {
   Rule r{std::vector<double>(count), std::vector<double>(count)};
-  quorix::detail::jacobi::Fill({c.alpha, c.beta}, c.n, first, count, form, log_weights, r.nodes.data(),
-                               r.w.data(), FormulaPath::kBest);
+  quorix::family_slice(JacobiOf(c), c.n, first, count, form, quorix::Accuracy::kFast, weights, r.nodes.data(),
+                       r.w.data(), 0.0, 3.0);
   return r;
 }
 
-Rule Whole(const Case& c, NodeForm form, bool log_weights = false) {
-  return Slice(c, 0, c.n, form, log_weights);
+Rule Whole(const Case& c, Form form, WeightForm weights = WeightForm::kPlain) {
+  return Slice(c, 0, c.n, form, weights);
 }
 
 // log(sum of exp(l)) of log weights, in long double from the largest.
@@ -82,7 +85,7 @@ const Case kSumCases[] = {
 TEST(JacobiSumOfWeights, IsTheMassOfTheWeight) {
   double worst = 0.0;
   for (const Case& c : kSumCases) {
-    const Rule r = Whole(c, NodeForm::kCosine, true);
+    const Rule r = Whole(c, Form::kX, WeightForm::kLog);
     const double exact = quorix::reference::JacobiLogMass(c.alpha, c.beta).nearest;
     const double error = static_cast<double>(LogSum(r.w) - static_cast<long double>(exact));
     worst = std::fmax(worst, std::fabs(error));
@@ -96,7 +99,7 @@ TEST(JacobiSumOfWeights, PlainWeightsSumToTheMassWhereItIsRepresentable) {
   for (const Case& c : kSumCases) {
     const double log_mass = quorix::reference::JacobiLogMass(c.alpha, c.beta).nearest;
     if (std::fabs(log_mass) > 700.0) continue;
-    const Rule r = Whole(c, NodeForm::kCosine);
+    const Rule r = Whole(c, Form::kX);
     long double sum = 0.0L;
     for (const double w : r.w) sum += w;
     EXPECT_NEAR(static_cast<double>(std::log(sum)), log_mass, 1e-13) << c;
@@ -109,20 +112,21 @@ const Case kSliceCases[] = {
     {200, -0.9, 5.0}, {257, 0.0, 0.0}, {1000, 1.5, 1.5}, {999, 3.0, 7.0}, {400, 30.0, 0.2},
 };
 
-constexpr NodeForm kForms[] = {NodeForm::kCosine, NodeForm::kAngle, NodeForm::kEndAngle, NodeForm::kEndGap};
+constexpr Form kForms[] = {Form::kX, Form::kAngle, Form::kEndAngle, Form::kMapped};
+constexpr WeightForm kWeightForms[] = {WeightForm::kPlain, WeightForm::kLog};
 
 // Every slice [first, first + count) of a few starts and lengths is that
 // stretch of the whole rule, in every form, plain and log weights.
 TEST(JacobiSlices, EqualTheWholeRuleBitForBit) {
   for (const Case& c : kSliceCases) {
-    for (const NodeForm form : kForms) {
-      for (const bool log_weights : {false, true}) {
-        const Rule whole = Whole(c, form, log_weights);
+    for (const Form form : kForms) {
+      for (const WeightForm weights : kWeightForms) {
+        const Rule whole = Whole(c, form, weights);
         for (const std::uint64_t first : {std::uint64_t{0}, std::uint64_t{1}, c.n / 3, c.n / 2, c.n - 1}) {
           for (const std::uint64_t count : {std::uint64_t{1}, std::uint64_t{2}, c.n / 2 + 1, c.n}) {
             if (first >= c.n) continue;
             const std::uint64_t size = std::min(count, c.n - first);
-            const Rule slice = Slice(c, first, size, form, log_weights);
+            const Rule slice = Slice(c, first, size, form, weights);
             const std::vector<double> nodes(whole.nodes.begin() + static_cast<std::ptrdiff_t>(first),
                                             whole.nodes.begin() + static_cast<std::ptrdiff_t>(first + size));
             const std::vector<double> w(whole.w.begin() + static_cast<std::ptrdiff_t>(first),
@@ -136,16 +140,19 @@ TEST(JacobiSlices, EqualTheWholeRuleBitForBit) {
   }
 }
 
-// Node k (counted from +1) is element n - k of the angle form.
-TEST(JacobiNodes, EqualTheElementsOfTheAngleForm) {
+// Node k (counted from +1) is element n - k of the angle form, and with
+// its x and log weight of the x form.
+TEST(JacobiNodes, EqualTheElementsOfTheRule) {
   for (const Case& c : kSliceCases) {
-    for (const bool log_weights : {false, true}) {
-      const Rule whole = Whole(c, NodeForm::kAngle, log_weights);
-      for (std::uint64_t k = 1; k <= c.n; k += 1 + c.n / 40) {
-        const quorix::QuadPair node = quorix::detail::jacobi::Node({c.alpha, c.beta}, c.n, k, log_weights);
-        ASSERT_TRUE(SameBits(node, quorix::QuadPair(whole.nodes[c.n - k], whole.w[c.n - k])))
-            << c << ", k " << k;
-      }
+    const Rule angles = Whole(c, Form::kAngle);
+    const Rule logs = Whole(c, Form::kX, WeightForm::kLog);
+    for (std::uint64_t k = 1; k <= c.n; k += 1 + c.n / 40) {
+      const std::uint64_t i = c.n - k;
+      const quorix::QuadPair node = quorix::family_node(JacobiOf(c), c.n, k);
+      ASSERT_TRUE(SameBits(node, quorix::QuadPair(angles.nodes[i], angles.w[i]))) << c << ", k " << k;
+      const quorix::FamilyElement element = quorix::family_element(JacobiOf(c), c.n, k, WeightForm::kLog);
+      ASSERT_EQ(Bits(element.x), Bits(logs.nodes[i])) << c << ", k " << k;
+      ASSERT_EQ(Bits(element.weight), Bits(logs.w[i])) << c << ", k " << k;
     }
   }
 }
@@ -163,24 +170,21 @@ TEST(JacobiChebyshevParameters, GiveTheChebyshevRowsBits) {
                                  {Family::kChebyshevSecond, 0.5, 0.5},
                                  {Family::kChebyshevThird, -0.5, 0.5},
                                  {Family::kChebyshevFourth, 0.5, -0.5}};
-  const quorix::Form public_forms[] = {quorix::Form::kX, quorix::Form::kAngle, quorix::Form::kEndAngle};
   for (const ChebyshevCase& kind : kinds) {
     for (const std::uint64_t n :
          {std::uint64_t{1}, std::uint64_t{2}, std::uint64_t{17}, std::uint64_t{1000}}) {
       const Case c{n, kind.alpha, kind.beta};
-      for (int f = 0; f < 3; ++f) {
+      for (const Form form : {Form::kX, Form::kAngle, Form::kEndAngle}) {
         Rule chebyshev{std::vector<double>(n), std::vector<double>(n)};
-        quorix::family_slice(kind.family, n, 0, n, public_forms[f], quorix::Accuracy::kFast,
-                             chebyshev.nodes.data(), chebyshev.w.data());
-        const Rule jacobi = Whole(c, kForms[f]);
+        quorix::family_slice(kind.family, n, 0, n, form, quorix::Accuracy::kFast, chebyshev.nodes.data(),
+                             chebyshev.w.data());
+        const Rule jacobi = Whole(c, form);
         EXPECT_TRUE(SameBits(jacobi.nodes, chebyshev.nodes) && SameBits(jacobi.w, chebyshev.w))
-            << c << ", form " << f;
+            << c << ", form " << static_cast<int>(form);
       }
-      EXPECT_EQ(quorix::detail::jacobi::Split({kind.alpha, kind.beta}, n),
-                quorix::family_split(kind.family, n));
+      EXPECT_EQ(quorix::family_split(JacobiOf(c), n), quorix::family_split(kind.family, n));
       for (std::uint64_t k = 1; k <= n; k += 1 + n / 7) {
-        EXPECT_TRUE(SameBits(quorix::detail::jacobi::Node({kind.alpha, kind.beta}, n, k, false),
-                             quorix::family_node(kind.family, n, k)))
+        EXPECT_TRUE(SameBits(quorix::family_node(JacobiOf(c), n, k), quorix::family_node(kind.family, n, k)))
             << c << ", k " << k;
       }
     }
@@ -193,7 +197,7 @@ TEST(JacobiGegenbauer, RulesAreExactlyAntisymmetric) {
   const Case cases[] = {{1, 3.0, 3.0},    {6, -0.9, -0.9},   {25, 0.7, 0.7},    {64, 2.5, 2.5},
                         {1001, 4.0, 4.0}, {10000, 0.0, 0.0}, {333, 50.0, 50.0}, {20, 1e4, 1e4}};
   for (const Case& c : cases) {
-    const Rule r = Whole(c, NodeForm::kCosine);
+    const Rule r = Whole(c, Form::kX);
     for (std::uint64_t i = 0; i < c.n / 2; ++i) {
       ASSERT_EQ(Bits(r.nodes[i]), Bits(-r.nodes[c.n - 1 - i])) << c << ", element " << i;
       ASSERT_EQ(Bits(r.w[i]), Bits(r.w[c.n - 1 - i])) << c << ", element " << i;
@@ -213,8 +217,8 @@ TEST(JacobiLogWeights, AreTheLogarithmsOfThePlainWeightsAndAlwaysFinite) {
   const double smallest_log = std::log(std::numeric_limits<double>::denorm_min() / 2.0);
   const double largest_log = std::log(std::numeric_limits<double>::max());
   for (const Case& c : cases) {
-    const Rule plain = Whole(c, NodeForm::kCosine);
-    const Rule logs = Whole(c, NodeForm::kCosine, true);
+    const Rule plain = Whole(c, Form::kX);
+    const Rule logs = Whole(c, Form::kX, WeightForm::kLog);
     for (std::uint64_t i = 0; i < c.n; ++i) {
       ASSERT_TRUE(std::isfinite(logs.w[i])) << c << ", element " << i;
       const double w = plain.w[i];
@@ -226,6 +230,26 @@ TEST(JacobiLogWeights, AreTheLogarithmsOfThePlainWeightsAndAlwaysFinite) {
         ASSERT_GT(logs.w[i], largest_log - 1e-9) << c << ", element " << i;
       }
     }
+  }
+}
+
+// family_weight_range, from a few single nodes, is the stretch from the
+// first to the last element whose plain weight is nonzero and finite in the
+// whole rule: every weight usable, weights underflowing at one end or both,
+// overflowing near the peak, and all of them infinite.
+TEST(JacobiWeightRange, IsTheStretchOfUsableWeightsOfTheWholeRule) {
+  const Case cases[] = {{1, 0.9, -0.1},  {100, 0.9, -0.1},  {40, 1000.0, 0.5},      {200, 249.0, 169.0},
+                        {100, 1e5, 1e5}, {3, 1e5, -0.99},   {24, 99999.0, 10000.0}, {60, 3000.0, 0.0},
+                        {25, -0.5, 2e4}, {30000, 10.0, 2.0}};
+  for (const Case& c : cases) {
+    const Rule r = Whole(c, Form::kX);
+    std::uint64_t first = 0;
+    while (first < c.n && !(r.w[first] > 0.0 && std::isfinite(r.w[first]))) ++first;
+    std::uint64_t end = c.n;
+    while (end > first && !(r.w[end - 1] > 0.0 && std::isfinite(r.w[end - 1]))) --end;
+    const quorix::ElementRange range = quorix::family_weight_range(JacobiOf(c), c.n);
+    EXPECT_EQ(range.first, end > first ? first : 0) << c;
+    EXPECT_EQ(range.count, end - first) << c;
   }
 }
 

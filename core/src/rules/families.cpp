@@ -10,6 +10,7 @@
 #include <string>
 
 #include "families/chebyshev/chebyshev_family.hpp"
+#include "families/jacobi/jacobi_family.hpp"
 #include "families/legendre/legendre_family.hpp"
 #include "families/lobatto_radau/lobatto_radau_fill.hpp"
 #include "families/recurrence/recurrence_family.hpp"
@@ -109,6 +110,29 @@ constexpr FamilyRow RecurrenceRow(const char* name, TakesParameters parameters, 
           recurrence::Reference<family>};
 }
 
+// The Gauss–Jacobi family: its own rule loop and log weights; Newton's
+// method on the recurrence (the engine above) is its reference.
+constexpr FamilyRow JacobiRow() {
+  return {Family::kJacobi,
+          "jacobi",
+          jacobi::kMinOrder,
+          kMaxOrder,
+          TakesParameters::kAlphaBeta,
+          true,
+          jacobi::SymmetryOf,
+          jacobi::kMirrorImage,
+          jacobi::kMirrorImage,
+          jacobi::PlainNode,
+          nullptr,
+          jacobi::Fill,
+          nullptr,
+          jacobi::Split,
+          false,
+          true,
+          jacobi::WeightRange,
+          recurrence::Reference<Family::kJacobi>};
+}
+
 constexpr FamilyRow kRows[] = {
     RowOfFixed({Family::kLegendre, "legendre", legendre::kMinOrder, ConstantSymmetry<legendre::kSymmetry>,
                 legendre::kMirrorImage, legendre::kCorrectlyRoundedMirrorImage,
@@ -127,7 +151,7 @@ constexpr FamilyRow kRows[] = {
     ChebyshevRow<chebyshev::Kind::kSecond>(Family::kChebyshevSecond, "chebyshev_second"),
     ChebyshevRow<chebyshev::Kind::kThird>(Family::kChebyshevThird, "chebyshev_third"),
     ChebyshevRow<chebyshev::Kind::kFourth>(Family::kChebyshevFourth, "chebyshev_fourth"),
-    RecurrenceRow<Family::kJacobi>("jacobi", TakesParameters::kAlphaBeta, true),
+    JacobiRow(),
     RecurrenceRow<Family::kHermite>("hermite", TakesParameters::kNone, false),
     RecurrenceRow<Family::kLaguerre>("laguerre", TakesParameters::kAlpha, false),
 };

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "quorix/family.hpp"
 #include "quorix/quorix.hpp"
 #include "rules/fill_rule.hpp"
 #include "rules/node_store.hpp"
@@ -15,33 +16,36 @@
 
 namespace quorix::detail::jacobi {
 
-struct Parameters {
-  double alpha;
-  double beta;
-};
-
 constexpr std::uint64_t kMinOrder = 1;
 
 // alpha == beta: nodes k and n + 1 - k are mirror images, computed once,
 // so that the rule is exactly antisymmetric (x = 0 at the centre of an
 // odd rule).
-inline Symmetry SymmetryOf(const Parameters& p) {
-  return p.alpha == p.beta ? Symmetry::kMirror : Symmetry::kNone;
-}
+Symmetry SymmetryOf(const FamilyParameters& p);
 constexpr MirrorImage kMirrorImage = MirrorImage::kNegatedCosine;
 
 // Node k (counted from x = +1) of the n-point rule, 1 <= k <= n, unchecked:
-// its angle and its weight, or (log_weight) the weight's natural logarithm.
-QuadPair Node(const Parameters& p, std::uint64_t n, std::uint64_t k, bool log_weight);
+// its angle and its weight, or (WeightForm::kLog) the weight's natural
+// logarithm. Throws std::domain_error where the order needs the recurrence
+// region beyond kMaxRecurrenceOrder.
+QuadPair Node(const FamilyParameters& p, std::uint64_t n, std::uint64_t k, WeightForm weights);
+inline QuadPair PlainNode(const FamilyParameters& p, std::uint64_t n, std::uint64_t k) {
+  return Node(p, n, k, WeightForm::kPlain);
+}
 
 // Elements [first, first + count) of the n-point rule in the given form,
-// with the weights or (log_weights) their logarithms, in one parallel loop.
-// Preconditions as FillFn's; the path is unused (no vector units).
-void Fill(const Parameters& p, std::uint64_t n, std::uint64_t first, std::uint64_t count, NodeForm form,
-          bool log_weights, double* nodes, double* w, FormulaPath path);
+// with the weights or their logarithms, in one parallel loop. Preconditions
+// as FillFn's; the path is unused (no vector units). Throws as Node before
+// it writes anything.
+void Fill(const FamilyParameters& p, std::uint64_t n, std::uint64_t first, std::uint64_t count, NodeForm form,
+          WeightForm weights, double* nodes, double* w, FormulaPath path);
 
 // The elements [0, split) measured from -1 in the end-angle form.
-std::uint64_t Split(const Parameters& p, std::uint64_t n);
+std::uint64_t Split(const FamilyParameters& p, std::uint64_t n);
+
+// The elements whose plain weights are nonzero and finite, from O(log n)
+// single nodes: the weights rise from each end to one peak.
+ElementRange WeightRange(const FamilyParameters& p, std::uint64_t n);
 
 }  // namespace quorix::detail::jacobi
 
