@@ -48,6 +48,8 @@ namespace {
 constexpr std::size_t kMonomials = sizeof(kMonomialOrder) / sizeof(kMonomialOrder[0]);
 static_assert(sizeof(kAngleSeries) / sizeof(double) == kMonomials * kSeriesTerms);
 static_assert(sizeof(kWeightSeries) / sizeof(double) == kMonomials * kSeriesTerms);
+static_assert(sizeof(kLogSincHalf) / sizeof(double) == kHalfAngleTerms);
+static_assert(sizeof(kLogCosHalf) / sizeof(double) == kHalfAngleTerms);
 constexpr std::uint32_t kOrders = kMonomialOrder[kMonomials - 1];
 constexpr DoubleDouble kLog2{0.6931471805599453, 2.3190468138462996e-17};
 // The first coefficients of the half-angle series, -1/24 and -1/8, as
@@ -57,10 +59,30 @@ constexpr double kLogCosFirst = -0.125;
 
 // Horner's rule for a series stored constant term first.
 template <std::size_t N>
-double Series(const double (&c)[N], double t) {
+double Series(const TruncatedSeries<N>& s, double t) {
   double acc = 0.0;
-  for (std::size_t i = N; i-- > 0;) acc = acc * t + c[i];
+  for (std::size_t i = s.terms; i-- > 0;) acc = acc * t + s.c[i];
   return acc;
+}
+
+// The largest t = psi^2 (and u = phi^2) a rule's nodes take: the nodes
+// computed from an end lie on its side of the middle, psi <= pi/2 + O(1/N);
+// the margin covers the O(1/N) at the orders of the expansion.
+constexpr double kLargestSquare = 2.8;
+// Terms whose sum over [0, kLargestSquare] stays below this are dropped:
+// F and G are added to 1, the half-angle series to the exponential's
+// argument, which needs an absolute 2^-53 of itself.
+constexpr double kNegligibleTerms = 0x1p-64;
+
+template <std::size_t N>
+void Truncate(TruncatedSeries<N>& s) {
+  double tail = 0.0;
+  s.terms = N;
+  for (std::size_t i = N; i-- > 0;) {
+    tail += std::fabs(s.c[i]) * std::pow(kLargestSquare, static_cast<double>(i));
+    if (tail >= kNegligibleTerms) break;
+    s.terms = i;
+  }
 }
 
 // The powers A^p and B^q the monomials need, p, q <= kOrders.
@@ -81,7 +103,8 @@ MonomialPowers PowersOf(double a_term, double b_term) {
 
 // sum_i eps^i sum_{p,q} A^p B^q c_{i,p,q}(t) as one polynomial in t, by
 // Horner's rule in eps over the orders, the highest first.
-void Fold(const double* series, const MonomialPowers& powers, double eps, double (&out)[kSeriesTerms]) {
+void Fold(const double* series, const MonomialPowers& powers, double eps, TruncatedSeries<kSeriesTerms>& s) {
+  double (&out)[kSeriesTerms] = s.c;
   for (double& c : out) c = 0.0;
   for (std::uint32_t order = kOrders; order >= 1; --order) {
     double term[kSeriesTerms] = {};
@@ -92,6 +115,20 @@ void Fold(const double* series, const MonomialPowers& powers, double eps, double
     }
     for (std::size_t i = 0; i < kSeriesTerms; ++i) out[i] = (out[i] + term[i]) * eps;
   }
+  Truncate(s);
+}
+
+// 2a log(sin(phi/2)/(phi/2)) + 2b log cos(phi/2) as one series in u = phi^2:
+// its first coefficient 2a (-1/24) + 2b (-1/8) in double-double, the others
+// folded in double.
+void FoldHalfAngles(double a, double b, ExpansionScale& s) {
+  s.half_angle_first = Add(Mul(kLogSincFirst, 2.0 * a), 2.0 * b * kLogCosFirst);
+  for (std::size_t i = 0; i + 2 < kHalfAngleTerms; ++i) {
+    s.half_angle_rest.c[i] = 2.0 * a * kLogSincHalf[i + 2] + 2.0 * b * kLogCosHalf[i + 2];
+  }
+  s.half_angle_rest.c[kHalfAngleTerms - 2] = 0.0;
+  s.half_angle_rest.c[kHalfAngleTerms - 1] = 0.0;
+  Truncate(s.half_angle_rest);
 }
 
 // zeta'(0) - 1 = sum_i eps^i Z_i(A, B).
@@ -167,6 +204,7 @@ ExpansionScale ExpansionScaleOf(std::uint64_t n, double a, double b) {
   const MonomialPowers powers = PowersOf(0.25 - a * a, 0.25 - b * b);
   Fold(kAngleSeries, powers, eps, s.angle);
   Fold(kWeightSeries, powers, eps, s.weight);
+  FoldHalfAngles(a, b, s);
   const double small = LogGammaRatio(n, a, b) + 2.0 * a * std::log1p(SlopeAtZeroMinusOne(powers, eps));
   s.log_constant = exponent.hi * kLog2.hi + small - std::log(s.big_n.hi);
   // 2^(a+b+1) e^small / N = 2^e exp(r) / N with |r| <= log(2)/2, in
@@ -181,14 +219,11 @@ ExpansionScale ExpansionScaleOf(std::uint64_t n, double a, double b) {
 
 namespace {
 
-// The series of log(sin(x)/x) or log cos x in u = phi^2: its first term
-// c u in double-double, the rest u^2 T(u) in double (below a tenth of the
-// first).
-template <std::size_t N>
-DoubleDouble HalfAngleSeries(const double (&c)[N], DoubleDouble first, DoubleDouble u) {
-  double tail = 0.0;
-  for (std::size_t i = N; i-- > 2;) tail = tail * u.hi + c[i];
-  return Add(Mul(u, first), u.hi * u.hi * tail);
+// log1p(x) for the small x of large orders by its series, exact to
+// 2^-64 relatively for |x| < 2^-16; the library's call elsewhere.
+double LogOnePlus(double x) {
+  if (std::fabs(x) < 0x1p-16) return x * (1.0 + x * (-0.5 + x * (1.0 / 3.0 - 0.25 * x)));
+  return std::log1p(x);
 }
 
 }  // namespace
@@ -221,13 +256,12 @@ EndValues ExpansionNode(const ExpansionScale& s, const bessel::BesselZero& zero,
   const DoubleDouble phi = Add(psi, Mul(psi, f));
   const double g = Series(s.weight, t);
   const DoubleDouble u = Mul(phi, phi);
-  const double stretch = std::log1p(f + psi.lo / psi.hi * (1.0 + f));  // log(phi / psi), psi exact
-  const DoubleDouble log_sinc = HalfAngleSeries(kLogSincHalf, kLogSincFirst, u);
-  const DoubleDouble log_cos = HalfAngleSeries(kLogCosHalf, DoubleDouble{kLogCosFirst, 0.0}, u);
+  const double stretch = LogOnePlus(f + psi.lo / psi.hi * (1.0 + f));  // log(phi / psi), psi exact
+  const DoubleDouble half_angles =
+      Add(Mul(u, s.half_angle_first), u.hi * u.hi * Series(s.half_angle_rest, u.hi));
   const double sin_psi = std::sin(psi.hi);
-  const double sine_low = psi.lo / std::tan(psi.hi);  // log(sin(psi_hi + psi_lo) / sin(psi_hi))
-  const DoubleDouble small =
-      Add(Add(Mul(Add(log_sinc, stretch), 2.0 * s.a), Mul(log_cos, 2.0 * s.b)), sine_low);
+  const double sine_low = psi.lo * std::cos(psi.hi) / sin_psi;  // log(sin(psi_hi + psi_lo) / sin(psi_hi))
+  const DoubleDouble small = Add(Add(half_angles, 2.0 * s.a * stretch), sine_low);
   const double power = std::pow(psi.hi / 2.0, 2.0 * s.a);
   const double exponential = std::exp(small.hi);
   DoubleDouble product = Mul(s.constant, TwoSum(1.0, g));

@@ -12,8 +12,18 @@
 
 namespace quorix::detail::jacobi {
 
-// Terms of the power series in t = psi^2 (jacobi_expansion_tables.inc).
+// Terms of the power series in t = psi^2 (jacobi_expansion_tables.inc),
+// and of the half-angle series in u = phi^2.
 inline constexpr std::size_t kSeriesTerms = 41;
+inline constexpr std::size_t kHalfAngleTerms = 32;
+
+// A polynomial, constant term first, with the number of terms that matter
+// for the rule (the others are below 2^-64 over the angles it takes).
+template <std::size_t N>
+struct TruncatedSeries {
+  double c[N];
+  std::size_t terms;
+};
 
 // What every node of one rule uses, seen from the end whose parameter is
 // a (b the other end's): for the end x = +1 (a, b) = (alpha, beta), for
@@ -21,11 +31,15 @@ inline constexpr std::size_t kSeriesTerms = 41;
 struct ExpansionScale {
   double a;
   double b;
-  DoubleDouble big_n;           // N = n + (a + b + 1)/2, exactly
-  double angle[kSeriesTerms];   // F(t), constant term first
-  double weight[kSeriesTerms];  // G(t) likewise
-  double log_constant;          // log of 2^(a+b+1) R zeta'(0)^(2a) / N
-  DoubleDouble constant;        // its exponential
+  DoubleDouble big_n;                    // N = n + (a + b + 1)/2, exactly
+  TruncatedSeries<kSeriesTerms> angle;   // F(t)
+  TruncatedSeries<kSeriesTerms> weight;  // G(t)
+  // 2a log(sin(phi/2)/(phi/2)) + 2b log cos(phi/2) = first u + u^2 rest(u),
+  // the first coefficient in double-double.
+  DoubleDouble half_angle_first;
+  TruncatedSeries<kHalfAngleTerms> half_angle_rest;
+  double log_constant;    // log of 2^(a+b+1) R zeta'(0)^(2a) / N
+  DoubleDouble constant;  // its exponential
 };
 
 ExpansionScale ExpansionScaleOf(std::uint64_t n, double a, double b);
