@@ -41,7 +41,9 @@ The C++ file holds the same values as flat arrays: the monomials of all
 orders in one list (kMonomialOrder, kMonomialAPower, kMonomialBPower, order
 by order, (p, q) as in the Python tables), the t-series of monomial m at
 [m * terms, (m + 1) * terms) of kAngleSeries and kWeightSeries, Z's
-coefficient of monomial m at kSlopeAtZero[m], and the three short series.
+coefficient of monomial m at kSlopeAtZero[m], the three short series, and
+the half-angle series' low parts (kLogSincHalfLow, kLogCosHalfLow: each
+coefficient minus its double, rounded), which large parameters multiply.
 
 Usage:
     tools/gen_jacobi_expansion.py [--output PATH] [--cpp-output PATH]          write the files
@@ -57,7 +59,7 @@ from mpmath import mp, mpf
 from quadgen import generated_file, jacobi_series
 from quadgen.cpp_arrays import format_array, literal, require_read_back
 from quadgen.errors import require
-from quadgen.rounding import Rounder
+from quadgen.rounding import Rounder, double_double
 
 # Powers of eps kept, the truncation of the power series in psi (psi^0 ..
 # psi^SERIES_DEGREE; the series in t = psi^2 keep SERIES_DEGREE / 2 + 1
@@ -221,6 +223,8 @@ def cpp_arrays(tables):
         "kSlopeAtZero": [tables["SLOPE_AT_ZERO"][i][pq] for i, pq in monomials],
         "kLogSincHalf": list(tables["LOG_SINC_HALF"]),
         "kLogCosHalf": list(tables["LOG_COS_HALF"]),
+        "kLogSincHalfLow": list(tables["LOG_SINC_HALF_LOW"]),
+        "kLogCosHalfLow": list(tables["LOG_COS_HALF_LOW"]),
         "kBernoulli": list(tables["BERNOULLI"]),
     }
 
@@ -268,6 +272,10 @@ def generate():
                 rounder(c, f"LOG_SINC_HALF[{m}]") for m, c in enumerate(half_angle_series(False))
             ],
             "LOG_COS_HALF": [rounder(c, f"LOG_COS_HALF[{m}]") for m, c in enumerate(half_angle_series(True))],
+            # What the doubles leave of each half-angle coefficient, for the
+            # C++'s double-double terms (large parameters multiply them).
+            "LOG_SINC_HALF_LOW": [double_double(c)[1] for c in half_angle_series(False)],
+            "LOG_COS_HALF_LOW": [double_double(c)[1] for c in half_angle_series(True)],
             "BERNOULLI": [rounder(mpmath.bernoulli(m), f"B_{m}") for m in range(2 * STIRLING_TERMS + 2)],
         }
     margin, where = rounder.smallest

@@ -120,7 +120,15 @@ def test_large_parameters_against_the_reference(worst, n, alpha, beta):
 
 @pytest.mark.parametrize(
     "n, alpha, beta",
-    [(10**5, 0.9, -0.1), (10**5, 5.0, -0.9), (10**5, -0.5, 0.0), (10**6, 3.0, 7.0), (3000, 100.0, 20.0)],
+    [
+        (10**5, 0.9, -0.1),
+        (10**5, 5.0, -0.9),
+        (10**5, -0.5, 0.0),
+        (10**6, 3.0, 7.0),
+        (3000, 100.0, 20.0),
+        (3000, 200.0, 0.0),
+        (2500, 150.0, 30.0),
+    ],
 )
 def test_nodes_of_large_rules_are_the_zeros_of_their_index(worst, n, alpha, beta):
     """Both ends, the middle (where the two sides meet) and between, each

@@ -50,12 +50,10 @@ static_assert(sizeof(kAngleSeries) / sizeof(double) == kMonomials * kSeriesTerms
 static_assert(sizeof(kWeightSeries) / sizeof(double) == kMonomials * kSeriesTerms);
 static_assert(sizeof(kLogSincHalf) / sizeof(double) == kHalfAngleTerms);
 static_assert(sizeof(kLogCosHalf) / sizeof(double) == kHalfAngleTerms);
+static_assert(sizeof(kLogSincHalfLow) / sizeof(double) == kHalfAngleTerms);
+static_assert(sizeof(kLogCosHalfLow) / sizeof(double) == kHalfAngleTerms);
 constexpr std::uint32_t kOrders = kMonomialOrder[kMonomials - 1];
 constexpr DoubleDouble kLog2{0.6931471805599453, 2.3190468138462996e-17};
-// The first coefficients of the half-angle series, -1/24 and -1/8, as
-// double-doubles (the second exactly).
-constexpr DoubleDouble kLogSincFirst{-0.041666666666666664, -2.3129646346357427e-18};
-constexpr double kLogCosFirst = -0.125;
 
 // Horner's rule for a series stored constant term first.
 template <std::size_t N>
@@ -118,17 +116,50 @@ void Fold(const double* series, const MonomialPowers& powers, double eps, Trunca
   Truncate(s);
 }
 
-// 2a log(sin(phi/2)/(phi/2)) + 2b log cos(phi/2) as one series in u = phi^2:
-// its first coefficient 2a (-1/24) + 2b (-1/8) in double-double, the others
-// folded in double.
-void FoldHalfAngles(double a, double b, ExpansionScale& s) {
-  s.half_angle_first = Add(Mul(kLogSincFirst, 2.0 * a), 2.0 * b * kLogCosFirst);
-  for (std::size_t i = 0; i + 2 < kHalfAngleTerms; ++i) {
-    s.half_angle_rest.c[i] = 2.0 * a * kLogSincHalf[i + 2] + 2.0 * b * kLogCosHalf[i + 2];
+// 2a log(sin(phi/2)/(phi/2)) + 2b log cos(phi/2) as one series in u = phi^2,
+// its coefficients 2a s_m + 2b c_m from the double-double ones of the two
+// series; the terms summed in double are those whose sum over the rule's
+// angles stays below 2^-8, so that their rounding stays below 2^-60.
+HalfAngleSeries HalfAnglesOf(double a, double b) {
+  HalfAngleSeries s{};
+  for (std::size_t m = 0; m < kHalfAngleTerms; ++m) {
+    s.d[m] = Add(Mul(DoubleDouble{kLogSincHalf[m], kLogSincHalfLow[m]}, 2.0 * a),
+                 Mul(DoubleDouble{kLogCosHalf[m], kLogCosHalfLow[m]}, 2.0 * b));
   }
-  s.half_angle_rest.c[kHalfAngleTerms - 2] = 0.0;
-  s.half_angle_rest.c[kHalfAngleTerms - 1] = 0.0;
-  Truncate(s.half_angle_rest);
+  double tail = 0.0;
+  s.terms = kHalfAngleTerms;
+  for (std::size_t m = kHalfAngleTerms; m-- > 1;) {
+    tail += std::fabs(s.d[m].hi) * std::pow(kLargestSquare, static_cast<double>(m));
+    if (tail < kNegligibleTerms) s.terms = m;
+  }
+  tail = 0.0;
+  s.head = 1;
+  for (std::size_t m = s.terms; m-- > 2;) {
+    tail += std::fabs(s.d[m].hi) * std::pow(kLargestSquare, static_cast<double>(m));
+    if (tail >= 0x1p-8) {
+      s.head = m;
+      break;
+    }
+  }
+  return s;
+}
+
+// The series at u: the tail in double, the head in double-double.
+DoubleDouble HalfAngleSum(const HalfAngleSeries& s, DoubleDouble u) {
+  double tail = 0.0;
+  for (std::size_t m = s.terms; m-- > s.head + 1;) tail = tail * u.hi + s.d[m].hi;
+  DoubleDouble acc{tail, 0.0};
+  for (std::size_t m = s.head; m >= 1; --m) acc = Add(Mul(acc, u), s.d[m]);
+  return Mul(acc, u);
+}
+
+// 2^e exp(r) for a double-double logarithm L = e log 2 + r, |r| <= log(2)/2:
+// rounded about once, 0 or infinity only beyond the double range.
+double ExponentialOf(DoubleDouble log) {
+  const double e = std::nearbyint(log.hi / kLog2.hi);
+  const DoubleDouble r = Sub(log, Mul(kLog2, e));
+  return std::ldexp(std::exp(r.hi) * (1.0 + r.lo),
+                    static_cast<int>(std::fmax(-2000.0, std::fmin(2000.0, e))));
 }
 
 // zeta'(0) - 1 = sum_i eps^i Z_i(A, B).
@@ -204,15 +235,16 @@ ExpansionScale ExpansionScaleOf(std::uint64_t n, double a, double b) {
   const MonomialPowers powers = PowersOf(0.25 - a * a, 0.25 - b * b);
   Fold(kAngleSeries, powers, eps, s.angle);
   Fold(kWeightSeries, powers, eps, s.weight);
-  FoldHalfAngles(a, b, s);
+  s.half_angles = HalfAnglesOf(a, b);
+  s.sine = HalfAnglesOf(0.5, 0.5);
   const double small = LogGammaRatio(n, a, b) + 2.0 * a * std::log1p(SlopeAtZeroMinusOne(powers, eps));
-  s.log_constant = exponent.hi * kLog2.hi + small - std::log(s.big_n.hi);
-  // 2^(a+b+1) e^small / N = 2^e exp(r) / N with |r| <= log(2)/2, in
-  // double-double: rounded, a + b + 1, N or the exponential would each put
-  // an ulp or so into every weight of the rule.
-  const DoubleDouble log = Add(Mul(kLog2, exponent), small);
-  const double e = std::nearbyint(log.hi / kLog2.hi);
-  const DoubleDouble scaled = Div(ExpDD(Sub(log, Mul(kLog2, e))), s.big_n);
+  // 2^(a+b+1) e^small / N in double-double, and its logarithm: rounded,
+  // a + b + 1, N or the exponential would each put an ulp or so into every
+  // weight of the rule.
+  const DoubleDouble log_scale = Add(Mul(kLog2, exponent), small);
+  s.log_constant = Sub(log_scale, LogDD(s.big_n));
+  const double e = std::nearbyint(log_scale.hi / kLog2.hi);
+  const DoubleDouble scaled = Div(ExpDD(Sub(log_scale, Mul(kLog2, e))), s.big_n);
   s.constant = {std::ldexp(scaled.hi, static_cast<int>(e)), std::ldexp(scaled.lo, static_cast<int>(e))};
   return s;
 }
@@ -257,8 +289,7 @@ EndValues ExpansionNode(const ExpansionScale& s, const bessel::BesselZero& zero,
   const double g = Series(s.weight, t);
   const DoubleDouble u = Mul(phi, phi);
   const double stretch = LogOnePlus(f + psi.lo / psi.hi * (1.0 + f));  // log(phi / psi), psi exact
-  const DoubleDouble half_angles =
-      Add(Mul(u, s.half_angle_first), u.hi * u.hi * Series(s.half_angle_rest, u.hi));
+  const DoubleDouble half_angles = HalfAngleSum(s.half_angles, u);
   const double sin_psi = std::sin(psi.hi);
   const double sine_low = psi.lo * std::cos(psi.hi) / sin_psi;  // log(sin(psi_hi + psi_lo) / sin(psi_hi))
   const DoubleDouble small = Add(Add(half_angles, 2.0 * s.a * stretch), sine_low);
@@ -269,9 +300,16 @@ EndValues ExpansionNode(const ExpansionScale& s, const bessel::BesselZero& zero,
   const double w = Nearest(Add(product, product.hi * small.lo));
   if (IsNormal(w) && IsNormal(power) && IsNormal(s.constant.hi))
     return {phi.hi, log_weight ? std::log(w) : w};
-  const double log_w = s.log_constant + std::log1p(g) + 2.0 * s.a * std::log(psi.hi / 2.0) + small.hi +
-                       std::log(sin_psi) + std::log(zero.v);
-  return {phi.hi, log_weight ? log_w : std::exp(log_w)};
+  // Beyond the double range (large parameters), the sum of the factors'
+  // logarithms in double-double, with sin(psi) = 2 (psi/2) sin(psi/2)/(psi/2)
+  // cos(psi/2) for its logarithm from the same series: each term is of
+  // size a log(psi/2) or less, and its exponential is scaled by a power of
+  // two, so the weights in the double range keep their accuracy there too.
+  const DoubleDouble log_half_psi = LogDD(DoubleDouble{psi.hi / 2.0, 0.0});
+  const DoubleDouble log_sine = Add(Add(log_half_psi, kLog2), HalfAngleSum(s.sine, TwoProd(psi.hi, psi.hi)));
+  DoubleDouble log_w = Add(Add(s.log_constant, Mul(log_half_psi, 2.0 * s.a)), Add(small, log_sine));
+  log_w = Add(log_w, std::log1p(g) + std::log(zero.v));
+  return {phi.hi, log_weight ? Nearest(log_w) : ExponentialOf(log_w)};
 }
 
 }  // namespace quorix::detail::jacobi

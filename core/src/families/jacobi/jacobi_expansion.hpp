@@ -25,6 +25,17 @@ struct TruncatedSeries {
   std::size_t terms;
 };
 
+// A series sum_{m>=1} d_m u^m in the half-angle variable u: the
+// coefficients as double-doubles, the terms that matter for the rule
+// (terms), and how many of the first ones are summed in double-double
+// (head): large parameters multiply the series, whose value must keep an
+// absolute 2^-60 or so.
+struct HalfAngleSeries {
+  DoubleDouble d[kHalfAngleTerms];
+  std::size_t terms;
+  std::size_t head;
+};
+
 // What every node of one rule uses, seen from the end whose parameter is
 // a (b the other end's): for the end x = +1 (a, b) = (alpha, beta), for
 // x = -1 (beta, alpha).
@@ -34,12 +45,13 @@ struct ExpansionScale {
   DoubleDouble big_n;                    // N = n + (a + b + 1)/2, exactly
   TruncatedSeries<kSeriesTerms> angle;   // F(t)
   TruncatedSeries<kSeriesTerms> weight;  // G(t)
-  // 2a log(sin(phi/2)/(phi/2)) + 2b log cos(phi/2) = first u + u^2 rest(u),
-  // the first coefficient in double-double.
-  DoubleDouble half_angle_first;
-  TruncatedSeries<kHalfAngleTerms> half_angle_rest;
-  double log_constant;    // log of 2^(a+b+1) R zeta'(0)^(2a) / N
-  DoubleDouble constant;  // its exponential
+  // 2a log(sin(phi/2)/(phi/2)) + 2b log cos(phi/2) as a series in
+  // u = phi^2, and log(sin(psi)/psi) = log(sin(psi/2)/(psi/2)) + log cos(psi/2)
+  // (a = b = 1/2) in u = psi^2 for the log weights.
+  HalfAngleSeries half_angles;
+  HalfAngleSeries sine;
+  DoubleDouble log_constant;  // log of 2^(a+b+1) R zeta'(0)^(2a) / N
+  DoubleDouble constant;      // its exponential
 };
 
 ExpansionScale ExpansionScaleOf(std::uint64_t n, double a, double b);
