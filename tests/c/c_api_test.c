@@ -378,6 +378,101 @@ static void check_references(void) {
 }
 
 /* ------------------------------------------------------------------------
+ * The families with parameters against the C++ family interface: every
+ * form they have, plain and log weights, slices and whole rules, single
+ * nodes and the reference rule. Their rules take O(n) work per node: orders
+ * up to some thousands. */
+
+static const quorix_family_params parametric[] = {
+    {QUORIX_GAUSS_JACOBI, 0, 0.5, -0.3},  {QUORIX_GAUSS_JACOBI, 0, 2.0, 2.0}, /* symmetric: mirrored nodes */
+    {QUORIX_GAUSS_JACOBI, 0, 0.0, 0.0},                                       /* the Legendre weight */
+    {QUORIX_GAUSS_HERMITE, 0, 0.0, 0.0},  {QUORIX_GAUSS_LAGUERRE, 0, -0.5, 0.0},
+    {QUORIX_GAUSS_LAGUERRE, 0, 3.0, 0.0},
+};
+
+static const uint64_t parametric_orders[] = {1, 2, 3, 100, 101, 800};
+
+static void check_parametric_slice(const quorix_family_params* family, quorix_form form, uint64_t n,
+                                   struct slice s) {
+  char what[200];
+  snprintf(what, sizeof what, "family %d (alpha %g, beta %g), form %d, n = %llu, first = %llu, count = %llu",
+           (int)family->family, family->alpha, family->beta, (int)form, (unsigned long long)n,
+           (unsigned long long)s.first, (unsigned long long)s.count);
+  double* nodes = malloc((s.count + 1) * sizeof *nodes);
+  double* weights = malloc((s.count + 1) * sizeof *weights);
+  double* expected_nodes = malloc((s.count + 1) * sizeof *expected_nodes);
+  double* expected_weights = malloc((s.count + 1) * sizeof *expected_weights);
+  if (!nodes || !weights || !expected_nodes || !expected_weights) {
+    fail(what, "out of memory in the test");
+    exit(2);
+  }
+  /* A forward interval: log weights need a < b. */
+  const double a = -3.0, b = 0.25;
+  cxx_parametric_slice(family, form, n, s.first, s.count, a, b, expected_nodes, expected_weights);
+  quorix_error error;
+  const quorix_status status =
+      s.first == 0 && s.count == n
+          ? quorix_rule(family, n, form, QUORIX_FAST, a, b, nodes, weights, &error)
+          : quorix_rule_slice(family, n, s.first, s.count, form, QUORIX_FAST, a, b, nodes, weights, &error);
+  if (status != QUORIX_OK) {
+    fail(what, error.message);
+  } else {
+    for (uint64_t i = 0; i < s.count; ++i) {
+      if (bits(nodes[i]) != bits(expected_nodes[i]) || bits(weights[i]) != bits(expected_weights[i])) {
+        fail(what, "differs from the C++ family interface");
+        break;
+      }
+    }
+  }
+  free(nodes);
+  free(weights);
+  free(expected_nodes);
+  free(expected_weights);
+}
+
+static void check_parametric(void) {
+  for (size_t f = 0; f < sizeof parametric / sizeof parametric[0]; ++f) {
+    const quorix_family_params* family = &parametric[f];
+    const int angles = family->family == QUORIX_GAUSS_JACOBI;
+    for (quorix_form form = QUORIX_FORM_X; form <= (angles ? QUORIX_FORM_INTERVAL : QUORIX_FORM_X); ++form) {
+      for (int log = 0; log <= 1; ++log) {
+        for (size_t o = 0; o < sizeof parametric_orders / sizeof parametric_orders[0]; ++o) {
+          const uint64_t n = parametric_orders[o];
+          struct slice slices[4];
+          const int count = slices_of(n, slices);
+          for (int s = 0; s < count; ++s) {
+            check_parametric_slice(family, form | (log ? QUORIX_LOG_WEIGHTS : 0), n, slices[s]);
+          }
+        }
+      }
+    }
+    for (size_t o = 0; o < sizeof parametric_orders / sizeof parametric_orders[0]; ++o) {
+      const uint64_t n = parametric_orders[o];
+      const uint64_t ks[] = {1, n / 2 + 1, n};
+      for (size_t i = 0; i < sizeof ks / sizeof ks[0]; ++i) {
+        quorix_node node;
+        quorix_error error;
+        const quorix_node expected = cxx_parametric_node(family, n, ks[i]);
+        if (quorix_rule_node(family, n, ks[i], QUORIX_FAST, &node, &error) != QUORIX_OK) {
+          fail("quorix_rule_node of a family with parameters", error.message);
+        } else if (bits(node.theta) != bits(expected.theta) || bits(node.weight) != bits(expected.weight) ||
+                   bits(node.x) != bits(expected.x)) {
+          fail("quorix_rule_node of a family with parameters", "differs from the C++ single node");
+        }
+      }
+    }
+    enum { kN = 40 };
+    double x[kN], w[kN], expected_x[kN], expected_w[kN];
+    quorix_error error;
+    cxx_parametric_reference_rule(family, kN, expected_x, expected_w);
+    if (quorix_reference_rule(family, kN, x, w, NULL, NULL, &error) != QUORIX_OK ||
+        memcmp(x, expected_x, sizeof x) != 0 || memcmp(w, expected_w, sizeof w) != 0) {
+      fail("quorix_reference_rule of a family with parameters", error.message);
+    }
+  }
+}
+
+/* ------------------------------------------------------------------------
  * Refusals: a table of calls, each with the code and the message it must
  * give. Each runs with an error record and without one, its outputs filled
  * with the sentinel, which a refused call must leave as it is. */
@@ -401,7 +496,7 @@ static const quorix_family_params legendre = {.family = QUORIX_GAUSS_LEGENDRE};
 static const quorix_family_params lobatto = {.family = QUORIX_GAUSS_LOBATTO};
 static const quorix_family_params radau = {.family = QUORIX_GAUSS_RADAU};
 static const quorix_family_params zeroed = {0};
-static const quorix_family_params beyond = {.family = QUORIX_GAUSS_CHEBYSHEV + 1};
+static const quorix_family_params beyond = {.family = QUORIX_GAUSS_LAGUERRE + 1};
 static const quorix_family_params legendre_alpha = {QUORIX_GAUSS_LEGENDRE, 0, 0.5, 0.0};
 static const quorix_family_params lobatto_kind = {QUORIX_GAUSS_LOBATTO, 1, 0.0, 0.0};
 static const quorix_family_params radau_beta_nan = {QUORIX_GAUSS_RADAU, 0, 0.0, NAN};
@@ -410,12 +505,21 @@ static const quorix_family_params chebyshev_no_kind = {.family = QUORIX_GAUSS_CH
 static const quorix_family_params chebyshev_kind_5 = {.family = QUORIX_GAUSS_CHEBYSHEV, .kind = 5};
 static const quorix_family_params chebyshev_kind_minus_1 = {.family = QUORIX_GAUSS_CHEBYSHEV, .kind = -1};
 static const quorix_family_params chebyshev_alpha = {QUORIX_GAUSS_CHEBYSHEV, 2, -0.5, 0.0};
+static const quorix_family_params jacobi = {QUORIX_GAUSS_JACOBI, 0, 0.5, 1.5};
+static const quorix_family_params jacobi_alpha_minus_1 = {QUORIX_GAUSS_JACOBI, 0, -1.0, 0.0};
+static const quorix_family_params jacobi_beta_inf = {QUORIX_GAUSS_JACOBI, 0, 0.0, INFINITY};
+static const quorix_family_params hermite = {.family = QUORIX_GAUSS_HERMITE};
+static const quorix_family_params hermite_alpha = {QUORIX_GAUSS_HERMITE, 0, 1.0, 0.0};
+static const quorix_family_params laguerre = {QUORIX_GAUSS_LAGUERRE, 0, 2.0, 0.0};
+static const quorix_family_params laguerre_beta = {QUORIX_GAUSS_LAGUERRE, 0, 2.0, 0.5};
+static const quorix_family_params laguerre_alpha_nan = {QUORIX_GAUSS_LAGUERRE, 0, NAN, 0.0};
 
 #define FAST QUORIX_FAST
 #define CR QUORIX_CORRECTLY_ROUNDED
 #define X QUORIX_FORM_X
 #define INTERVAL QUORIX_FORM_INTERVAL
 #define MAX_ORDER ((UINT64_C(1) << 53) - 1)
+#define LOG QUORIX_LOG_WEIGHTS
 
 static const struct bad_call bad_calls[] = {
     /* The family record. */
@@ -425,7 +529,7 @@ static const struct bad_call bad_calls[] = {
      "quorix_rule_slice(family 0, n = 5, first = 0, count = 5): 0 is not a family (QUORIX_GAUSS_LEGENDRE, "
      "...)"},
     {kNode, &beyond, 5, 1, 0, X, FAST, 0, 1, 0, 0, 0, QUORIX_ERROR_FAMILY,
-     "quorix_rule_node(family 5, n = 5, k = 1): 5 is not a family (QUORIX_GAUSS_LEGENDRE, ...)"},
+     "quorix_rule_node(family 8, n = 5, k = 1): 8 is not a family (QUORIX_GAUSS_LEGENDRE, ...)"},
     /* Gauss-Chebyshev's kind: one of 1..4, checked before the form. */
     {kSlice, &chebyshev_no_kind, 5, 0, 5, 4, FAST, 0, 1, 0, 0, 0, QUORIX_ERROR_FAMILY,
      "quorix_rule_slice(Gauss-Chebyshev (kind 0), n = 5, first = 0, count = 5): the kind must lie in 1..4, "
@@ -444,6 +548,43 @@ static const struct bad_call bad_calls[] = {
      "quorix_rule(Gauss-Lobatto, n = 5): the family takes no parameter kind, which must be 0"},
     {kReference, &radau_beta_nan, 5, 0, 0, X, FAST, 0, 1, 0, 0, 0, QUORIX_ERROR_FAMILY,
      "quorix_reference_rule(Gauss-Radau, n = 5): the family takes no parameter beta, which must be 0"},
+    /* The parameters a family takes: finite and above -1, checked after the
+     * family and before the form; those it does not take must be 0. */
+    {kRule, &jacobi_alpha_minus_1, 5, 0, 0, 4, FAST, 0, 1, 0, 0, 0, QUORIX_ERROR_PARAMETER,
+     "quorix_rule(Gauss-Jacobi, n = 5): alpha = -1 must be finite and greater than -1"},
+    {kNode, &jacobi_beta_inf, 5, 1, 0, X, FAST, 0, 1, 0, 0, 0, QUORIX_ERROR_PARAMETER,
+     "quorix_rule_node(Gauss-Jacobi, n = 5, k = 1): beta = inf must be finite and greater than -1"},
+    {kReference, &laguerre_alpha_nan, 5, 0, 0, X, FAST, 0, 1, 0, 0, 0, QUORIX_ERROR_PARAMETER,
+     "quorix_reference_rule(Gauss-Laguerre, n = 5): alpha = nan must be finite and greater than -1"},
+    {kSlice, &laguerre_beta, 5, 0, 5, X, FAST, 0, 1, 0, 0, 0, QUORIX_ERROR_FAMILY,
+     "quorix_rule_slice(Gauss-Laguerre, n = 5, first = 0, count = 5): the family takes no parameter beta, "
+     "which must be 0"},
+    {kRule, &hermite_alpha, 5, 0, 0, X, FAST, 0, 1, 0, 0, 0, QUORIX_ERROR_FAMILY,
+     "quorix_rule(Gauss-Hermite, n = 5): the family takes no parameter alpha, which must be 0"},
+    /* Nodes that are not cosines have no angle forms; log weights on an
+     * interval need a < b. */
+    {kSlice, &hermite, 5, 0, 5, QUORIX_FORM_ANGLE, FAST, 0, 1, 0, 0, 0, QUORIX_ERROR_FORM,
+     "quorix_rule_slice(Gauss-Hermite, n = 5, first = 0, count = 5): Gauss-Hermite nodes are not cosines of "
+     "angles: QUORIX_FORM_X alone"},
+    {kRule, &laguerre, 5, 0, 0, INTERVAL | LOG, FAST, 0, 1, 0, 0, 0, QUORIX_ERROR_FORM,
+     "quorix_rule(Gauss-Laguerre, n = 5): Gauss-Laguerre nodes are not cosines of angles: QUORIX_FORM_X "
+     "alone"},
+    {kRule, &jacobi, 5, 0, 0, 0x200, FAST, 0, 1, 0, 0, 0, QUORIX_ERROR_FORM,
+     "quorix_rule(Gauss-Jacobi, n = 5): 512 is not a form (QUORIX_FORM_X, ...)"},
+    {kSlice, &jacobi, 5, 0, 5, INTERVAL | LOG, FAST, 1, 1, 0, 0, 0, QUORIX_ERROR_BOUND,
+     "quorix_rule_slice(Gauss-Jacobi, n = 5, first = 0, count = 5): log weights need a < b, not "
+     "a = 1 and b = 1"},
+    {kSlice, &jacobi, 5, 0, 5, INTERVAL, FAST, 1, 1, 0, 0, 0, QUORIX_OK, ""},
+    {kRule, &hermite, 5, 0, 0, X | LOG, FAST, 0, 1, 0, 0, 0, QUORIX_OK, ""},
+    {kNode, &jacobi, 5, 1, 0, X, CR, 0, 1, 0, 0, 0, QUORIX_ERROR_UNSUPPORTED,
+     "quorix_rule_node(Gauss-Jacobi, n = 5, k = 1): Gauss-Jacobi has no correctly rounded rules yet"},
+    /* Their orders stop at 20000 (O(n) work per node). */
+    {kSlice, &laguerre, 20001, 0, 1, X, FAST, 0, 1, 0, 0, 0, QUORIX_ERROR_ORDER,
+     "quorix_rule_slice(Gauss-Laguerre, n = 20001, first = 0, count = 1): the order n must be at most 20000"},
+    {kReference, &hermite, 20001, 0, 0, X, FAST, 0, 1, 0, 0, 0, QUORIX_ERROR_ORDER,
+     "quorix_reference_rule(Gauss-Hermite, n = 20001): the order n must be at most 20000"},
+    {kNode, &jacobi, 20001, 1, 0, X, FAST, 0, 1, 0, 0, 0, QUORIX_ERROR_ORDER,
+     "quorix_rule_node(Gauss-Jacobi, n = 20001, k = 1): the order n must be at most 20000"},
     /* Form and accuracy, and what the library does not compute. */
     {kSlice, &legendre, 5, 0, 5, 4, FAST, 0, 1, 0, 0, 0, QUORIX_ERROR_FORM,
      "quorix_rule_slice(Gauss-Legendre, n = 5, first = 0, count = 5): 4 is not a form (QUORIX_FORM_X, ...)"},
@@ -582,11 +723,12 @@ static void check_refusals(void) {
                                       "QUORIX_ERROR_BOUND",
                                       "QUORIX_ERROR_OUT_OF_MEMORY",
                                       "QUORIX_INTERRUPTED",
-                                      "QUORIX_ERROR_INTERNAL"};
+                                      "QUORIX_ERROR_INTERNAL",
+                                      "QUORIX_ERROR_PARAMETER"};
   for (int code = 0; code < (int)(sizeof names / sizeof names[0]); ++code) {
     if (strcmp(quorix_status_name(code), names[code]) != 0) fail(names[code], quorix_status_name(code));
   }
-  if (strcmp(quorix_status_name(13), "unknown status") != 0) fail("quorix_status_name(13)", "");
+  if (strcmp(quorix_status_name(14), "unknown status") != 0) fail("quorix_status_name(14)", "");
   if (strcmp(quorix_status_name(-1), "unknown status") != 0) fail("quorix_status_name(-1)", "");
 }
 
@@ -640,6 +782,7 @@ int main(void) {
   check_forms();
   check_nodes();
   check_references();
+  check_parametric();
   check_refusals();
   check_threads();
   if (failures > 0) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 
 #include <quorix/family.hpp>
 #include <quorix/quorix.hpp>
@@ -113,9 +114,61 @@ void ChebyshevInterval(std::int32_t kind, Accuracy accuracy, std::uint64_t n, st
   });
 }
 
+// The C++ family of a record of a family with parameters.
+quorix::RuleFamily RuleFamilyOf(const quorix_family_params* family) {
+  const Family cxx = family->family == QUORIX_GAUSS_JACOBI    ? Family::kJacobi
+                     : family->family == QUORIX_GAUSS_HERMITE ? Family::kHermite
+                                                              : Family::kLaguerre;
+  return {cxx, family->alpha, family->beta};
+}
+
+quorix::WeightForm WeightFormOf(quorix_form form) {
+  return (form & QUORIX_LOG_WEIGHTS) != 0 ? quorix::WeightForm::kLog : quorix::WeightForm::kPlain;
+}
+
 }  // namespace
 
 extern "C" {
+
+void cxx_parametric_slice(const quorix_family_params* family, quorix_form form, uint64_t n, uint64_t first,
+                          uint64_t count, double a, double b, double* nodes, double* w) {
+  const quorix::RuleFamily rule_family = RuleFamilyOf(family);
+  const quorix::WeightForm weights = WeightFormOf(form);
+  switch (form & ~QUORIX_LOG_WEIGHTS) {
+    case QUORIX_FORM_X:
+      return SliceOfRule(first, count, quorix::family_rule(rule_family, n, Accuracy::kFast, weights), nodes,
+                         w);
+    case QUORIX_FORM_ANGLE:
+      for (std::uint64_t i = 0; i < count; ++i) {
+        const std::uint64_t k = n - first - i;
+        nodes[i] = quorix::family_node(rule_family, n, k).theta;
+        w[i] = quorix::family_element(rule_family, n, k, weights).weight;
+      }
+      return;
+    default: {
+      const quorix::Form cxx_form = (form & ~QUORIX_LOG_WEIGHTS) == QUORIX_FORM_END_ANGLE
+                                        ? quorix::Form::kEndAngle
+                                        : quorix::Form::kMapped;
+      SliceOfWhole(n, first, count, nodes, w, [&](double* t, double* weights_out) {
+        quorix::family_slice(rule_family, n, 0, n, cxx_form, Accuracy::kFast, weights, t, weights_out, a, b);
+      });
+    }
+  }
+}
+
+quorix_node cxx_parametric_node(const quorix_family_params* family, uint64_t n, uint64_t k) {
+  const quorix::RuleFamily rule_family = RuleFamilyOf(family);
+  if (!quorix::family_has_angles(rule_family)) {
+    const quorix::FamilyElement element = quorix::family_element(rule_family, n, k);
+    return {std::numeric_limits<double>::quiet_NaN(), element.weight, element.x};
+  }
+  const quorix::QuadPair p = quorix::family_node(rule_family, n, k);
+  return {p.theta, p.weight, p.x()};
+}
+
+void cxx_parametric_reference_rule(const quorix_family_params* family, int32_t n, double* x, double* w) {
+  quorix::family_reference_rule(RuleFamilyOf(family), n, x, w);
+}
 
 void cxx_legendre_x(int32_t, quorix_accuracy, uint64_t n, uint64_t first, uint64_t count, double, double,
                     double* nodes, double* w) {

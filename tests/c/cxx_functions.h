@@ -93,6 +93,19 @@ void cxx_roots_lobatto_brute(int32_t kind, int32_t n, double* x, double* w);
 void cxx_roots_radau_brute(int32_t kind, int32_t n, double* x, double* w);
 void cxx_chebyshev_reference_rule(int32_t kind, int32_t n, double* x, double* w);
 
+/* The families with parameters (Gauss-Jacobi, Gauss-Hermite,
+ * Gauss-Laguerre) in a form of quorix.h, with QUORIX_LOG_WEIGHTS or not:
+ * x from the whole rule (family_rule), the angle from the single nodes
+ * (family_node, their weights from family_element), the end angle and the
+ * interval from the whole rule in that form (family_slice of [0, n)). */
+void cxx_parametric_slice(const quorix_family_params* family, quorix_form form, uint64_t n, uint64_t first,
+                          uint64_t count, double a, double b, double* nodes, double* w);
+/* Node k: family_node's theta and weight and QuadPair::x() where the family
+ * has angles; family_element's x and weight, theta NaN, where not. */
+quorix_node cxx_parametric_node(const quorix_family_params* family, uint64_t n, uint64_t k);
+/* family_reference_rule. */
+void cxx_parametric_reference_rule(const quorix_family_params* family, int32_t n, double* x, double* w);
+
 #ifdef __cplusplus
 }
 #endif

@@ -7,8 +7,10 @@
 // included), and refused arguments, which throw before anything is written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <sstream>
 #include <stdexcept>
@@ -29,6 +31,7 @@ namespace {
 using quorix::Accuracy;
 using quorix::Family;
 using quorix::Form;
+using quorix::WeightForm;
 using quorix::detail::FormulaPath;
 using quorix::detail::MirrorImage;
 using quorix::detail::NodeForm;
@@ -40,12 +43,14 @@ struct FamilyCase {
   Accuracy accuracy;
 };
 
-// The families of constant-time nodes, which serve every order up to 2^53 -
-// 1; those computed from their recurrence have tests of their own below.
+// The families of constant-time nodes on [-1, 1], which serve every order
+// up to 2^53 - 1 in every form (with no parameters: Jacobi's weight is then
+// Legendre's); those computed from their recurrence, and the families on
+// the real line and half of it, have tests of their own below.
 std::vector<FamilyCase> FamilyCases() {
   std::vector<FamilyCase> cases;
   for (const Family family : quorix::kFamilies) {
-    if (quorix::family_max_order(family) < quorix::kMaxOrder) continue;
+    if (quorix::family_max_order(family) < quorix::kMaxOrder || !quorix::family_has_angles(family)) continue;
     cases.push_back({family, Accuracy::kFast});
     if (quorix::family_has_correctly_rounded(family)) cases.push_back({family, Accuracy::kCorrectlyRounded});
   }
@@ -217,7 +222,6 @@ TEST_P(EveryFamily, PublicSlicesAreElementsOfTheWholeRule) {
       }
       sum += rule.second[i];
     }
-    // Jacobi's default parameters (0, 0) are Legendre's weight.
     const bool chebyshev = c.family >= Family::kChebyshevFirst && c.family <= Family::kChebyshevFourth;
     const double mass = c.family == Family::kChebyshevSecond ? quorix::kPi / 2
                         : chebyshev                          ? quorix::kPi
@@ -374,6 +378,353 @@ TEST(FamilyInterface, RefusedArgumentsThrowBeforeWriting) {
   EXPECT_THROW(quorix::family_node_correctly_rounded(Family::kLobatto, 3, 1), std::invalid_argument);
   EXPECT_THROW(quorix::family_rule(Family::kRadau, 0), std::domain_error);
   EXPECT_THROW(quorix::family_node(Family::kChebyshevFourth, 3, 4), std::domain_error);
+}
+
+// The families with parameters (Jacobi, Hermite, Laguerre): one row per
+// family and parameters, each test a table over them. Their rules are
+// computed node by node from the three-term recurrence (orders up to
+// 20000); their accuracy against the high-precision reference is held by
+// tests/python/test_family_parameters.py.
+struct ParametricCase {
+  const char* name;
+  quorix::RuleFamily family;
+  // The integral of the weight function and of x times it.
+  double mass;
+  double first_moment;
+};
+
+std::vector<ParametricCase> ParametricCases() {
+  const double sqrt_pi = std::sqrt(quorix::kPi);
+  // Jacobi: mass 2^(s + 1) Gamma(a + 1) Gamma(b + 1) / Gamma(s + 2), first
+  // moment mass (b - a)/(s + 2); Laguerre: Gamma(a + 1) and Gamma(a + 2).
+  const auto jacobi = [](const char* name, double a, double b) {
+    const double mass =
+        std::exp2(a + b + 1) * std::tgamma(a + 1) * std::tgamma(b + 1) / std::tgamma(a + b + 2);
+    return ParametricCase{name, {Family::kJacobi, a, b}, mass, mass * (b - a) / (a + b + 2)};
+  };
+  const auto laguerre = [](const char* name, double a) {
+    return ParametricCase{name, {Family::kLaguerre, a}, std::tgamma(a + 1), std::tgamma(a + 2)};
+  };
+  return {jacobi("jacobi_0_5_minus_0_3", 0.5, -0.3),
+          jacobi("gegenbauer_2_5", 2.0, 2.0),
+          jacobi("legendre_weight", 0.0, 0.0),
+          jacobi("jacobi_near_minus_1", -0.99, 0.5),
+          jacobi("jacobi_12_3", 12.0, 3.0),
+          {"hermite", Family::kHermite, sqrt_pi, 0.0},
+          laguerre("laguerre_0", 0.0),
+          laguerre("laguerre_minus_0_9", -0.9),
+          laguerre("laguerre_7_5", 7.5)};
+}
+
+std::string ParametricName(const ::testing::TestParamInfo<ParametricCase>& info) { return info.param.name; }
+
+bool Symmetric(const quorix::RuleFamily& f) {
+  return f.family == Family::kHermite ||
+         (f.family == Family::kJacobi && f.parameters.alpha == f.parameters.beta);
+}
+
+// The forms a family serves: every one on [-1, 1], the node x alone on the
+// real line and half of it.
+std::vector<Form> FormsOf(const quorix::RuleFamily& f) {
+  if (!quorix::family_has_angles(f)) return {Form::kX};
+  return {Form::kX, Form::kAngle, Form::kEndAngle, Form::kMapped};
+}
+
+class ParametricFamily : public ::testing::TestWithParam<ParametricCase> {};
+
+// Whole rules in every form and weight form, against their slices (across
+// the middle, at both ends, single elements) and single elements
+// (family_element) bit for bit; the nodes ascend in the x form.
+TEST_P(ParametricFamily, SlicesAndElementsAreTheWholeRule) {
+  const quorix::RuleFamily f = GetParam().family;
+  const double a = -2.0;
+  const double b = 5.0;
+  for (const std::uint64_t n : {1u, 2u, 3u, 64u, 65u, 500u}) {
+    for (const WeightForm weights : {WeightForm::kPlain, WeightForm::kLog}) {
+      const quorix::RulePair rule = quorix::family_rule(f, n, Accuracy::kFast, weights);
+      for (std::uint64_t i = 1; i < n; ++i) ASSERT_LT(rule.first[i - 1], rule.first[i]) << "n = " << n;
+      for (const std::uint64_t k : {std::uint64_t{1}, n / 2 + 1, n}) {
+        const quorix::FamilyElement e = quorix::family_element(f, n, k, weights);
+        ASSERT_EQ(Bits(e.x), Bits(rule.first[n - k])) << "n = " << n << ", k = " << k;
+        ASSERT_EQ(Bits(e.weight), Bits(rule.second[n - k])) << "n = " << n << ", k = " << k;
+      }
+      for (const Form form : FormsOf(f)) {
+        std::vector<double> whole(n), whole_w(n);
+        quorix::family_slice(f, n, 0, n, form, Accuracy::kFast, weights, whole.data(), whole_w.data(), a, b);
+        if (form == Form::kX) {
+          ASSERT_TRUE(quorix::testing::SameBits(whole, rule.first)) << "n = " << n;
+          ASSERT_TRUE(quorix::testing::SameBits(whole_w, rule.second)) << "n = " << n;
+        }
+        const std::uint64_t cuts[][2] = {{0, 1}, {n - 1, 1}, {n / 3, n - n / 3 - n / 4}, {n / 2, n - n / 2}};
+        for (const auto& [first, count] : cuts) {
+          std::vector<double> part(count), part_w(count);
+          quorix::family_slice(f, n, first, count, form, Accuracy::kFast, weights, part.data(), part_w.data(),
+                               a, b);
+          for (std::uint64_t j = 0; j < count; ++j) {
+            ASSERT_EQ(Bits(part[j]), Bits(whole[first + j]))
+                << "form " << static_cast<int>(form) << ", n = " << n << ", element " << first + j;
+            ASSERT_EQ(Bits(part_w[j]), Bits(whole_w[first + j]))
+                << "form " << static_cast<int>(form) << ", n = " << n << ", element " << first + j;
+          }
+        }
+      }
+    }
+  }
+}
+
+// The rules integrate 1 and x exactly: the weights sum to the mass of the
+// weight function, the nodes times them to its first moment; on [a, b] a
+// Jacobi rule's weights sum to ((b - a)/2)^(alpha + beta + 1) times the
+// mass, and its nodes lie in [a, b]. The angle forms hold the nodes: x
+// and cos(theta), or -+cos(phi) from the end each element is measured from,
+// within an ulp of x and the change of the cosine over two ulp of the angle
+// (the angles below 0 are pi - phi, where the double pi is 0.27 ulp off).
+TEST_P(ParametricFamily, RulesIntegrateTheirWeightFunction) {
+  const ParametricCase& c = GetParam();
+  const double a = 1.0;
+  const double b = 4.0;
+  for (const std::uint64_t n : {1u, 2u, 7u, 50u, 300u}) {
+    const quorix::RulePair rule = quorix::family_rule(c.family, n);
+    long double mass = 0.0L;
+    long double moment = 0.0L;
+    for (std::uint64_t i = 0; i < n; ++i) {
+      mass += rule.second[i];
+      moment += static_cast<long double>(rule.second[i]) * rule.first[i];
+    }
+    EXPECT_NEAR(static_cast<double>(mass), c.mass, 1e-14 * c.mass) << "n = " << n;
+    EXPECT_NEAR(static_cast<double>(moment), c.first_moment,
+                1e-14 * c.mass * std::max(1.0, std::fabs(rule.first[0])))
+        << "n = " << n;
+    if (!quorix::family_has_angles(c.family)) continue;
+    std::vector<double> theta(n), phi(n), t(n), w(n);
+    quorix::family_slice(c.family, n, 0, n, Form::kAngle, Accuracy::kFast, theta.data(), w.data());
+    quorix::family_slice(c.family, n, 0, n, Form::kEndAngle, Accuracy::kFast, phi.data(), w.data());
+    const std::uint64_t split = quorix::family_split(c.family, n);
+    const auto ulp = [](double v) { return std::nextafter(std::fabs(v), 4.0) - std::fabs(v); };
+    const auto tolerance = [&](double angle, double x) { return ulp(x) + 2 * ulp(angle) * std::sin(angle); };
+    for (std::uint64_t i = 0; i < n; ++i) {
+      const double x = rule.first[i];
+      ASSERT_LE(std::fabs(std::cos(theta[i]) - x), tolerance(theta[i], x))
+          << "n = " << n << ", element " << i;
+      ASSERT_LE(std::fabs((i < split ? -std::cos(phi[i]) : std::cos(phi[i])) - x), tolerance(phi[i], x))
+          << "n = " << n << ", element " << i;
+    }
+    quorix::family_slice(c.family, n, 0, n, Form::kMapped, Accuracy::kFast, t.data(), w.data(), a, b);
+    long double mapped = 0.0L;
+    for (std::uint64_t i = 0; i < n; ++i) {
+      ASSERT_TRUE(t[i] >= a && t[i] <= b) << "n = " << n << ", element " << i;
+      mapped += w[i];
+    }
+    const double degree = c.family.parameters.alpha + c.family.parameters.beta;
+    const double expected = c.mass * std::pow(0.5 * (b - a), degree + 1);
+    EXPECT_NEAR(static_cast<double>(mapped), expected, 1e-14 * expected) << "n = " << n;
+  }
+}
+
+// Hermite rules and Jacobi rules with alpha == beta are exactly
+// antisymmetric: x and -x with the same weight bit for bit, 0 at the centre
+// of an odd rule; the others are not (the mirror images differ).
+TEST_P(ParametricFamily, SymmetricRulesAreExactMirrorImages) {
+  const quorix::RuleFamily f = GetParam().family;
+  for (const std::uint64_t n : {1u, 2u, 9u, 64u, 301u}) {
+    const quorix::RulePair rule = quorix::family_rule(f, n);
+    bool mirrored = true;
+    for (std::uint64_t i = 0; i < n; ++i) {
+      // The centre of an odd rule is +0, its own mirror image.
+      const bool centre = 2 * i + 1 == n;
+      mirrored = mirrored && (centre || Bits(rule.first[i]) == Bits(-rule.first[n - 1 - i])) &&
+                 Bits(rule.second[i]) == Bits(rule.second[n - 1 - i]);
+    }
+    if (Symmetric(f)) {
+      EXPECT_TRUE(mirrored) << "n = " << n;
+      if (n % 2 == 1) {
+        EXPECT_EQ(Bits(rule.first[n / 2]), Bits(0.0)) << "n = " << n;
+      }
+      if (quorix::family_has_angles(f)) {
+        EXPECT_EQ(quorix::family_split(f, n), n / 2) << "n = " << n;
+      }
+    } else if (n > 1) {
+      EXPECT_FALSE(mirrored) << "n = " << n;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Parameters, ParametricFamily, ::testing::ValuesIn(ParametricCases()),
+                         ParametricName);
+
+// Rules whose weights leave the double range: the plain weights are 0
+// (below half the smallest subnormal) or +infinity, the log weights finite
+// everywhere and the logarithms of the plain ones where those are normal
+// (within 4 ulp of max(1, |log w|)); family_weight_range is the contiguous
+// range of the others. Laguerre and Hermite weights underflow at their
+// largest nodes, those of a Jacobi weight with a large alpha overflow near
+// -1 (its mass, 2^(alpha + 1) / (alpha + 1) for beta = 0, is beyond the
+// range) and underflow near +1.
+TEST(ParametricWeights, LogWeightsAreFiniteWherePlainOnesLeaveTheRange) {
+  struct RangeCase {
+    const char* what;
+    quorix::RuleFamily family;
+    std::uint64_t n;
+    bool underflows, overflows;
+  };
+  const RangeCase cases[] = {
+      {"laguerre 1000", {Family::kLaguerre, 0.0}, 1000, true, false},
+      {"laguerre -0.5, 3000", {Family::kLaguerre, -0.5}, 3000, true, false},
+      {"hermite 2000", Family::kHermite, 2000, true, false},
+      {"jacobi 1500, 0, 2000", {Family::kJacobi, 1500.0, 0.0}, 2000, true, true},
+      {"hermite 50", Family::kHermite, 50, false, false},
+  };
+  const double ln_max = std::log(std::numeric_limits<double>::max());
+  const double ln_half_min = std::log(std::numeric_limits<double>::denorm_min()) - std::log(2.0);
+  for (const RangeCase& c : cases) {
+    const quorix::RulePair plain = quorix::family_rule(c.family, c.n);
+    const quorix::RulePair logs = quorix::family_rule(c.family, c.n, Accuracy::kFast, WeightForm::kLog);
+    const quorix::ElementRange range = quorix::family_weight_range(c.family, c.n);
+    ASSERT_LE(range.first + range.count, c.n) << c.what;
+    bool saw_zero = false;
+    bool saw_infinity = false;
+    for (std::uint64_t i = 0; i < c.n; ++i) {
+      const double w = plain.second[i];
+      const double lw = logs.second[i];
+      ASSERT_TRUE(std::isfinite(lw)) << c.what << ", element " << i;
+      const bool inside = i >= range.first && i < range.first + range.count;
+      ASSERT_EQ(inside, w > 0.0 && std::isfinite(w)) << c.what << ", element " << i << ", w " << w;
+      if (std::isnormal(w)) {
+        ASSERT_NEAR(lw, std::log(w),
+                    4 * std::numeric_limits<double>::epsilon() * std::max(1.0, std::fabs(lw)))
+            << c.what << ", element " << i;
+      } else if (w == 0.0) {
+        saw_zero = true;
+        ASSERT_LT(lw, ln_half_min + 1e-9) << c.what << ", element " << i;
+      } else if (std::isinf(w)) {
+        saw_infinity = true;
+        ASSERT_GT(lw, ln_max - 1e-9) << c.what << ", element " << i;
+      }
+    }
+    EXPECT_EQ(saw_zero, c.underflows) << c.what;
+    EXPECT_EQ(saw_infinity, c.overflows) << c.what;
+  }
+  // A family whose weights never leave the range: every element, and the
+  // log weights of the whole rule are the logs of its plain ones.
+  const quorix::ElementRange every = quorix::family_weight_range(Family::kLobatto, 1000);
+  EXPECT_EQ(every.first, 0u);
+  EXPECT_EQ(every.count, 1000u);
+  const quorix::RulePair plain = quorix::family_rule(Family::kChebyshevThird, 77);
+  const quorix::RulePair logs =
+      quorix::family_rule(Family::kChebyshevThird, 77, Accuracy::kFast, WeightForm::kLog);
+  for (std::uint64_t i = 0; i < 77; ++i) ASSERT_EQ(Bits(logs.second[i]), Bits(std::log(plain.second[i])));
+}
+
+// Log weights on [a, b] are those on [-1, 1] plus (alpha + beta + 1)
+// log((b - a)/2), for a Jacobi rule, and the logs of the mapped plain
+// weights for the families that do not compute their own.
+TEST(ParametricWeights, MappedLogWeightsAddTheLogOfTheScale) {
+  const double a = 0.5;
+  const double b = 3.0;
+  const std::uint64_t n = 33;
+  struct MappedCase {
+    quorix::RuleFamily family;
+    double degree;
+  };
+  for (const MappedCase& c :
+       {MappedCase{{Family::kJacobi, 1.5, -0.25}, 1.25}, MappedCase{Family::kLegendre, 0.0}}) {
+    std::vector<double> t(n), log_w(n), plain_t(n), plain_w(n);
+    quorix::family_slice(c.family, n, 0, n, Form::kMapped, Accuracy::kFast, WeightForm::kLog, t.data(),
+                         log_w.data(), a, b);
+    quorix::family_slice(c.family, n, 0, n, Form::kMapped, Accuracy::kFast, plain_t.data(), plain_w.data(), a,
+                         b);
+    const quorix::RulePair unit = quorix::family_rule(c.family, n, Accuracy::kFast, WeightForm::kLog);
+    const double shift = (c.degree + 1.0) * std::log(0.5 * (b - a));
+    for (std::uint64_t i = 0; i < n; ++i) {
+      ASSERT_EQ(Bits(t[i]), Bits(plain_t[i])) << "element " << i;
+      const double tolerance =
+          4 * std::numeric_limits<double>::epsilon() * std::max(1.0, std::fabs(log_w[i]));
+      ASSERT_NEAR(log_w[i], unit.second[i] + shift, tolerance) << "element " << i;
+      ASSERT_NEAR(log_w[i], std::log(plain_w[i]), tolerance) << "element " << i;
+    }
+  }
+}
+
+// Each refusal of the families with parameters: its exception, and a
+// message that names the function, the family and the value.
+TEST(ParametricRefusals, BadParametersFormsAndOrdersThrow) {
+  enum Expected { kDomain, kInvalid };
+  struct Refusal {
+    const char* what;
+    std::function<void()> call;
+    Expected expected;
+    const char* message;  // a part of the message
+  };
+  double x[4], w[4];
+  const quorix::RuleFamily bad_alpha{Family::kJacobi, -1.0, 0.5};
+  const quorix::RuleFamily nan_beta{Family::kJacobi, 0.5, std::nan("")};
+  const quorix::RuleFamily laguerre_beta{Family::kLaguerre, 0.5, 0.5};
+  const quorix::RuleFamily hermite_alpha{Family::kHermite, 0.25};
+  const quorix::RuleFamily legendre_alpha{Family::kLegendre, 1.0};
+  const quorix::RuleFamily infinite_alpha{Family::kLaguerre, std::numeric_limits<double>::infinity()};
+  const Refusal refusals[] = {
+      {"alpha = -1", [&] { quorix::family_rule(bad_alpha, 4); }, kDomain,
+       "family_rule(jacobi, alpha = -1, beta = 0.5): alpha must be finite and greater than -1"},
+      {"beta NaN", [&] { quorix::family_slice(nan_beta, 4, 0, 4, Form::kX, Accuracy::kFast, x, w); }, kDomain,
+       "family_slice(jacobi, alpha = 0.5, beta = nan): beta must be finite"},
+      {"alpha infinite", [&] { quorix::family_element(infinite_alpha, 4, 1); }, kDomain,
+       "family_element(laguerre, alpha = inf"},
+      {"Laguerre with beta", [&] { quorix::family_weight_range(laguerre_beta, 4); }, kDomain,
+       "family_weight_range(laguerre, alpha = 0.5, beta = 0.5): the laguerre family takes no beta"},
+      {"Hermite with alpha", [&] { quorix::family_reference_rule(hermite_alpha, 4, x, w); }, kDomain,
+       "family_reference_rule(hermite, alpha = 0.25, beta = 0): the hermite family takes no alpha"},
+      {"Legendre with alpha", [&] { quorix::family_node(legendre_alpha, 4, 1); }, kDomain,
+       "family_node(legendre, alpha = 1, beta = 0): the legendre family takes no alpha"},
+      {"order above 20000", [&] { quorix::family_rule(Family::kHermite, 20001); }, kDomain,
+       "the order n must be at most 20000"},
+      {"slice of order above 20000",
+       [&] { quorix::family_slice(Family::kJacobi, 20001, 0, 1, Form::kX, Accuracy::kFast, x, w); }, kDomain,
+       "family_slice(n = 20001, first = 0, count = 1): the order n must be at most 20000"},
+      {"reference above 20000", [&] { quorix::family_reference_rule(Family::kLaguerre, 20001, x, w); },
+       kDomain, "family_reference_rule(n = 20001)"},
+      {"order 0", [&] { quorix::family_rule(Family::kJacobi, 0); }, kDomain,
+       "the order n must be at least 1"},
+      {"node index 0", [&] { quorix::family_element(Family::kLaguerre, 4, 0); }, kDomain,
+       "family_element(n = 4, k = 0): the index k must lie in 1..n"},
+      {"Hermite angles",
+       [&] { quorix::family_slice(Family::kHermite, 4, 0, 4, Form::kAngle, Accuracy::kFast, x, w); },
+       kInvalid, "family_slice: the hermite family's nodes are not cosines of angles"},
+      {"Laguerre end angles",
+       [&] { quorix::family_slice(Family::kLaguerre, 4, 0, 4, Form::kEndAngle, Accuracy::kFast, x, w); },
+       kInvalid, "the laguerre family's nodes are not cosines"},
+      {"Laguerre on an interval",
+       [&] {
+         quorix::family_slice(Family::kLaguerre, 4, 0, 4, Form::kMapped, Accuracy::kFast, x, w, 0.0, 1.0);
+       },
+       kInvalid, "not cosines"},
+      {"Hermite single node", [&] { quorix::family_node(Family::kHermite, 4, 1); }, kInvalid,
+       "family_node: the hermite family's nodes are not cosines"},
+      {"Laguerre split", [&] { quorix::family_split(Family::kLaguerre, 4); }, kInvalid, "family_split"},
+      {"correctly rounded Jacobi",
+       [&] { quorix::family_rule(Family::kJacobi, 4, Accuracy::kCorrectlyRounded); }, kInvalid,
+       "the jacobi family has no correctly rounded rules"},
+      {"correctly rounded Hermite node",
+       [&] { quorix::family_node_correctly_rounded(Family::kHermite, 4, 1); }, kInvalid,
+       "the hermite family has no correctly rounded rules"},
+      {"log weights on a reversed interval",
+       [&] {
+         quorix::family_slice(Family::kJacobi, 4, 0, 4, Form::kMapped, Accuracy::kFast, WeightForm::kLog, x,
+                              w, 1.0, -1.0);
+       },
+       kInvalid, "log weights need an interval with a < b"},
+  };
+  for (const Refusal& r : refusals) {
+    try {
+      r.call();
+      ADD_FAILURE() << r.what << ": no exception";
+    } catch (const std::domain_error& e) {
+      EXPECT_EQ(r.expected, kDomain) << r.what << ": " << e.what();
+      EXPECT_NE(std::string(e.what()).find(r.message), std::string::npos) << r.what << ": " << e.what();
+    } catch (const std::invalid_argument& e) {
+      EXPECT_EQ(r.expected, kInvalid) << r.what << ": " << e.what();
+      EXPECT_NE(std::string(e.what()).find(r.message), std::string::npos) << r.what << ": " << e.what();
+    }
+  }
 }
 
 }  // namespace

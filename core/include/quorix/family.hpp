@@ -65,7 +65,7 @@ struct RuleFamily {
   Family family;
   FamilyParameters parameters;
 
-  // NOLINTNEXTLINE(google-explicit-constructor): a Family is a RuleFamily.
+  // Implicit on purpose: a Family is a RuleFamily without parameters.
   constexpr RuleFamily(Family f) : family(f), parameters{} {}
   constexpr RuleFamily(Family f, double alpha, double beta = 0.0) : family(f), parameters{alpha, beta} {}
 };
@@ -73,9 +73,9 @@ struct RuleFamily {
 // How the weights are written: kPlain, the weights w; kLog, their natural
 // logarithms log w, finite for every node. A plain weight whose exact value
 // exceeds the double range is +infinity, and one below it is 0 only where
-// its exact value is below half the smallest subnormal (Laguerre rules of a
-// few hundred nodes and more, Hermite rules of a few thousand, Jacobi rules
-// with large parameters): family_weight_range says which are neither. A
+// its exact value is below half the smallest subnormal (Laguerre rules of
+// 196 nodes and more, Hermite rules of 389 and more, Jacobi rules with
+// large parameters): family_weight_range says which are neither. A
 // family that does not compute log weights of its own (those whose weights
 // never leave the range) gives log of its plain weights.
 enum class WeightForm { kPlain, kLog };

@@ -78,7 +78,9 @@ enum {
    * the family's (Gauss-Chebyshev: 1..4), or a parameter that the family
    * does not take (kind, alpha, beta) is not 0. */
   QUORIX_ERROR_FAMILY = 2,
-  /* The form is not a QUORIX_FORM_* value. */
+  /* The form is not a QUORIX_FORM_* value (with QUORIX_LOG_WEIGHTS or
+   * not), or one other than QUORIX_FORM_X for a family whose nodes are not
+   * cosines of angles (Gauss-Hermite, Gauss-Laguerre). */
   QUORIX_ERROR_FORM = 3,
   /* The accuracy is neither QUORIX_FAST nor QUORIX_CORRECTLY_ROUNDED. */
   QUORIX_ERROR_ACCURACY = 4,
@@ -94,7 +96,8 @@ enum {
   QUORIX_ERROR_INDEX = 7,
   /* The elements [first, first + count) do not lie in [0, n). */
   QUORIX_ERROR_SLICE = 8,
-  /* QUORIX_FORM_INTERVAL with a bound a or b that is not finite. */
+  /* QUORIX_FORM_INTERVAL with a bound a or b that is not finite, or with
+   * QUORIX_LOG_WEIGHTS and b <= a (whose weights are not positive). */
   QUORIX_ERROR_BOUND = 9,
   /* Memory the call needs could not be had. */
   QUORIX_ERROR_OUT_OF_MEMORY = 10,
@@ -103,7 +106,11 @@ enum {
   QUORIX_INTERRUPTED = 11,
   /* A failure this interface does not foresee (a fault of the library): the
    * message is that of the C++ exception. */
-  QUORIX_ERROR_INTERNAL = 12
+  QUORIX_ERROR_INTERNAL = 12,
+  /* A parameter that the family takes (Gauss-Jacobi's alpha and beta,
+   * Gauss-Laguerre's alpha) is not a finite number above -1; checked right
+   * after the family (QUORIX_ERROR_FAMILY). */
+  QUORIX_ERROR_PARAMETER = 13
 };
 
 /* The name of a status code, "QUORIX_ERROR_ORDER" for 6, and "unknown
@@ -125,8 +132,9 @@ typedef struct quorix_error {
 
 /* ------------------------------------------------------------------------
  * Rule families. A family is a value of quorix_family and the parameters of
- * its weight function: Gauss-Chebyshev takes a kind, the others none. The
- * fields a family does not take must be 0, so that a record written as
+ * its weight function: Gauss-Chebyshev takes a kind, Gauss-Jacobi alpha and
+ * beta, Gauss-Laguerre alpha, the others none. The fields a family does not
+ * take must be 0, so that a record written as
  *   quorix_family_params lobatto = {.family = QUORIX_GAUSS_LOBATTO};
  *   quorix_family_params chebyshev_u = {.family = QUORIX_GAUSS_CHEBYSHEV, .kind = 2};
  * stays valid as families with parameters are added. */
@@ -154,15 +162,33 @@ enum {
    * accuracies (the x of a fast single node is cos(theta), as for every
    * family: see quorix_node). The rules of the first two kinds are
    * symmetric; the fourth kind's is the third's reflected, x -> -x. */
-  QUORIX_GAUSS_CHEBYSHEV = 4
+  QUORIX_GAUSS_CHEBYSHEV = 4,
+  /* Weight (1 - x)^alpha (1 + x)^beta on [-1, 1], alpha, beta > -1, n >= 1
+   * nodes, exact up to degree 2n - 1 (Gegenbauer: alpha = beta = lambda -
+   * 1/2); symmetric for alpha == beta. On [a, b] (QUORIX_FORM_INTERVAL) the
+   * weights are those of (b - t)^alpha (t - a)^beta: scaled by
+   * h |h|^(alpha + beta), h = (b - a)/2. */
+  QUORIX_GAUSS_JACOBI = 5,
+  /* Weight e^(-x^2) on the real line, n >= 1 nodes, symmetric; the nodes
+   * are not cosines of angles: QUORIX_FORM_X alone. */
+  QUORIX_GAUSS_HERMITE = 6,
+  /* Weight x^alpha e^(-x) on [0, inf), alpha > -1, n >= 1 nodes;
+   * QUORIX_FORM_X alone. */
+  QUORIX_GAUSS_LAGUERRE = 7
 };
+/* Gauss-Jacobi, Gauss-Hermite and Gauss-Laguerre rules are computed, for
+ * now, one node at a time from the three-term recurrence in O(n) work per
+ * node: orders up to 20000 (QUORIX_ERROR_ORDER above). Their weights leave
+ * the double range for large orders (Laguerre rules from 196 nodes,
+ * Hermite rules from 389): plain weights are then 0 or +infinity, and
+ * QUORIX_LOG_WEIGHTS gives finite logarithms of every one. */
 
 typedef struct quorix_family_params {
   quorix_family family;
   /* The kind of a Gauss-Chebyshev rule, 1..4; 0 for the other families. */
   int32_t kind;
-  /* Room for the parameters of families to come (Jacobi's alpha and beta,
-   * Laguerre's alpha); 0 for today's families. */
+  /* Gauss-Jacobi's alpha and beta and Gauss-Laguerre's alpha, finite and
+   * above -1; 0 for the families that do not take them. */
   double alpha;
   double beta;
 } quorix_family_params;
@@ -205,6 +231,12 @@ enum {
   QUORIX_FORM_INTERVAL = 3
 };
 
+/* Added to a form (QUORIX_FORM_X | QUORIX_LOG_WEIGHTS): the weights are
+ * written as their natural logarithms, finite for every node. A family
+ * whose weights never leave the double range gives log of its plain
+ * weights. */
+#define QUORIX_LOG_WEIGHTS 0x100
+
 /* How the values are rounded. */
 typedef int32_t quorix_accuracy;
 enum {
@@ -223,19 +255,21 @@ typedef struct quorix_node {
   double theta;  /* the angle theta_k in [0, pi] */
   double weight; /* the weight w_k */
   /* The node: cos(theta) for QUORIX_FAST, as QuadPair::x() (the whole
-   * rules of Gauss-Lobatto, Gauss-Radau and Gauss-Chebyshev form theirs
-   * from the end angle or round it by itself, and can differ from this in
-   * the last bit); the double nearest the exact node for
-   * QUORIX_CORRECTLY_ROUNDED. */
+   * rules of Gauss-Lobatto, Gauss-Radau, Gauss-Chebyshev and Gauss-Jacobi
+   * form theirs from the end angle or round it by itself, and can differ
+   * from this in the last bit); the double nearest the exact node for
+   * QUORIX_CORRECTLY_ROUNDED. For Gauss-Hermite and Gauss-Laguerre, whose
+   * nodes are not cosines, theta is NaN and x is the node of the rule. */
   double x;
 } quorix_node;
 
 /* Node k (1-based) of the n-point rule of the family into *node: the
  * theta and weight of family_node (GLPair, LobattoPair, RadauPair for
  * their families), or the values of family_node_correctly_rounded
- * (GLNodeCorrectlyRounded). Refusals, in this order: NULL_POINTER
- * (family), FAMILY, ACCURACY, UNSUPPORTED, ORDER, INDEX, NULL_POINTER
- * (node). */
+ * (GLNodeCorrectlyRounded); for Gauss-Hermite and Gauss-Laguerre the
+ * x and weight of family_element, theta NaN. Refusals, in this order:
+ * NULL_POINTER (family), FAMILY, PARAMETER, ACCURACY, UNSUPPORTED, ORDER,
+ * INDEX, NULL_POINTER (node). */
 QUORIX_API quorix_status quorix_rule_node(const quorix_family_params* family, uint64_t n, uint64_t k,
                                           quorix_accuracy accuracy, quorix_node* node,
                                           quorix_error* error) QUORIX_C_NOEXCEPT;
@@ -252,9 +286,11 @@ QUORIX_API quorix_status quorix_rule_node(const quorix_family_params* family, ui
  * same, and the test holds them to the C++ whole rules and single nodes
  * bit for bit.)
  *
- * Refusals, in this order: NULL_POINTER (family), FAMILY, FORM, ACCURACY,
- * UNSUPPORTED, ORDER, SLICE (checked without overflow), NULL_POINTER (a
- * buffer, when count > 0), BOUND. */
+ * The form may carry QUORIX_LOG_WEIGHTS (the weights' natural logarithms).
+ *
+ * Refusals, in this order: NULL_POINTER (family), FAMILY, PARAMETER, FORM,
+ * ACCURACY, UNSUPPORTED, ORDER, SLICE (checked without overflow),
+ * NULL_POINTER (a buffer, when count > 0), BOUND. */
 QUORIX_API quorix_status quorix_rule_slice(const quorix_family_params* family, uint64_t n, uint64_t first,
                                            uint64_t count, quorix_form form, quorix_accuracy accuracy,
                                            double a, double b, double* nodes, double* weights,
@@ -286,9 +322,10 @@ typedef int (*quorix_keep_going)(void* context);
  * QUORIX_INTERRUPTED with the roots of the finished blocks (the outermost
  * ones and their mirror images) written and the other elements untouched.
  *
- * Refusals, in this order: NULL_POINTER (family), FAMILY, UNSUPPORTED (a
- * keep_going for a family other than Gauss-Legendre), ORDER, NULL_POINTER
- * (a buffer, when n > 0). */
+ * Refusals, in this order: NULL_POINTER (family), FAMILY, PARAMETER,
+ * UNSUPPORTED (a keep_going for a family other than Gauss-Legendre), ORDER
+ * (for Gauss-Jacobi, Gauss-Hermite and Gauss-Laguerre above 20000),
+ * NULL_POINTER (a buffer, when n > 0). */
 QUORIX_API quorix_status quorix_reference_rule(const quorix_family_params* family, uint64_t n, double* x,
                                                double* w, quorix_keep_going keep_going, void* context,
                                                quorix_error* error) QUORIX_C_NOEXCEPT;

@@ -1,5 +1,6 @@
 #include "c_api/call_checks.hpp"
 
+#include <cmath>
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
@@ -51,6 +52,21 @@ const char* UnexpectedParameter(const FamilyRow& family, const quorix_family_par
   return nullptr;
 }
 
+// The parameter that the family takes but that is not a finite number above
+// -1 (null: none), and its value.
+const char* BadParameter(const FamilyRow& family, const quorix_family_params& params, double* value) {
+  const auto bad = [](double v) { return !(std::isfinite(v) && v > -1.0); };
+  if ((family.parameters & kTakesAlpha) && bad(params.alpha)) {
+    *value = params.alpha;
+    return "alpha";
+  }
+  if ((family.parameters & kTakesBeta) && bad(params.beta)) {
+    *value = params.beta;
+    return "beta";
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 quorix_status CallChecks::Refuse(quorix_status code, const char* format, ...) const {
@@ -84,12 +100,23 @@ quorix_status CallChecks::Family(const FamilyRow** row) const {
   if (const char* parameter = UnexpectedParameter(*family.row, *call_.family); parameter != nullptr) {
     return Refuse(QUORIX_ERROR_FAMILY, "the family takes no parameter %s, which must be 0", parameter);
   }
+  double value = 0.0;
+  if (const char* parameter = BadParameter(*family.row, *call_.family, &value); parameter != nullptr) {
+    return Refuse(QUORIX_ERROR_PARAMETER, "%s = %.17g must be finite and greater than -1", parameter, value);
+  }
   *row = family.row;
   return QUORIX_OK;
 }
 
-quorix_status CallChecks::Form(quorix_form form, quorix::Form* cxx_form) const {
-  switch (form) {
+quorix_status CallChecks::Form(const FamilyRow& family, quorix_form form, quorix::Form* cxx_form,
+                               WeightForm* weights) const {
+  *weights = (form & QUORIX_LOG_WEIGHTS) != 0 ? WeightForm::kLog : WeightForm::kPlain;
+  const quorix_form plain = form & ~QUORIX_LOG_WEIGHTS;
+  if (plain != QUORIX_FORM_X && plain >= QUORIX_FORM_X && plain <= QUORIX_FORM_INTERVAL &&
+      !family_has_angles(family.family)) {
+    return Refuse(QUORIX_ERROR_FORM, "%s nodes are not cosines of angles: QUORIX_FORM_X alone", family.name);
+  }
+  switch (plain) {
     case QUORIX_FORM_X:
       *cxx_form = quorix::Form::kX;
       return QUORIX_OK;

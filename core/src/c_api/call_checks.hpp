@@ -37,10 +37,14 @@ class CallChecks {
   // Each check returns QUORIX_OK or the refusal it wrote.
   // The family record: not null, a family of quorix.h, one of its kinds if
   // it takes a kind, 0 in the parameters the family does not take; *row is
-  // then its row.
+  // then its row; then the parameters it takes finite and above -1
+  // (PARAMETER).
   quorix_status Family(const FamilyRow** row) const;
-  // A form of quorix.h; *cxx_form is then the C++ form.
-  quorix_status Form(quorix_form form, quorix::Form* cxx_form) const;
+  // A form of quorix.h, with QUORIX_LOG_WEIGHTS or not, and one the family
+  // has (the angle forms: a family whose nodes are cosines); *cxx_form and
+  // *weights are then the C++ form and weight form.
+  quorix_status Form(const FamilyRow& family, quorix_form form, quorix::Form* cxx_form,
+                     WeightForm* weights) const;
   // An accuracy of quorix.h (ACCURACY), and one the family has
   // (UNSUPPORTED); *cxx_accuracy is then the C++ accuracy.
   quorix_status Accuracy(const FamilyRow& family, quorix_accuracy accuracy,

@@ -1,6 +1,7 @@
 // The rows of the families of quorix.h, each on a family of the C++
-// interface: Gauss-Legendre, Gauss-Lobatto, Gauss-Radau, and Gauss-Chebyshev
-// of the four kinds, one row per kind.
+// interface: Gauss-Legendre, Gauss-Lobatto, Gauss-Radau, Gauss-Chebyshev
+// of the four kinds, one row per kind, and Gauss-Jacobi, Gauss-Hermite and
+// Gauss-Laguerre with their parameters.
 #include "c_api/family_rows.hpp"
 
 #include <cstdint>
@@ -30,9 +31,17 @@ constexpr FamilyRow kRows[] = {
      nullptr},
     {QUORIX_GAUSS_CHEBYSHEV, 4, Family::kChebyshevFourth, "Gauss-Chebyshev", "fourth kind", kTakesKind,
      nullptr},
+    {QUORIX_GAUSS_JACOBI, 0, Family::kJacobi, "Gauss-Jacobi", nullptr, kTakesAlpha | kTakesBeta, nullptr},
+    {QUORIX_GAUSS_HERMITE, 0, Family::kHermite, "Gauss-Hermite", nullptr, 0, nullptr},
+    {QUORIX_GAUSS_LAGUERRE, 0, Family::kLaguerre, "Gauss-Laguerre", nullptr, kTakesAlpha, nullptr},
 };
 
 }  // namespace
+
+RuleFamily RuleFamilyOf(const FamilyRow& row, const quorix_family_params& params) {
+  return {row.family, (row.parameters & kTakesAlpha) ? params.alpha : 0.0,
+          (row.parameters & kTakesBeta) ? params.beta : 0.0};
+}
 
 FamilyLookup FindFamily(const quorix_family_params& params) {
   const FamilyRow* any = nullptr;

@@ -51,6 +51,9 @@ struct FamilyLookup {
 // one. The parameters a family does not take are not looked at.
 FamilyLookup FindFamily(const quorix_family_params& params);
 
+// The C++ family of a row with the record's parameters (those it takes).
+RuleFamily RuleFamilyOf(const FamilyRow& row, const quorix_family_params& params);
+
 }  // namespace quorix::c_api
 
 #endif  // QUORIX_C_API_FAMILY_ROWS_HPP

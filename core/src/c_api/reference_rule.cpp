@@ -1,6 +1,7 @@
 // quorix_reference_rule: the Newton reference rule of the C++
 // family_reference_rule, or, with the caller's keep_going, the row's
 // reference that asks it.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 
@@ -32,11 +33,12 @@ quorix_status quorix_reference_rule(const quorix_family_params* family, uint64_t
                          "%s has no interruptible reference rule: pass keep_going = NULL", row->name);
     }
     const std::uint64_t min_order = quorix::family_min_order(row->family);
-    if (const quorix_status s = call.Order(min_order, kMaxReferenceOrder); s != QUORIX_OK) return s;
+    const std::uint64_t max_order = std::min(kMaxReferenceOrder, quorix::family_max_order(row->family));
+    if (const quorix_status s = call.Order(min_order, max_order); s != QUORIX_OK) return s;
     if (const quorix_status s = call.Buffers(n, x, w); s != QUORIX_OK) return s;
     const auto order = static_cast<std::int32_t>(n);
     if (keep_going == nullptr) {
-      quorix::family_reference_rule(row->family, order, x, w);
+      quorix::family_reference_rule(quorix::c_api::RuleFamilyOf(*row, *family), order, x, w);
       return static_cast<quorix_status>(QUORIX_OK);
     }
     const bool complete =

@@ -2,6 +2,7 @@
 // family_node_correctly_rounded.
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 #include "c_api/call_checks.hpp"
 #include "c_api/family_rows.hpp"
@@ -13,11 +14,15 @@ namespace quorix::c_api {
 namespace {
 
 // The node of a checked call. The fast node's x is QuadPair::x(), the
-// cosine of its angle.
-quorix_node NodeOf(Family family, std::uint64_t n, std::uint64_t k, Accuracy accuracy) {
+// cosine of its angle; a family without angles gives its x, theta NaN.
+quorix_node NodeOf(const RuleFamily& family, std::uint64_t n, std::uint64_t k, Accuracy accuracy) {
   if (accuracy == Accuracy::kCorrectlyRounded) {
     const CorrectlyRoundedNode node = family_node_correctly_rounded(family, n, k);
     return {node.theta, node.weight, node.x};
+  }
+  if (!family_has_angles(family)) {
+    const FamilyElement element = family_element(family, n, k);
+    return {std::numeric_limits<double>::quiet_NaN(), element.weight, element.x};
   }
   const QuadPair pair = family_node(family, n, k);
   return {pair.theta, pair.weight, pair.x()};
@@ -40,10 +45,11 @@ quorix_status quorix_rule_node(const quorix_family_params* family, uint64_t n, u
     if (const quorix_status s = call.Accuracy(*row, accuracy, &cxx_accuracy); s != QUORIX_OK) return s;
     // A rule of order 0 has no node.
     const std::uint64_t min_order = std::max<std::uint64_t>(quorix::family_min_order(row->family), 1);
-    if (const quorix_status s = call.Order(min_order, quorix::kMaxOrder); s != QUORIX_OK) return s;
+    if (const quorix_status s = call.Order(min_order, quorix::family_max_order(row->family)); s != QUORIX_OK)
+      return s;
     if (k == 0 || k > n) return call.Refuse(QUORIX_ERROR_INDEX, "the index k must lie in 1..n");
     if (node == nullptr) return call.Refuse(QUORIX_ERROR_NULL_POINTER, "the node record must not be null");
-    *node = quorix::c_api::NodeOf(row->family, n, k, cxx_accuracy);
+    *node = quorix::c_api::NodeOf(quorix::c_api::RuleFamilyOf(*row, *family), n, k, cxx_accuracy);
     return static_cast<quorix_status>(QUORIX_OK);
   });
 }

@@ -27,19 +27,25 @@ struct SliceRequest {
 quorix_status CheckedSlice(const CallChecks& call, const SliceRequest& r) {
   const FamilyRow* family = nullptr;
   Form form{};
+  WeightForm weights{};
   Accuracy accuracy{};
   if (const quorix_status s = call.Family(&family); s != QUORIX_OK) return s;
-  if (const quorix_status s = call.Form(r.form, &form); s != QUORIX_OK) return s;
+  if (const quorix_status s = call.Form(*family, r.form, &form, &weights); s != QUORIX_OK) return s;
   if (const quorix_status s = call.Accuracy(*family, r.accuracy, &accuracy); s != QUORIX_OK) return s;
-  if (const quorix_status s = call.Order(family_min_order(family->family), kMaxOrder); s != QUORIX_OK)
+  if (const quorix_status s = call.Order(family_min_order(family->family), family_max_order(family->family));
+      s != QUORIX_OK)
     return s;
   if (const quorix_status s = call.Slice(r.first, r.count); s != QUORIX_OK) return s;
   if (const quorix_status s = call.Buffers(r.count, r.nodes, r.w); s != QUORIX_OK) return s;
   if (form == Form::kMapped && !(std::isfinite(r.a) && std::isfinite(r.b))) {
     return call.Refuse(QUORIX_ERROR_BOUND, "the bounds a = %g and b = %g must be finite", r.a, r.b);
   }
+  if (form == Form::kMapped && weights == WeightForm::kLog && !(r.a < r.b)) {
+    return call.Refuse(QUORIX_ERROR_BOUND, "log weights need a < b, not a = %g and b = %g", r.a, r.b);
+  }
   // The C++ slice reads the bounds in the mapped form only.
-  family_slice(family->family, r.n, r.first, r.count, form, accuracy, r.nodes, r.w, r.a, r.b);
+  family_slice(RuleFamilyOf(*family, *r.family), r.n, r.first, r.count, form, accuracy, weights, r.nodes, r.w,
+               r.a, r.b);
   return QUORIX_OK;
 }
 

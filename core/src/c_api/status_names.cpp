@@ -29,6 +29,8 @@ const char* quorix_status_name(quorix_status status) noexcept {
       return "QUORIX_INTERRUPTED";
     case QUORIX_ERROR_INTERNAL:
       return "QUORIX_ERROR_INTERNAL";
+    case QUORIX_ERROR_PARAMETER:
+      return "QUORIX_ERROR_PARAMETER";
     default:
       return "unknown status";
   }

@@ -35,55 +35,28 @@ void LegendreReference(std::int32_t n, double* x, double* w) {
   roots_legendre_brute(n, x, w);
 }
 
-// A family without parameters whose weights never leave the double range.
-struct FixedRow {
-  Family family;
-  const char* name;
-  std::uint64_t min_order;
-  Symmetry (*symmetry)(const FamilyParameters& p);
-  MirrorImage image;
-  MirrorImage image_correctly_rounded;
-  QuadPair (*node)(const FamilyParameters& p, std::uint64_t n, std::uint64_t k);
-  CorrectlyRoundedNode (*node_correctly_rounded)(const FamilyParameters& p, std::uint64_t n, std::uint64_t k);
-  FillFn fill;
-  FillFn fill_correctly_rounded;
-  std::uint64_t (*split)(const FamilyParameters& p, std::uint64_t n);
-  bool maps_end_gaps_correctly_rounded;
-  void (*reference)(const FamilyParameters& p, std::int32_t n, double* x, double* w);
-};
-
-constexpr FamilyRow RowOfFixed(const FixedRow& f) {
-  return {f.family,
-          f.name,
-          f.min_order,
-          kMaxOrder,
-          TakesParameters::kNone,
-          true,
-          f.symmetry,
-          f.image,
-          f.image_correctly_rounded,
-          f.node,
-          f.node_correctly_rounded,
-          f.fill,
-          f.fill_correctly_rounded,
-          f.split,
-          f.maps_end_gaps_correctly_rounded,
-          false,
-          EveryElement,
-          f.reference};
-}
-
 // A Chebyshev kind: its values are correctly rounded whatever the accuracy
 // asked for.
 template <chebyshev::Kind kind>
 constexpr FamilyRow ChebyshevRow(Family family, const char* name) {
-  return RowOfFixed({family, name, chebyshev::kMinOrder, ConstantSymmetry<chebyshev::SymmetryOf(kind)>,
-                     chebyshev::kMirrorImage, chebyshev::kMirrorImage,
-                     IgnoringParameters<chebyshev::Node<kind>>::Call,
-                     IgnoringParameters<chebyshev::NodeCorrectlyRounded<kind>>::Call,
-                     PlainWeightsFill<chebyshev::Fill<kind>>, PlainWeightsFill<chebyshev::Fill<kind>>,
-                     IgnoringParameters<chebyshev::Split<kind>>::Call, false,
-                     IgnoringParameters<chebyshev::Reference<kind>>::Call});
+  return {family,
+          name,
+          chebyshev::kMinOrder,
+          kMaxOrder,
+          TakesParameters::kNone,
+          true,
+          ConstantSymmetry<chebyshev::SymmetryOf(kind)>,
+          chebyshev::kMirrorImage,
+          chebyshev::kMirrorImage,
+          IgnoringParameters<chebyshev::Node<kind>>::Call,
+          IgnoringParameters<chebyshev::NodeCorrectlyRounded<kind>>::Call,
+          PlainWeightsFill<chebyshev::Fill<kind>>,
+          PlainWeightsFill<chebyshev::Fill<kind>>,
+          IgnoringParameters<chebyshev::Split<kind>>::Call,
+          false,
+          false,
+          EveryElement,
+          IgnoringParameters<chebyshev::Reference<kind>>::Call};
 }
 
 // A family of the recurrence engine: its parameters, its forms, and its
@@ -133,20 +106,27 @@ constexpr FamilyRow JacobiRow() {
           recurrence::Reference<Family::kJacobi>};
 }
 
+// Each row: family, name, least and most order, parameters taken, angles,
+// symmetry, mirror images (fast, correctly rounded), node, correctly
+// rounded node, fill (fast, correctly rounded), split, end gaps mapped,
+// own log weights, weight range, reference.
 constexpr FamilyRow kRows[] = {
-    RowOfFixed({Family::kLegendre, "legendre", legendre::kMinOrder, ConstantSymmetry<legendre::kSymmetry>,
-                legendre::kMirrorImage, legendre::kCorrectlyRoundedMirrorImage,
-                IgnoringParameters<GLPair>::Call, IgnoringParameters<GLNodeCorrectlyRounded>::Call,
-                PlainWeightsFill<legendre::Fill>, PlainWeightsFill<legendre::FillCorrectlyRounded>,
-                IgnoringParameters<MirrorSplit>::Call, true, IgnoringParameters<LegendreReference>::Call}),
-    RowOfFixed({Family::kLobatto, "lobatto", kLobattoMinOrder, ConstantSymmetry<lobatto::kSymmetry>,
-                lobatto::kMirrorImage, lobatto::kMirrorImage, IgnoringParameters<LobattoPair>::Call, nullptr,
-                PlainWeightsFill<lobatto::Fill>, nullptr, IgnoringParameters<MirrorSplit>::Call, false,
-                IgnoringParameters<roots_lobatto_brute>::Call}),
-    RowOfFixed({Family::kRadau, "radau", kRadauMinOrder, ConstantSymmetry<radau::kSymmetry>,
-                radau::kMirrorImage, radau::kMirrorImage, IgnoringParameters<RadauPair>::Call, nullptr,
-                PlainWeightsFill<radau::Fill>, nullptr, IgnoringParameters<radau::Split>::Call, false,
-                IgnoringParameters<roots_radau_brute>::Call}),
+    {Family::kLegendre, "legendre", legendre::kMinOrder, kMaxOrder, TakesParameters::kNone, true,
+     ConstantSymmetry<legendre::kSymmetry>, legendre::kMirrorImage, legendre::kCorrectlyRoundedMirrorImage,
+     IgnoringParameters<GLPair>::Call, IgnoringParameters<GLNodeCorrectlyRounded>::Call,
+     PlainWeightsFill<legendre::Fill>, PlainWeightsFill<legendre::FillCorrectlyRounded>,
+     IgnoringParameters<MirrorSplit>::Call, true, false, EveryElement,
+     IgnoringParameters<LegendreReference>::Call},
+    {Family::kLobatto, "lobatto", kLobattoMinOrder, kMaxOrder, TakesParameters::kNone, true,
+     ConstantSymmetry<lobatto::kSymmetry>, lobatto::kMirrorImage, lobatto::kMirrorImage,
+     IgnoringParameters<LobattoPair>::Call, nullptr, PlainWeightsFill<lobatto::Fill>, nullptr,
+     IgnoringParameters<MirrorSplit>::Call, false, false, EveryElement,
+     IgnoringParameters<roots_lobatto_brute>::Call},
+    {Family::kRadau, "radau", kRadauMinOrder, kMaxOrder, TakesParameters::kNone, true,
+     ConstantSymmetry<radau::kSymmetry>, radau::kMirrorImage, radau::kMirrorImage,
+     IgnoringParameters<RadauPair>::Call, nullptr, PlainWeightsFill<radau::Fill>, nullptr,
+     IgnoringParameters<radau::Split>::Call, false, false, EveryElement,
+     IgnoringParameters<roots_radau_brute>::Call},
     ChebyshevRow<chebyshev::Kind::kFirst>(Family::kChebyshevFirst, "chebyshev_first"),
     ChebyshevRow<chebyshev::Kind::kSecond>(Family::kChebyshevSecond, "chebyshev_second"),
     ChebyshevRow<chebyshev::Kind::kThird>(Family::kChebyshevThird, "chebyshev_third"),

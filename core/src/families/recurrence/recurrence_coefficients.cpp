@@ -9,6 +9,7 @@
 
 #include "quorix/family.hpp"
 #include "special/constants.hpp"
+#include "special/double_double.hpp"
 
 namespace quorix::detail::recurrence {
 namespace {
@@ -17,44 +18,62 @@ namespace {
 constexpr double kLn2 = 0.6931471805599453;
 constexpr double kSqrtPi = 1.772453850905516;
 
+DoubleDouble Exact(double x) { return {x, 0.0}; }
+
+DoubleDouble Sum(double a, double b) { return TwoSum(a, b); }
+
+DoubleDouble Ratio(DoubleDouble a, DoubleDouble b) { return Div(a, b); }
+
 // Jacobi, s = alpha + beta. Every coefficient is written as a product of
 // ratios of the size of 1, so that no parameter, however large, overflows
 // an intermediate value; the factor 2j + s - 1 of beta_1, which vanishes
 // for s = -1, cancels against j + s = 1 + s. With alpha == beta, a_j = 0
 // exactly.
-double JacobiDiagonal(const FamilyParameters& p, std::uint64_t j) {
-  const double s = p.alpha + p.beta;
-  const double difference = p.beta - p.alpha;
-  if (j == 0) return difference / (s + 2.0);
+DoubleDouble JacobiDiagonal(const FamilyParameters& p, std::uint64_t j) {
+  const DoubleDouble s = Sum(p.alpha, p.beta);
+  const DoubleDouble difference = Sum(p.beta, -p.alpha);
   const double two_j = 2.0 * static_cast<double>(j);
-  return (difference / (two_j + s + 2.0)) * ((p.beta + p.alpha) / (two_j + s));
+  if (j == 0) return Ratio(difference, Add(s, 2.0));
+  return Mul(Ratio(difference, Add(s, two_j + 2.0)), Ratio(s, Add(s, two_j)));
 }
 
-double JacobiOffSquared(const FamilyParameters& p, std::uint64_t j) {
-  const double s = p.alpha + p.beta;
+DoubleDouble JacobiOffSquared(const FamilyParameters& p, std::uint64_t j) {
+  const DoubleDouble s = Sum(p.alpha, p.beta);
   const double jd = static_cast<double>(j);
   const double two_j = 2.0 * jd;
-  const double common =
-      (two_j / (two_j + s)) * ((2.0 * (jd + p.alpha)) / (two_j + s)) * ((jd + p.beta) / (two_j + s + 1.0));
+  const DoubleDouble two_j_s = Add(s, two_j);
+  const DoubleDouble common =
+      Mul(Mul(Ratio(Exact(two_j), two_j_s), Ratio(MulPowerOfTwo(Sum(jd, p.alpha), 2.0), two_j_s)),
+          Ratio(Sum(jd, p.beta), Add(s, two_j + 1.0)));
   if (j == 1) return common;
-  return common * ((jd + s) / (two_j + s - 1.0));
+  return Mul(common, Ratio(Add(s, jd), Add(s, two_j - 1.0)));
 }
 
 // Laguerre: a_j = 2j + alpha + 1, beta_j = j (j + alpha).
-double LaguerreDiagonal(const FamilyParameters& p, std::uint64_t j) {
-  return 2.0 * static_cast<double>(j) + (p.alpha + 1.0);
+DoubleDouble LaguerreDiagonal(const FamilyParameters& p, std::uint64_t j) {
+  return Add(Sum(p.alpha, 1.0), 2.0 * static_cast<double>(j));
 }
 
-double LaguerreOffSquared(const FamilyParameters& p, std::uint64_t j) {
+DoubleDouble LaguerreOffSquared(const FamilyParameters& p, std::uint64_t j) {
   const double jd = static_cast<double>(j);
-  return jd * (jd + p.alpha);
+  return Mul(Sum(jd, p.alpha), jd);
 }
 
 // Hermite: a_j = 0, beta_j = j/2.
-double HermiteDiagonal(const FamilyParameters& /*p*/, std::uint64_t /*j*/) { return 0.0; }
+DoubleDouble HermiteDiagonal(const FamilyParameters& /*p*/, std::uint64_t /*j*/) { return Exact(0.0); }
 
-double HermiteOffSquared(const FamilyParameters& /*p*/, std::uint64_t j) {
-  return 0.5 * static_cast<double>(j);
+DoubleDouble HermiteOffSquared(const FamilyParameters& /*p*/, std::uint64_t j) {
+  return Exact(0.5 * static_cast<double>(j));
+}
+
+// The square root of a double-double: the double root s corrected by the
+// residual, (x - s^2) / (2 s).
+DoubleDouble SquareRoot(DoubleDouble x) {
+  const double s = std::sqrt(x.hi);
+  if (s == 0.0) return Exact(0.0);
+  const DoubleDouble square = TwoProd(s, s);
+  const double residual = ((x.hi - square.hi) - square.lo) + x.lo;
+  return FastTwoSum(s, residual / (2.0 * s));
 }
 
 // The mass from its logarithm and, where it is a normal double, its value
@@ -90,8 +109,8 @@ Mass LaguerreMass(const FamilyParameters& p) {
 
 struct RecurrenceRow {
   Family family;
-  double (*diagonal)(const FamilyParameters& p, std::uint64_t j);
-  double (*off_squared)(const FamilyParameters& p, std::uint64_t j);
+  DoubleDouble (*diagonal)(const FamilyParameters& p, std::uint64_t j);
+  DoubleDouble (*off_squared)(const FamilyParameters& p, std::uint64_t j);
   Mass (*mass)(const FamilyParameters& p);
 };
 
@@ -116,12 +135,23 @@ bool IsSymmetric(Family family, const FamilyParameters& p) {
 
 Coefficients CoefficientsOf(Family family, const FamilyParameters& p, std::uint64_t n) {
   const RecurrenceRow& row = RowOf(family);
-  Coefficients c{n,           std::vector<double>(n), std::vector<double>(n + 1), std::vector<double>(n + 1),
-                 row.mass(p), IsSymmetric(family, p)};
-  for (std::uint64_t j = 0; j < n; ++j) c.diagonal[j] = c.symmetric ? 0.0 : row.diagonal(p, j);
+  Coefficients c{n,
+                 std::vector<double>(n),
+                 std::vector<DoubleDouble>(n, Exact(0.0)),
+                 std::vector<double>(n + 1),
+                 std::vector<double>(n + 1),
+                 std::vector<DoubleDouble>(n + 1, Exact(0.0)),
+                 row.mass(p),
+                 IsSymmetric(family, p)};
+  for (std::uint64_t j = 0; j < n; ++j) {
+    if (!c.symmetric) c.diagonal_dd[j] = row.diagonal(p, j);
+    c.diagonal[j] = c.diagonal_dd[j].hi;
+  }
   for (std::uint64_t j = 1; j <= n; ++j) {
-    c.off_squared[j] = row.off_squared(p, j);
-    c.off_diagonal[j] = std::sqrt(c.off_squared[j]);
+    const DoubleDouble squared = row.off_squared(p, j);
+    c.off_squared[j] = squared.hi;
+    c.off_diagonal_dd[j] = SquareRoot(squared);
+    c.off_diagonal[j] = c.off_diagonal_dd[j].hi;
   }
   return c;
 }

@@ -22,6 +22,14 @@
 // with diagonal a_0..a_{n-1} and off-diagonal b_1..b_{n-1}, the zeros of
 // q_n; the weights are mass / sum_{j<n} q_j(x_k)^2 (the Christoffel
 // numbers).
+//
+// The coefficients are formed in double-double arithmetic from the
+// parameters (exact doubles), to about 2^-104 relative: the last Newton
+// step and the weights are evaluated in it (recurrence_rule.cpp), since a
+// node rounded to a double moves its weight by the weight's sensitivity
+// to x times half an ulp, which is thousands of ulp at the ends of a
+// Jacobi rule of a few hundred nodes (the logarithmic derivative of the
+// weight there grows as n^2) and at the largest Laguerre nodes.
 #ifndef QUORIX_RECURRENCE_COEFFICIENTS_HPP
 #define QUORIX_RECURRENCE_COEFFICIENTS_HPP
 
@@ -29,6 +37,7 @@
 #include <vector>
 
 #include "quorix/family.hpp"
+#include "special/double_double.hpp"
 
 namespace quorix::detail::recurrence {
 
@@ -44,12 +53,14 @@ struct Mass {
 // The Jacobi matrix of order n of a family with its parameters.
 struct Coefficients {
   std::uint64_t n;
-  // a_0 .. a_{n-1}.
+  // a_0 .. a_{n-1}, rounded to doubles and in double-double.
   std::vector<double> diagonal;
+  std::vector<DoubleDouble> diagonal_dd;
   // b_0 = 0, b_1 .. b_n, and their squares beta_j (formed from the
-  // parameters, not squared back).
+  // parameters, not squared back), rounded; b_j in double-double.
   std::vector<double> off_diagonal;
   std::vector<double> off_squared;
+  std::vector<DoubleDouble> off_diagonal_dd;
   Mass mass;
   // Whether a_j = 0 for every j (Hermite, Jacobi with alpha == beta): the
   // nodes are then x and -x in pairs, with 0 at the centre of an odd rule.

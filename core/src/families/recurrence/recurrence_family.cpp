@@ -14,9 +14,10 @@
 #include "quorix/family.hpp"
 #include "quorix/quorix.hpp"
 #include "rules/argument_checks.hpp"
-#include "rules/end_gaps.hpp"
 #include "rules/fill_rule.hpp"
 #include "rules/slice_loop.hpp"
+#include "special/constants.hpp"
+#include "special/double_double.hpp"
 
 namespace quorix::detail::recurrence {
 namespace {
@@ -29,20 +30,40 @@ int TeamFor(std::uint64_t n, std::uint64_t count) {
   return TeamSize(count * n * kPassesPerNode, kNewtonRootStepsPerThread);
 }
 
+// The angle phi of a node from the end of [-1, 1] at distance r from it,
+// r = 1 - cos(phi) = 2 sin^2(phi/2): to full relative accuracy for the
+// small distances at the ends, where acos(x) would have lost it.
+double EndAngleOfGap(double r) { return 2.0 * std::asin(std::sqrt(0.5 * r)); }
+
+// The distance of the node from -1 or +1, formed in double-double from the
+// double-double node and rounded once.
+double EndGap(const DoubleDouble& x, bool from_minus_one) {
+  return Nearest(from_minus_one ? Add(x, 1.0) : Add(Negate(x), 1.0));
+}
+
 // The node in the given form, for an element measured from -1 (before the
-// split) or from +1 in the end-angle forms.
-double NodeInForm(NodeForm form, double x, bool from_minus_one) {
+// split) or from +1 in the end-angle forms: its x; its angle theta, acos(x)
+// in the middle of [-1, 1], where it is well conditioned, and from the
+// distance to the nearer end beyond (pi - phi near -1, with pi to 2^-106);
+// its end angle phi;
+// or that end's distance 1 -+ x.
+double NodeInForm(NodeForm form, const DoubleDouble& x, bool from_minus_one) {
   switch (form) {
     case NodeForm::kCosine:
-      return x;
-    case NodeForm::kAngle:
-      return std::acos(x);
+      return Nearest(x);
+    case NodeForm::kAngle: {
+      if (std::fabs(x.hi) < 0.5) return std::acos(Nearest(x));
+      const bool below_zero = x.hi < 0.0;
+      const double phi = EndAngleOfGap(EndGap(x, below_zero));
+      // pi - phi from pi in double-double (kPi + kPiLow), rounded once.
+      return below_zero ? Nearest(Add(TwoSum(kPi, -phi), kPiLow)) : phi;
+    }
     case NodeForm::kEndAngle:
-      return std::acos(from_minus_one ? -x : x);
+      return EndAngleOfGap(EndGap(x, from_minus_one));
     case NodeForm::kEndGap:
-      return OneMinusCos(std::acos(from_minus_one ? -x : x));
+      return EndGap(x, from_minus_one);
   }
-  return x;
+  return Nearest(x);
 }
 
 // The elements [first, first + count) of the rule of the matrix.
@@ -68,7 +89,7 @@ Symmetry SymmetryOf(const FamilyParameters& p) {
 template <Family family>
 QuadPair Node(const FamilyParameters& p, std::uint64_t n, std::uint64_t k) {
   const RecurrenceNode node = NodeOf(CoefficientsOf(family, p, n), k);
-  return {std::acos(node.x), node.weight};
+  return {NodeInForm(NodeForm::kAngle, node.x, false), node.weight};
 }
 
 template <Family family>

@@ -23,8 +23,9 @@ constexpr std::uint64_t kMinOrder = 1;
 // as n^2.
 constexpr std::uint64_t kMaxOrder = 20000;
 
-// Each value is formed by the engine itself: x, and the reflection -x for a
-// mirrored node.
+// Each value is rounded by the engine itself from the double-double node:
+// x and its reflection -x, and the angles (so that x and cos(theta) may
+// differ in the last bit).
 constexpr MirrorImage kMirrorImage = MirrorImage::kRoundedImages;
 
 // Jacobi with alpha == beta and Hermite are symmetric, the others not.
@@ -32,13 +33,15 @@ template <Family family>
 Symmetry SymmetryOf(const FamilyParameters& p);
 
 // Node k of the n-point rule (its arguments checked by the caller): its
-// angle theta = acos(x) (Jacobi alone), and its weight.
+// angle theta (Jacobi alone), formed from the node's distance to the nearer
+// end, and its weight.
 template <Family family>
 QuadPair Node(const FamilyParameters& p, std::uint64_t n, std::uint64_t k);
 
 // Elements [first, first + count): x in NodeForm::kCosine, and for Jacobi
-// the angle acos(x), the end angle acos(-+x) and the end gap 1 - cos of
-// it; the weights plain or in log form. One node per element, shared among
+// the angle, the end angle and the end gap, each from the double-double
+// node's distance to its end, 1 -+ x, rounded once; the weights plain or in
+// log form. One node per element, shared among
 // the library's pool; the path is unused. Preconditions as FillFn's.
 template <Family family>
 void Fill(const FamilyParameters& p, std::uint64_t n, std::uint64_t first, std::uint64_t count, NodeForm form,

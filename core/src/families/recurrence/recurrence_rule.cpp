@@ -8,11 +8,18 @@
 #include <cstdint>
 
 #include "families/recurrence/recurrence_coefficients.hpp"
+#include "special/double_double.hpp"
 
 namespace quorix::detail::recurrence {
 namespace {
 
-constexpr double kLn2 = 0.6931471805599453;
+// log 2 in two parts, the first with the low 21 bits of its significand
+// zero (as in fdlibm's log), so that e * kLn2High is exact for every binary
+// exponent e of a weight: the logarithm of 2^e then carries no error
+// growing with |e| (which kLn2 alone, off by 2.3e-17, would give: 3e-14 at
+// e = 1500).
+constexpr double kLn2High = 6.93147180369123816490e-01;
+constexpr double kLn2Low = 1.90821492927058770002e-10;
 
 // The running values of the recurrence are rescaled by 2^-kRescaleBits
 // whenever one exceeds 2^kRescaleBits: far outside the bulk of the nodes
@@ -161,16 +168,70 @@ double Refine(const Coefficients& c, std::uint64_t k, Interval i) {
   return x;
 }
 
-// The weight mass / sum_{j<n} q_j(x)^2 and its logarithm, with the
-// rescaling of the sum and the mass's binary exponent applied once, at the
-// end: the ratio mantissa / sum is a normal double (sum >= q_0^2 = 1), and
-// std::ldexp rounds it once into the double range (+infinity above, 0 below
-// half the smallest subnormal).
+// The recurrence in double-double at x, with q'_j in doubles beside it,
+// and the Christoffel sum S(x) = sum_{j<n} q_j(x)^2 in double-double with
+// its derivative S'(x) = 2 sum_{j<n} q_j q'_j in doubles: the last Newton
+// step d = -q_n / q'_n is then right to its last bits, and S at the node
+// x + d is S(x) + S'(x) d (the next term, S'' d^2 / 2, lies far below the
+// rounding for a step of a few ulp). Rescaled as Evaluate.
+struct Polished {
+  DoubleDouble x;
+  DoubleDouble sum;
+  int scale;
+};
+
+Polished Polish(const Coefficients& c, double x) {
+  const double down = std::ldexp(1.0, -kRescaleBits);
+  const double down_squared = std::ldexp(1.0, -2 * kRescaleBits);
+  DoubleDouble previous{0.0, 0.0};
+  DoubleDouble current{1.0, 0.0};
+  double previous_derivative = 0.0;
+  double derivative = 0.0;
+  DoubleDouble sum{0.0, 0.0};
+  double sum_derivative = 0.0;
+  int scale = 0;
+  for (std::uint64_t j = 0; j < c.n; ++j) {
+    sum = Add(sum, Mul(current, current));
+    sum_derivative += 2.0 * (current.hi * derivative);
+    const DoubleDouble shifted = Sub(DoubleDouble{x, 0.0}, c.diagonal_dd[j]);
+    const DoubleDouble next =
+        Div(Sub(Mul(shifted, current), Mul(c.off_diagonal_dd[j], previous)), c.off_diagonal_dd[j + 1]);
+    const double next_derivative =
+        ((shifted.hi * derivative + current.hi) - c.off_diagonal[j] * previous_derivative) /
+        c.off_diagonal[j + 1];
+    previous = current;
+    current = next;
+    previous_derivative = derivative;
+    derivative = next_derivative;
+    if (std::fabs(current.hi) > kRescaleLimit || std::fabs(derivative) > kRescaleLimit) {
+      previous = MulPowerOfTwo(previous, down);
+      current = MulPowerOfTwo(current, down);
+      previous_derivative *= down;
+      derivative *= down;
+      sum = MulPowerOfTwo(sum, down_squared);
+      sum_derivative *= down_squared;
+      scale += kRescaleBits;
+    }
+  }
+  const double step = current.hi == 0.0 ? 0.0 : -Nearest(current) / derivative;
+  if (!std::isfinite(step)) return {{x, 0.0}, sum, scale};
+  return {TwoSum(x, step), Add(sum, sum_derivative * step), scale};
+}
+
+// The node polished from x, with the weight mass / S and its logarithm;
+// the rescaling of the sum and the mass's binary exponent are applied
+// once, at the end: the ratio mantissa / S is a normal double (S >= q_0^2
+// = 1, S < 2^(2 kRescaleBits + 64)), and std::ldexp rounds it once into
+// the double range (+infinity above, 0 below half the smallest subnormal).
 RecurrenceNode NodeAt(const Coefficients& c, double x) {
-  const Evaluation e = Evaluate(c, x);
-  const double ratio = c.mass.mantissa / e.sum;
-  const int exponent = c.mass.exponent - 2 * e.scale;
-  return {x, std::ldexp(ratio, exponent), std::log(ratio) + static_cast<double>(exponent) * kLn2};
+  const Polished p = Polish(c, x);
+  // ratio = fraction * 2^binary with fraction in [1/2, 1): its logarithm
+  // is then small, and carries no rounding error of the size of log 2^binary.
+  int binary = 0;
+  const double fraction = std::frexp(Nearest(Div(DoubleDouble{c.mass.mantissa, 0.0}, p.sum)), &binary);
+  const int exponent = c.mass.exponent - 2 * p.scale + binary;
+  const double e = static_cast<double>(exponent);
+  return {p.x, std::ldexp(fraction, exponent), (e * kLn2High + std::log(fraction)) + e * kLn2Low};
 }
 
 }  // namespace
@@ -182,7 +243,7 @@ RecurrenceNode NodeOf(const Coefficients& c, std::uint64_t k) {
     if (k == mirror) return NodeAt(c, 0.0);
     if (k > mirror) {
       RecurrenceNode node = NodeOf(c, mirror);
-      node.x = -node.x;
+      node.x = Negate(node.x);
       return node;
     }
   }

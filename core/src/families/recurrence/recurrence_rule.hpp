@@ -9,7 +9,10 @@
 // point, from the pivots of its LDL^T factorisation; Wilkinson, The
 // Algebraic Eigenvalue Problem, 5.37-5.41), then refined by Newton's method
 // on q_n within the isolating interval, falling back to bisection whenever
-// a step would leave it. Each node is computed alone, from nothing but n, k
+// a step would leave it. A last Newton step, with q_n in double-double,
+// gives the node to well below an ulp, and the weight is the Christoffel
+// sum at that node (the sum in double-double at the double node, moved by
+// its derivative times the step). Each node is computed alone, from nothing but n, k
 // and the matrix, so that any slice of a rule is those elements of the
 // whole rule bit for bit. A symmetric rule computes its nodes x >= 0 and
 // writes the others as their reflections -x, exactly, with x = 0 at the
@@ -20,14 +23,15 @@
 #include <cstdint>
 
 #include "families/recurrence/recurrence_coefficients.hpp"
+#include "special/double_double.hpp"
 
 namespace quorix::detail::recurrence {
 
-// A node, its weight (+infinity beyond the double range, 0 below half the
-// smallest subnormal) and the natural logarithm of the weight (always
-// finite).
+// A node in double-double, its weight (+infinity beyond the double range,
+// 0 below half the smallest subnormal) and the natural logarithm of the
+// weight (always finite).
 struct RecurrenceNode {
-  double x;
+  DoubleDouble x;
   double weight;
   double log_weight;
 };
