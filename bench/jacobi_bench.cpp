@@ -5,6 +5,12 @@
 // on one thread and on all of them. Times are wall-clock (UseRealTime);
 // per_node is the time divided by n. The figures that matter are the
 // ratios to BM_JacobiBeside/legendre of the same run.
+//
+// BM_JacobiRegion: one thread, a rule of each region's kind, for the cost
+// per node by region: the recurrence of small orders (0.9, -0.1) at n = 50,
+// the recurrence of large parameters (100, -0.5) at n = 1000 (which the
+// expansion serves only from n = 1050 on) and the expansion for them at
+// n = 2000.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -56,6 +62,19 @@ const bool kRegistered = [] {
                threads);
       Register(benchmark::RegisterBenchmark("BM_JacobiBeside/jacobi(0,0)", BM_Jacobi, 0.0, 0.0), n, threads);
     }
+  }
+  struct RegionCase {
+    const char* name;
+    std::int64_t n;
+    double alpha;
+    double beta;
+  };
+  for (const RegionCase& c : {RegionCase{"recurrence(0.9,-0.1)", 50, 0.9, -0.1},
+                              RegionCase{"recurrence(100,-0.5)", 1000, 100.0, -0.5},
+                              RegionCase{"expansion(100,-0.5)", 2000, 100.0, -0.5}}) {
+    Register(
+        benchmark::RegisterBenchmark(std::string("BM_JacobiRegion/") + c.name, BM_Jacobi, c.alpha, c.beta),
+        c.n, 1);
   }
   return true;
 }();
