@@ -106,15 +106,16 @@ double ZeroErrorLog2(const bessel::BesselZero& got, const reference::RoundedReal
   return relative == 0 ? -200.0 : static_cast<double>(std::log2(relative));
 }
 
-class DoubleDoubleZeros : public testing::TestWithParam<DoubleDoubleRegion> {};
-
-TEST_P(DoubleDoubleZeros, MatchTheReference) {
-  const DoubleDoubleRegion& region = GetParam();
+// The worst errors over a region of zeros from zero_of(nu) (a function of
+// k), each checked against the region's bounds; printed under `what`.
+template <class ZerosOf>
+void CheckRegion(const DoubleDoubleRegion& region, const char* what, const ZerosOf& zeros_of) {
   double worst_zero = -200.0;
   double worst_v = 0.0;
   for (const double nu : region.orders) {
+    const auto zero_of = zeros_of(nu);
     for (const std::uint64_t k : region.indices) {
-      const bessel::BesselZero got = bessel::RealOrderBesselZeroDD(nu, k);
+      const bessel::BesselZero got = zero_of(k);
       const reference::BesselZeroReference exact = ExactBesselZero(nu, k);
       const double zero = ZeroErrorLog2(got, exact.zero);
       const double v = std::fabs(ErrorInUlps(got.v, exact.inverse_jj_squared));
@@ -126,8 +127,16 @@ TEST_P(DoubleDoubleZeros, MatchTheReference) {
       worst_v = std::fmax(worst_v, v);
     }
   }
-  std::printf("bessel zeros double-double %s: zero within 2^%.1f relative, v within %.2f ulp\n",
+  std::printf("bessel zeros %s %s: zero within 2^%.1f relative, v within %.2f ulp\n", what,
               region.name.c_str(), worst_zero, worst_v);
+}
+
+class DoubleDoubleZeros : public testing::TestWithParam<DoubleDoubleRegion> {};
+
+TEST_P(DoubleDoubleZeros, MatchTheReference) {
+  CheckRegion(GetParam(), "double-double", [](double nu) {
+    return [nu](std::uint64_t k) { return bessel::RealOrderBesselZeroDD(nu, k); };
+  });
 }
 
 // The orders the Jacobi and Laguerre expansions meet, from near -1 to 30,
@@ -186,25 +195,7 @@ TEST(RealOrderZeros, RefuseOrdersAndIndicesOutsideTheirRange) {
 class ZerosOfOneOrder : public testing::TestWithParam<DoubleDoubleRegion> {};
 
 TEST_P(ZerosOfOneOrder, MatchTheReference) {
-  const DoubleDoubleRegion& region = GetParam();
-  double worst_zero = -200.0;
-  double worst_v = 0.0;
-  for (const double nu : region.orders) {
-    const bessel::BesselZerosOfOrder zeros(nu);
-    for (const std::uint64_t k : region.indices) {
-      const bessel::BesselZero got = zeros(k);
-      const reference::BesselZeroReference exact = ExactBesselZero(nu, k);
-      const double zero = ZeroErrorLog2(got, exact.zero);
-      const double v = std::fabs(ErrorInUlps(got.v, exact.inverse_jj_squared));
-      EXPECT_LE(zero, region.zero_log2) << "nu = " << nu << ", k = " << k;
-      EXPECT_LE(v, region.v_ulps) << "nu = " << nu << ", k = " << k;
-      EXPECT_EQ(got.j_hi, got.j_hi + got.j_lo) << "nu = " << nu << ", k = " << k;
-      worst_zero = std::fmax(worst_zero, zero);
-      worst_v = std::fmax(worst_v, v);
-    }
-  }
-  std::printf("bessel zeros of one order %s: zero within 2^%.1f relative, v within %.2f ulp\n",
-              region.name.c_str(), worst_zero, worst_v);
+  CheckRegion(GetParam(), "of one order", [](double nu) { return bessel::BesselZerosOfOrder(nu); });
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -40,6 +40,13 @@ DoubleDouble Word(double x) { return {x, 0.0}; }
 
 }  // namespace
 
+DoubleDouble SqrtDD(DoubleDouble x) {
+  const double s = std::sqrt(x.hi);
+  if (s == 0.0) return Word(0.0);
+  const DoubleDouble square = TwoProd(s, s);
+  return FastTwoSum(s, (((x.hi - square.hi) - square.lo) + x.lo) / (2.0 * s));
+}
+
 DoubleDouble LogDD(DoubleDouble x) {
   int e = 0;
   double m = std::frexp(x.hi, &e);

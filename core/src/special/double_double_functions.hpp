@@ -11,6 +11,10 @@
 
 namespace quorix {
 
+// sqrt x for x >= 0 (hi normal or 0): the double root s corrected by the
+// residual, (x - s^2) / (2 s); relative error some u^2.
+DoubleDouble SqrtDD(DoubleDouble x);
+
 // log x for a positive normal x, relative error some u^2 (u = 2^-53).
 DoubleDouble LogDD(DoubleDouble x);
 

@@ -53,12 +53,6 @@ constexpr double kRescaleBy = 0x1p-400;
 
 DoubleDouble Word(double x) { return {x, 0.0}; }
 
-DoubleDouble SquareRoot(DoubleDouble x) {
-  const double s = std::sqrt(x.hi);
-  const DoubleDouble square = TwoProd(s, s);
-  return FastTwoSum(s, ((x.hi - square.hi) - square.lo + x.lo) / (2.0 * s));
-}
-
 // 1 - a_j and b_j (j >= 1) as double-doubles; d = 2j + a + b.
 DoubleDouble ShiftedDiagonal(std::uint64_t j, double a, double b) {
   const DoubleDouble sum = TwoSum(a, b);
@@ -186,7 +180,7 @@ RecurrenceSide RecurrenceSideOf(std::uint64_t n, double a, double b) {
   RecurrenceSide side{n, {}, {}, {}, {}, {}, MassOf(a, b)};
   std::vector<DoubleDouble> s(n + 1);
   s[0] = {0.0, 0.0};
-  for (std::uint64_t j = 1; j <= n; ++j) s[j] = SquareRoot(MonicSquare(j, a, b));
+  for (std::uint64_t j = 1; j <= n; ++j) s[j] = SqrtDD(MonicSquare(j, a, b));
   side.shifted.resize(n);
   side.inverse.resize(n);
   side.ratio.resize(n);
