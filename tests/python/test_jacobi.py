@@ -118,6 +118,36 @@ def test_large_parameters_against_the_reference(worst, n, alpha, beta):
         assert log_weight <= LOG_WEIGHT_ULP, (i, log_weight)
 
 
+# Just above the boundary N = 11 max(|alpha|, |beta|) for large parameters
+# the expansion's truncation shows at the middle of the rule
+# (docs/dev/jacobi-method.md, open problems): bounds of their own.
+BOUNDARY_WEIGHT_ULP = 20.0
+BOUNDARY_LOG_WEIGHT_ULP = 6.0
+
+
+@pytest.mark.parametrize("n, alpha, beta", [(1100, 100.0, 100.0), (1060, 100.0, -0.5)])
+def test_large_parameters_just_above_the_boundary(worst, n, alpha, beta):
+    assert n > recurrence_region.small_n(alpha, beta)
+    theta, w = _ext.family_angles(JACOBI, n, alpha, beta)
+    _, log_w = _ext.family_angles(JACOBI, n, alpha, beta, log_weights=True)
+    exact = reference.jacobi(n, alpha, beta, jobs=1)
+    for i, region in enumerate(regions(n, alpha, beta)):
+        angle = abs(reference.error_in_ulps(theta[i], exact.theta[i]))
+        weight = abs(reference.error_in_ulps(w[i], exact.w[i]))
+        log_weight = abs(log_weight_error(log_w[i], exact.log_w[i]))
+        record(
+            worst,
+            region + ", large parameters at the boundary",
+            angle,
+            weight,
+            log_weight,
+            (n, alpha, beta, n - i),
+        )
+        assert angle <= ANGLE_ULP, (region, i, angle)
+        assert weight <= BOUNDARY_WEIGHT_ULP, (region, i, weight)
+        assert log_weight <= BOUNDARY_LOG_WEIGHT_ULP, (region, i, log_weight)
+
+
 @pytest.mark.parametrize(
     "n, alpha, beta",
     [
