@@ -240,7 +240,7 @@ def nodes(jobs):
     )
     # Whole rules of the model need every Bessel zero, which the mpmath
     # stand-in gives at some 4 ms each: the sums are checked to n = 10^4.
-    print("\nSum of the model's weights over the mass 2^(a+b+1) B(a+1, b+1), minus 1:")
+    print("\nSum of the rule's weights over the mass 2^(a+b+1) B(a+1, b+1), minus 1:")
     for n in (1000, 10**4):
         for a, b in LARGE_N_PARAMETERS:
             print(f"  n = {n}, ({a}, {b}): {mass_check(n, a, b):.2e}")
