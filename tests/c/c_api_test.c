@@ -513,6 +513,7 @@ static const quorix_family_params hermite_alpha = {QUORIX_GAUSS_HERMITE, 0, 1.0,
 static const quorix_family_params laguerre = {QUORIX_GAUSS_LAGUERRE, 0, 2.0, 0.0};
 static const quorix_family_params laguerre_beta = {QUORIX_GAUSS_LAGUERRE, 0, 2.0, 0.5};
 static const quorix_family_params laguerre_alpha_nan = {QUORIX_GAUSS_LAGUERRE, 0, NAN, 0.0};
+static const quorix_family_params laguerre_huge = {QUORIX_GAUSS_LAGUERRE, 0, 1e7, 0.0};
 
 #define FAST QUORIX_FAST
 #define CR QUORIX_CORRECTLY_ROUNDED
@@ -551,11 +552,16 @@ static const struct bad_call bad_calls[] = {
     /* The parameters a family takes: finite and above -1, checked after the
      * family and before the form; those it does not take must be 0. */
     {kRule, &jacobi_alpha_minus_1, 5, 0, 0, 4, FAST, 0, 1, 0, 0, 0, QUORIX_ERROR_PARAMETER,
-     "quorix_rule(Gauss-Jacobi, n = 5): alpha = -1 must be finite and greater than -1"},
+     "quorix_rule(Gauss-Jacobi, n = 5): alpha = -1 must be finite, greater than -1 and at most 1e+06"},
     {kNode, &jacobi_beta_inf, 5, 1, 0, X, FAST, 0, 1, 0, 0, 0, QUORIX_ERROR_PARAMETER,
-     "quorix_rule_node(Gauss-Jacobi, n = 5, k = 1): beta = inf must be finite and greater than -1"},
+     "quorix_rule_node(Gauss-Jacobi, n = 5, k = 1): beta = inf must be finite, greater than -1 and at most "
+     "1e+06"},
     {kReference, &laguerre_alpha_nan, 5, 0, 0, X, FAST, 0, 1, 0, 0, 0, QUORIX_ERROR_PARAMETER,
-     "quorix_reference_rule(Gauss-Laguerre, n = 5): alpha = nan must be finite and greater than -1"},
+     "quorix_reference_rule(Gauss-Laguerre, n = 5): alpha = nan must be finite, greater than -1 and at most "
+     "1e+06"},
+    {kSlice, &laguerre_huge, 5, 0, 5, X, FAST, 0, 1, 0, 0, 0, QUORIX_ERROR_PARAMETER,
+     "quorix_rule_slice(Gauss-Laguerre, n = 5, first = 0, count = 5): alpha = 10000000 must be finite, "
+     "greater than -1 and at most 1e+06"},
     {kSlice, &laguerre_beta, 5, 0, 5, X, FAST, 0, 1, 0, 0, 0, QUORIX_ERROR_FAMILY,
      "quorix_rule_slice(Gauss-Laguerre, n = 5, first = 0, count = 5): the family takes no parameter beta, "
      "which must be 0"},

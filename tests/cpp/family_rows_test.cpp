@@ -662,6 +662,7 @@ TEST(ParametricRefusals, BadParametersFormsAndOrdersThrow) {
   const quorix::RuleFamily hermite_alpha{Family::kHermite, 0.25};
   const quorix::RuleFamily legendre_alpha{Family::kLegendre, 1.0};
   const quorix::RuleFamily infinite_alpha{Family::kLaguerre, std::numeric_limits<double>::infinity()};
+  const quorix::RuleFamily huge_alpha{Family::kJacobi, 1e7};
   const Refusal refusals[] = {
       {"alpha = -1", [&] { quorix::family_rule(bad_alpha, 4); }, kDomain,
        "family_rule(jacobi, alpha = -1, beta = 0.5): alpha must be finite and greater than -1"},
@@ -669,6 +670,8 @@ TEST(ParametricRefusals, BadParametersFormsAndOrdersThrow) {
        "family_slice(jacobi, alpha = 0.5, beta = nan): beta must be finite"},
       {"alpha infinite", [&] { quorix::family_element(infinite_alpha, 4, 1); }, kDomain,
        "family_element(laguerre, alpha = inf"},
+      {"alpha beyond the recurrence's bound", [&] { quorix::family_rule(huge_alpha, 4); }, kDomain,
+       "family_rule(jacobi, alpha = 10000000, beta = 0): alpha must be at most 1e+06 for this family"},
       {"Laguerre with beta", [&] { quorix::family_weight_range(laguerre_beta, 4); }, kDomain,
        "family_weight_range(laguerre, alpha = 0.5, beta = 0.5): the laguerre family takes no beta"},
       {"Hermite with alpha", [&] { quorix::family_reference_rule(hermite_alpha, 4, x, w); }, kDomain,

@@ -10,17 +10,19 @@ import numpy as np
 import pytest
 
 import reference
+from instrumentation import uninstrumented_only
 from quorix import _ext
 
 FAMILIES = _ext.FAMILIES
 
 # (family, alpha, beta): both sides of 0, near -1, large, and the symmetric
-# Jacobi weights (Gegenbauer).
+# Jacobi weights (Gegenbauer), a large one among them.
 PARAMETERS = [
     ("jacobi", 0.5, -0.3),
     ("jacobi", -0.9, 0.25),
     ("jacobi", 2.0, 2.0),
     ("jacobi", 7.0, 0.0),
+    ("jacobi", 150.0, 150.0),  # a mass from Stirling's series, beyond tgamma's range
     ("hermite", 0.0, 0.0),
     ("laguerre", 0.0, 0.0),
     ("laguerre", -0.7, 0.0),
@@ -69,6 +71,21 @@ def test_rules_against_the_high_precision_reference(family, alpha, beta, n):
         theta, w_theta = _ext.family_angles(FAMILIES[family], n, alpha, beta)
         assert worst(theta, exact.theta) <= ANGLE_ULP
         assert np.array_equal(w_theta, w)
+
+
+@pytest.mark.parametrize("n", [1, 5, 40])
+def test_a_mass_far_from_1_costs_its_logarithm_in_the_plain_weights(n):
+    """The mass 2^(alpha + beta + 1) B(alpha + 1, beta + 1) of (300, 2.5),
+    about e^191, comes from its logarithm (std::tgamma overflows beyond
+    171), so the plain weights carry the logarithm's rounding, about
+    |log w| eps relative (measured: 184 ulp at these orders); the nodes and
+    the log weights keep their bounds."""
+    exact = exact_rule("jacobi", n, 300.0, 2.5)
+    x, w = _ext.family_rule(FAMILIES["jacobi"], n, 300.0, 2.5)
+    _, log_w = _ext.family_rule(FAMILIES["jacobi"], n, 300.0, 2.5, log_weights=True)
+    assert worst(x, exact.x) <= NODE_ULP
+    assert worst_log(log_w, exact.log_w) <= LOG_WEIGHT_ULP
+    assert worst(w, exact.w) <= 200.0
 
 
 @pytest.mark.parametrize(
@@ -131,6 +148,7 @@ def test_single_nodes_are_elements_of_the_rule(family, alpha, beta):
         (lambda: _ext.family_rule(FAMILIES["jacobi"], 5, -1.0), "alpha must be finite and greater than -1"),
         (lambda: _ext.family_rule(FAMILIES["jacobi"], 5, 0.0, math.inf), "beta must be finite"),
         (lambda: _ext.family_rule(FAMILIES["laguerre"], 5, 0.5, 0.5), "the laguerre family takes no beta"),
+        (lambda: _ext.family_rule(FAMILIES["laguerre"], 5, 2e6), "alpha must be at most 1e+06"),
         (lambda: _ext.family_rule(FAMILIES["hermite"], 5, 0.5), "the hermite family takes no alpha"),
         (lambda: _ext.family_rule(FAMILIES["legendre"], 5, 0.5), "the legendre family takes no alpha"),
         (lambda: _ext.family_rule(FAMILIES["hermite"], 5, interval=(0, 1)), "not cosines of angles"),
@@ -153,14 +171,18 @@ def test_refusals_are_value_errors_naming_the_reason(call, message):
 def test_keywords_and_defaults():
     """alpha and beta default to 0 (the Legendre weight for Jacobi);
     log_weights and interval are keyword-only; the families of every order
-    keep MemoryError for a rule beyond memory, ValueError beyond 2^53 - 1."""
+    refuse orders beyond 2^53 - 1 with ValueError."""
     x, w = _ext.family_rule(FAMILIES["jacobi"], 12)
     exact = reference.legendre(12)
     assert worst(x, exact.x) <= NODE_ULP and worst(w, exact.w) <= WEIGHT_ULP
     with pytest.raises(TypeError):
         _ext.family_rule(FAMILIES["jacobi"], 12, 0.0, 0.0, True)
     assert _ext.family_weight_range(FAMILIES["legendre"], 10**12) == (0, 10**12)
-    with pytest.raises(MemoryError):
-        _ext.family_rule(FAMILIES["legendre"], 2**53 - 1)
     with pytest.raises(ValueError, match="at most 2"):
         _ext.family_rule(FAMILIES["legendre"], 2**53)
+
+
+@uninstrumented_only
+def test_a_rule_beyond_memory_is_a_memory_error():
+    with pytest.raises(MemoryError):
+        _ext.family_rule(FAMILIES["legendre"], 2**53 - 1, log_weights=True)

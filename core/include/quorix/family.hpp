@@ -49,9 +49,10 @@ inline constexpr Family kFamilies[] = {
 
 // The parameters of a family's weight function: alpha and beta for Jacobi,
 // alpha for Laguerre (beta 0), none for the others (both 0). Each must be
-// finite and greater than -1 where the family takes it, and 0 where it does
-// not; anything else is refused with std::domain_error, whose message names
-// the function, the family and the value.
+// finite and greater than -1 where the family takes it (and at most
+// family_max_parameter), and 0 where it does not; anything else is refused
+// with std::domain_error, whose message names the function, the family and
+// the value.
 struct FamilyParameters {
   double alpha = 0.0;
   double beta = 0.0;
@@ -123,6 +124,10 @@ QUORIX_API std::uint64_t family_min_order(const RuleFamily& family);
 // the families whose rules are computed in O(n^2) work from their
 // three-term recurrence (Jacobi, Hermite, Laguerre, for now: 20000).
 QUORIX_API std::uint64_t family_max_order(const RuleFamily& family);
+
+// The largest alpha and beta served: infinity where only finiteness bounds
+// them; for the families computed from their recurrence, for now, 10^6.
+QUORIX_API double family_max_parameter(const RuleFamily& family);
 
 // Whether Accuracy::kCorrectlyRounded is served.
 QUORIX_API bool family_has_correctly_rounded(const RuleFamily& family);

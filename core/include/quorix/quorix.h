@@ -108,7 +108,8 @@ enum {
    * message is that of the C++ exception. */
   QUORIX_ERROR_INTERNAL = 12,
   /* A parameter that the family takes (Gauss-Jacobi's alpha and beta,
-   * Gauss-Laguerre's alpha) is not a finite number above -1; checked right
+   * Gauss-Laguerre's alpha) is not a finite number above -1, or above 10^6
+   * (the bound of their rules from the recurrence, for now); checked right
    * after the family (QUORIX_ERROR_FAMILY). */
   QUORIX_ERROR_PARAMETER = 13
 };

@@ -53,9 +53,10 @@ const char* UnexpectedParameter(const FamilyRow& family, const quorix_family_par
 }
 
 // The parameter that the family takes but that is not a finite number above
-// -1 (null: none), and its value.
+// -1 and at most the family's bound (null: none), and its value.
 const char* BadParameter(const FamilyRow& family, const quorix_family_params& params, double* value) {
-  const auto bad = [](double v) { return !(std::isfinite(v) && v > -1.0); };
+  const double bound = family_max_parameter(family.family);
+  const auto bad = [bound](double v) { return !(std::isfinite(v) && v > -1.0 && v <= bound); };
   if ((family.parameters & kTakesAlpha) && bad(params.alpha)) {
     *value = params.alpha;
     return "alpha";
@@ -102,7 +103,8 @@ quorix_status CallChecks::Family(const FamilyRow** row) const {
   }
   double value = 0.0;
   if (const char* parameter = BadParameter(*family.row, *call_.family, &value); parameter != nullptr) {
-    return Refuse(QUORIX_ERROR_PARAMETER, "%s = %.17g must be finite and greater than -1", parameter, value);
+    return Refuse(QUORIX_ERROR_PARAMETER, "%s = %.17g must be finite, greater than -1 and at most %g",
+                  parameter, value, family_max_parameter(family.row->family));
   }
   *row = family.row;
   return QUORIX_OK;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -35,6 +36,9 @@ void LegendreReference(std::int32_t n, double* x, double* w) {
   roots_legendre_brute(n, x, w);
 }
 
+// The bound of the rows that take no parameters.
+constexpr double kNoBound = std::numeric_limits<double>::infinity();
+
 // A Chebyshev kind: its values are correctly rounded whatever the accuracy
 // asked for.
 template <chebyshev::Kind kind>
@@ -44,6 +48,7 @@ constexpr FamilyRow ChebyshevRow(Family family, const char* name) {
           chebyshev::kMinOrder,
           kMaxOrder,
           TakesParameters::kNone,
+          kNoBound,
           true,
           ConstantSymmetry<chebyshev::SymmetryOf(kind)>,
           chebyshev::kMirrorImage,
@@ -68,6 +73,7 @@ constexpr FamilyRow RecurrenceRow(const char* name, TakesParameters parameters, 
           recurrence::kMinOrder,
           recurrence::kMaxOrder,
           parameters,
+          recurrence::kMaxParameter,
           angles,
           recurrence::SymmetryOf<family>,
           recurrence::kMirrorImage,
@@ -91,6 +97,7 @@ constexpr FamilyRow JacobiRow() {
           jacobi::kMinOrder,
           kMaxOrder,
           TakesParameters::kAlphaBeta,
+          jacobi::kMaxParameter,
           true,
           jacobi::SymmetryOf,
           jacobi::kMirrorImage,
@@ -106,23 +113,24 @@ constexpr FamilyRow JacobiRow() {
           recurrence::Reference<Family::kJacobi>};
 }
 
-// Each row: family, name, least and most order, parameters taken, angles,
+// Each row: family, name, least and most order, parameters taken and their
+// bound, angles,
 // symmetry, mirror images (fast, correctly rounded), node, correctly
 // rounded node, fill (fast, correctly rounded), split, end gaps mapped,
 // own log weights, weight range, reference.
 constexpr FamilyRow kRows[] = {
-    {Family::kLegendre, "legendre", legendre::kMinOrder, kMaxOrder, TakesParameters::kNone, true,
+    {Family::kLegendre, "legendre", legendre::kMinOrder, kMaxOrder, TakesParameters::kNone, kNoBound, true,
      ConstantSymmetry<legendre::kSymmetry>, legendre::kMirrorImage, legendre::kCorrectlyRoundedMirrorImage,
      IgnoringParameters<GLPair>::Call, IgnoringParameters<GLNodeCorrectlyRounded>::Call,
      PlainWeightsFill<legendre::Fill>, PlainWeightsFill<legendre::FillCorrectlyRounded>,
      IgnoringParameters<MirrorSplit>::Call, true, false, EveryElement,
      IgnoringParameters<LegendreReference>::Call},
-    {Family::kLobatto, "lobatto", kLobattoMinOrder, kMaxOrder, TakesParameters::kNone, true,
+    {Family::kLobatto, "lobatto", kLobattoMinOrder, kMaxOrder, TakesParameters::kNone, kNoBound, true,
      ConstantSymmetry<lobatto::kSymmetry>, lobatto::kMirrorImage, lobatto::kMirrorImage,
      IgnoringParameters<LobattoPair>::Call, nullptr, PlainWeightsFill<lobatto::Fill>, nullptr,
      IgnoringParameters<MirrorSplit>::Call, false, false, EveryElement,
      IgnoringParameters<roots_lobatto_brute>::Call},
-    {Family::kRadau, "radau", kRadauMinOrder, kMaxOrder, TakesParameters::kNone, true,
+    {Family::kRadau, "radau", kRadauMinOrder, kMaxOrder, TakesParameters::kNone, kNoBound, true,
      ConstantSymmetry<radau::kSymmetry>, radau::kMirrorImage, radau::kMirrorImage,
      IgnoringParameters<RadauPair>::Call, nullptr, PlainWeightsFill<radau::Fill>, nullptr,
      IgnoringParameters<radau::Split>::Call, false, false, EveryElement,
@@ -158,11 +166,18 @@ std::string ParametersCall(const char* function, const FamilyRow& row, const Fam
 }
 
 // A parameter the family takes must be finite and above -1 (the weight is
-// integrable only there); one it does not take must be 0.
+// integrable only there), and within the row's bound; one it does not take
+// must be 0.
 void CheckParameter(const char* function, const FamilyRow& row, const FamilyParameters& p, const char* name,
                     double value, bool taken) {
   if (taken && !(std::isfinite(value) && value > -1.0)) {
     throw std::domain_error(ParametersCall(function, row, p) + name + " must be finite and greater than -1");
+  }
+  if (taken && value > row.max_parameter) {
+    std::ostringstream bound;
+    bound << row.max_parameter;
+    throw std::domain_error(ParametersCall(function, row, p) + name + " must be at most " + bound.str() +
+                            " for this family (its rules come from the three-term recurrence, for now)");
   }
   if (!taken && value != 0.0) {
     throw std::domain_error(ParametersCall(function, row, p) + "the " + row.name + " family takes no " +
@@ -335,6 +350,8 @@ bool family_has_correctly_rounded(const RuleFamily& family) {
 }
 
 bool family_has_angles(const RuleFamily& family) { return detail::RowOf(family.family).angles; }
+
+double family_max_parameter(const RuleFamily& family) { return detail::RowOf(family.family).max_parameter; }
 
 std::uint64_t family_split(const RuleFamily& family, std::uint64_t n) {
   const detail::FamilyRow& row = detail::CheckedRow("family_split", family);

@@ -33,6 +33,8 @@ struct FamilyRow {
   std::uint64_t min_order;
   std::uint64_t max_order;
   TakesParameters parameters;
+  // The largest parameter served (infinity: no bound but finiteness).
+  double max_parameter;
   // Whether the nodes are cosines of angles (the angle forms are served).
   bool angles;
   // Whether nodes k and n + 1 - k are mirror images for these parameters,

@@ -13,10 +13,15 @@
 #include "rules/fill_rule.hpp"
 #include "rules/node_store.hpp"
 #include "rules/slice_loop.hpp"
+#include "special/bessel_zeros.hpp"
 
 namespace quorix::detail::jacobi {
 
 constexpr std::uint64_t kMinOrder = 1;
+
+// The largest parameter served: the expansion's Bessel zeros are served up
+// to that order (special/bessel_zeros.hpp).
+constexpr double kMaxParameter = bessel::kMaxRealOrder;
 
 // alpha == beta: nodes k and n + 1 - k are mirror images, computed once,
 // so that the rule is exactly antisymmetric (x = 0 at the centre of an

@@ -3,6 +3,7 @@
 // step j and the mass, from which the engine's matrix is built.
 #include "families/recurrence/recurrence_coefficients.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
@@ -67,26 +68,65 @@ DoubleDouble HermiteOffSquared(const FamilyParameters& /*p*/, std::uint64_t j) {
   return Exact(0.5 * static_cast<double>(j));
 }
 
-// The mass from its logarithm and, where it is a normal double, its value
-// computed directly (which is exact for the Legendre weight, 2, and a few
-// ulp otherwise, where exp of the logarithm would carry the logarithm's
-// absolute error as a relative one).
+// The mass from its value computed directly where that is a normal double
+// (exact for the Legendre weight, 2, and a few ulp otherwise), and its
+// logarithm then from it; beyond, from its logarithm, as mantissa *
+// 2^exponent with the mantissa exp(log - exponent log 2), log 2 in two
+// parts (the exponent's |e| <= 2^21 for parameters up to 10^6).
 Mass MassOf(double log, double direct) {
   int exponent = 0;
   if (std::isnormal(direct)) {
     const double mantissa = std::frexp(direct, &exponent);
-    return {log, mantissa, exponent};
+    return {std::log(direct), mantissa, exponent};
   }
   const double binary = std::floor(log / kLn2);
   exponent = static_cast<int>(binary);
-  return {log, std::exp(log - binary * kLn2), exponent};
+  return {log, std::exp((log - binary * kLn2High) - binary * kLn2Low), exponent};
+}
+
+// The remainder of Stirling's series, log Gamma(x) - ((x - 1/2) log x - x +
+// log(2 pi)/2) = 1/(12 x) - 1/(360 x^3) + 1/(1260 x^5) - 1/(1680 x^7) + ...
+// (DLMF 5.11.1), to below 1/(1188 x^9) (3e-18 for x >= 40).
+constexpr double kStirlingFrom = 40.0;
+constexpr double kHalfLogTwoPi = 0.91893853320467274;
+
+double StirlingRemainder(double x) {
+  const double r = 1.0 / (x * x);
+  return (1.0 / 12.0 - r * (1.0 / 360.0 - r * (1.0 / 1260.0 - r * (1.0 / 1680.0)))) / x;
+}
+
+// log of 2^(p + q - 1) Gamma(p) Gamma(q) / Gamma(p + q), p = alpha + 1,
+// q = beta + 1, where the mass is beyond the double range (p + q above
+// 171, where std::tgamma overflows). From std::lgamma the terms, of the
+// size of p log p, would cancel to a logarithm far smaller when p and q
+// are both large (a Gegenbauer weight of a large lambda), leaving an error
+// of eps p log p. With p the larger (the mass is symmetric in p and q) and
+// p >= 40, Stirling's series for Gamma(p) and Gamma(p + q) gives instead
+//   (p - 1/2) log(2p/(p + q)) + (q - 1/2) log 2 - q log(p + q) + q
+//     + c(p) - c(p + q) + log Gamma(q),
+// and for q >= 40 too, with Stirling's series for Gamma(q),
+//   (p - 1/2) log(2p/(p + q)) + (q - 1/2) log(2q/(p + q)) - log(p + q)/2
+//     + log(2 pi)/2 + c(p) + c(q) - c(p + q),
+// whose logarithms, log1p(+-(p - q)/(p + q)), vanish for p = q.
+double JacobiLogMass(const FamilyParameters& f) {
+  const double p = std::max(f.alpha, f.beta) + 1.0;
+  const double q = std::min(f.alpha, f.beta) + 1.0;
+  if (p < kStirlingFrom) {
+    return (f.alpha + f.beta + 1.0) * kLn2 + std::lgamma(p) + std::lgamma(q) - std::lgamma(p + q);
+  }
+  const double sum = p + q;
+  const double d = (p - q) / sum;
+  const double from_p = (p - 0.5) * std::log1p(d) + (StirlingRemainder(p) - StirlingRemainder(sum));
+  if (q < kStirlingFrom) {
+    return from_p + ((q - 0.5) * kLn2 - q * std::log(sum) + q) + std::lgamma(q);
+  }
+  return from_p + (q - 0.5) * std::log1p(-d) - 0.5 * std::log(sum) + kHalfLogTwoPi + StirlingRemainder(q);
 }
 
 // 2^(s + 1) Gamma(alpha + 1) Gamma(beta + 1) / Gamma(s + 2).
 Mass JacobiMass(const FamilyParameters& p) {
   const double s = p.alpha + p.beta;
-  const double log =
-      (s + 1.0) * kLn2 + std::lgamma(p.alpha + 1.0) + std::lgamma(p.beta + 1.0) - std::lgamma(s + 2.0);
+  const double log = JacobiLogMass(p);
   const double direct =
       std::exp2(s + 1.0) * (std::tgamma(p.alpha + 1.0) * (std::tgamma(p.beta + 1.0) / std::tgamma(s + 2.0)));
   return MassOf(log, direct);

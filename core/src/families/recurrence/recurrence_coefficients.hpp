@@ -41,6 +41,14 @@
 
 namespace quorix::detail::recurrence {
 
+// log 2 in two parts, the first with the low 21 bits of its significand
+// zero (as in fdlibm's log), so that e * kLn2High is exact for every binary
+// exponent e of a weight or a mass: log 2^e then carries no error growing
+// with |e| (the double nearest log 2 alone, 2.3e-17 off, gives 3e-14 at
+// e = 1500).
+constexpr double kLn2High = 6.93147180369123816490e-01;
+constexpr double kLn2Low = 1.90821492927058770002e-10;
+
 // The mass of the weight function: its natural logarithm, and the value as
 // mantissa * 2^exponent, so that masses beyond the double range (Jacobi or
 // Laguerre with large parameters) still give every weight that lies in it.

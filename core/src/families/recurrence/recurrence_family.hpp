@@ -18,10 +18,18 @@ namespace quorix::detail::recurrence {
 
 constexpr std::uint64_t kMinOrder = 1;
 
-// The most nodes the engine computes: a rule of 20000 nodes takes it some
-// seconds (about 40 passes of the recurrence per node), and the work grows
-// as n^2.
+// The most nodes the engine computes: about 40 passes of the recurrence
+// per node, so the work grows as n^2; a Laguerre rule of 20000 nodes took
+// 14 s on the library's pool of the shared 15-core development machine
+// (load 19).
 constexpr std::uint64_t kMaxOrder = 20000;
+
+// The largest alpha and beta the engine serves. Far beyond, its doubles
+// give out: the Jacobi coefficients beta_j, about j^2 / alpha^2, underflow
+// for alpha near 10^150, and the binary exponent of the mass (Laguerre:
+// Gamma(alpha + 1)) leaves the range of an int near alpha = 10^8. Up to
+// 10^6 every rule the tests try is finite and ordered.
+constexpr double kMaxParameter = 1e6;
 
 // Each value is rounded by the engine itself from the double-double node:
 // x and its reflection -x, and the angles (so that x and cos(theta) may

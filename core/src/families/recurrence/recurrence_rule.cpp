@@ -13,14 +13,6 @@
 namespace quorix::detail::recurrence {
 namespace {
 
-// log 2 in two parts, the first with the low 21 bits of its significand
-// zero (as in fdlibm's log), so that e * kLn2High is exact for every binary
-// exponent e of a weight: the logarithm of 2^e then carries no error
-// growing with |e| (which kLn2 alone, off by 2.3e-17, would give: 3e-14 at
-// e = 1500).
-constexpr double kLn2High = 6.93147180369123816490e-01;
-constexpr double kLn2Low = 1.90821492927058770002e-10;
-
 // The running values of the recurrence are rescaled by 2^-kRescaleBits
 // whenever one exceeds 2^kRescaleBits: far outside the bulk of the nodes
 // (Laguerre nodes in the thousands, Jacobi nodes near an end with a large
