@@ -20,7 +20,12 @@ once from high precision (tools/quadgen/rounding.py):
   zeros of real order: each coefficient as its nearest double
   (kMcMahonCoefficients) and the nearest double to what that leaves
   (kMcMahonCoefficientLows), the pair a double-double for the zeros that
-  are wanted to about 2^-100.
+  are wanted to about 2^-100, and for each term a bound g_m of its
+  coefficients (kMcMahonTermBounds) that tells how many terms matter;
+- kReciprocalGammaTaylor: the Taylor coefficients of 1/Gamma(1 + t) in t
+  (those of 1/Gamma(z), DLMF 5.7.1, shifted by one degree) as double-double
+  pairs, highest degree first, for J_{nu+1} at the first zero of an order
+  nu = t - 1 near -1, where its power series serves.
 
 J_{a+1}(j)^2 = J_a'(j)^2 at a zero of J_a (DLMF 10.6.2): the Christoffel
 numbers of the Bessel-type expansions of Gauss rules involve exactly these.
@@ -37,6 +42,7 @@ Usage:
 """
 
 import argparse
+import math
 import sys
 from fractions import Fraction
 from pathlib import Path
@@ -57,7 +63,11 @@ J1_SQUARED_AT_J0_ZEROS = 21
 DOUBLE_DOUBLE_ZEROS = 256
 # Terms of McMahon's expansion for real order: j = beta - sum_m P_m(mu) / (8 beta)^(2m - 1),
 # m = 1..MCMAHON_TERMS.
-MCMAHON_TERMS = 20
+MCMAHON_TERMS = 30
+# 1/Gamma(1 + t) for 0 < t <= RECIPROCAL_GAMMA_REACH to 2^-64 by its Taylor
+# polynomial of degree RECIPROCAL_GAMMA_TERMS - 1.
+RECIPROCAL_GAMMA_TERMS = 30
+RECIPROCAL_GAMMA_REACH = mpf("0.75")
 
 
 # ---------------------------------------------------------------------------
@@ -247,9 +257,47 @@ def check_mcmahon(polynomials):
         )
 
 
+# Where the caller sums the expansion in double-double: beta >= slope |nu| + offset
+# (core/src/special/bessel_large_argument.hpp).
+MCMAHON_DOUBLE_DOUBLE_SLOPE = 5
+MCMAHON_DOUBLE_DOUBLE_OFFSET = 40
+
+
+def mcmahon_reach(polynomials):
+    """The largest last term of the expansion relative to the zero at the start of its
+    double-double region, over a grid of orders up to 10^6, each checked to be still
+    decreasing there (the series is asymptotic: past its smallest term it grows)."""
+    orders = [mpf(i) / 4 for i in range(40)] + list(range(10, 100, 2)) + list(range(100, 1001, 20))
+    orders += [10**4, 10**5, 10**6]
+    worst = mpf(0)
+    for nu in orders:
+        mu = 4 * mpf(nu) ** 2
+        beta = MCMAHON_DOUBLE_DOUBLE_SLOPE * mpf(nu) + MCMAHON_DOUBLE_DOUBLE_OFFSET
+        last = [
+            abs(mpmath.polyval([mpf(c.numerator) / c.denominator for c in reversed(p)], mu))
+            / (8 * beta) ** (2 * m - 1)
+            / beta
+            for m, p in ((len(polynomials) - 1, polynomials[-2]), (len(polynomials), polynomials[-1]))
+        ]
+        require(last[1] <= last[0] or last[1] < mpf(10) ** -40, f"McMahon's terms grow again at nu = {nu}")
+        worst = max(worst, last[1])
+    require(worst < mpf(2) ** -100, f"McMahon's last term reaches {worst} of the zero")
+    return worst
+
+
+def term_bound(polynomial):
+    """g_m = max_i |c_(m,i)| / binomial(m, i) for P_m = sum_i c_(m,i) mu^i of degree m, rounded
+    up: then sum_i |c_(m,i)| s^i q^(m - i) <= g_m (s + q)^m for s, q >= 0."""
+    m = len(polynomial) - 1
+    bound = max(abs(c) / math.comb(m, i) for i, c in enumerate(polynomial))
+    rounded = float(bound)
+    return rounded if Fraction(rounded) >= bound else math.nextafter(rounded, math.inf)
+
+
 def mcmahon_tables(polynomials):
     """Each P_m's coefficients, highest degree first, in one array with offsets: the
-    nearest doubles and, in a second array, the nearest doubles to their remainders."""
+    nearest doubles and, in a second array, the nearest doubles to their remainders;
+    and each term's bound g_m."""
     coefficients, lows, starts = [], [], [0]
     for polynomial in polynomials:
         for c in reversed(polynomial):
@@ -257,7 +305,37 @@ def mcmahon_tables(polynomials):
             coefficients.append(high)
             lows.append(float(c - Fraction(high)))
         starts.append(len(coefficients))
-    return {"kMcMahonCoefficients": coefficients, "kMcMahonCoefficientLows": lows}, starts
+    for m, polynomial in enumerate(polynomials, 1):
+        require(len(polynomial) == m + 1, f"McMahon's P_{m} is not of degree {m}")
+    bounds = [term_bound(polynomial) for polynomial in polynomials]
+    return {
+        "kMcMahonCoefficients": coefficients,
+        "kMcMahonCoefficientLows": lows,
+        "kMcMahonTermBounds": bounds,
+    }, starts
+
+
+# ---------------------------------------------------------------------------
+# 1/Gamma(1 + t).
+
+
+def reciprocal_gamma_table():
+    """Pairs (hi, lo) of the Taylor coefficients of 1/Gamma(1 + t), highest degree first,
+    checked to reach 2^-64 over (0, RECIPROCAL_GAMMA_REACH]."""
+    taylor = mpmath.taylor(mpmath.rgamma, 0, RECIPROCAL_GAMMA_TERMS + 10)  # of 1/Gamma(z)
+    shifted = taylor[1:]  # 1/Gamma(1 + t) = (1/t) / Gamma(t) = sum_k c_(k+1) t^k
+    left_out = sum(
+        abs(c) * RECIPROCAL_GAMMA_REACH**i for i, c in enumerate(shifted) if i >= RECIPROCAL_GAMMA_TERMS
+    )
+    require(left_out < mpf(2) ** -64, f"1/Gamma(1 + t): the terms left out reach {left_out}")
+    kept = shifted[:RECIPROCAL_GAMMA_TERMS]
+    for t in (mpf("0.001"), mpf("0.3"), RECIPROCAL_GAMMA_REACH):
+        value = mpmath.polyval(list(reversed(kept)), t)
+        require(abs(value - mpmath.rgamma(1 + t)) < mpf(2) ** -64, f"1/Gamma(1 + t) is off at t = {t}")
+    pairs = []
+    for c in reversed(kept):
+        pairs += double_double(c)
+    return {"kReciprocalGammaTaylor": pairs}
 
 
 # ---------------------------------------------------------------------------
@@ -274,7 +352,11 @@ HEADER = f"""\
 // kJ0ZeroOffsets = j_0,k - (k - 1/4) pi and kJ0ZeroModulusFactors = 2 / (pi j J1(j)^2)
 // at j = j_0,k, element 2 (k - 1); kMcMahonCoefficients the polynomials in mu = 4 nu^2
 // of McMahon's expansion, term m from kMcMahonStart[m - 1], highest degree first, and
-// kMcMahonCoefficientLows the rounded remainders, coefficient = high + low to 2^-106."""
+// kMcMahonCoefficientLows the rounded remainders, coefficient = high + low to 2^-106;
+// kMcMahonTermBounds[m - 1] = max_i |c_m,i| / binomial(m, i) for P_m = sum_i c_m,i mu^i,
+// rounded up;
+// kReciprocalGammaTaylor pairs (hi, lo) of the Taylor coefficients of 1/Gamma(1 + t),
+// highest degree first."""
 
 
 def render(tables, starts):
@@ -283,6 +365,7 @@ def render(tables, starts):
     lines.append(f"inline constexpr std::uint64_t kJ1SquaredAtJ0ZerosCount = {J1_SQUARED_AT_J0_ZEROS};")
     lines.append(f"inline constexpr std::uint64_t kDoubleDoubleZeros = {DOUBLE_DOUBLE_ZEROS};")
     lines.append(f"inline constexpr int kMcMahonTerms = {MCMAHON_TERMS};")
+    lines.append(f"inline constexpr int kReciprocalGammaTerms = {RECIPROCAL_GAMMA_TERMS};")
     for name, values in tables.items():
         lines += format_array(f"{PREFIX} {name}[{len(values)}]", [repr(v) for v in values])
     lines += format_array(f"inline constexpr int kMcMahonStart[{len(starts)}]", [literal(s) for s in starts])
@@ -295,12 +378,14 @@ def generate():
         tables = integer_order_tables(rounder)
         polynomials = mcmahon_polynomials(MCMAHON_TERMS)
         check_mcmahon(polynomials)
+        tables.update(reciprocal_gamma_table())
+        reach = mcmahon_reach(polynomials)
     series, starts = mcmahon_tables(polynomials)
     tables.update(series)
     text = render(tables, starts)
     require_read_back(text, PREFIX, tables)
     require_line_length(text)
-    return text, rounder.smallest
+    return text, rounder.smallest, reach
 
 
 def main(argv=None):
@@ -309,12 +394,17 @@ def main(argv=None):
     parser.add_argument("--output", type=Path, default=DEFAULT_OUTPUT, help=f"default: {DEFAULT_OUTPUT}")
     args = parser.parse_args(argv)
     try:
-        text, (margin, where) = generate()
+        text, (margin, where), reach = generate()
     except GeneratorError as error:
         print(f"gen_bessel_zeros.py: error: {error}", file=sys.stderr)
         return 2
     print(
         f"gen_bessel_zeros.py: smallest distance from a rounding midpoint: {margin:.3g} ulp, at {where}",
+        file=sys.stderr,
+    )
+    print(
+        f"gen_bessel_zeros.py: McMahon's term {MCMAHON_TERMS} at beta = {MCMAHON_DOUBLE_DOUBLE_SLOPE} |nu| + "
+        f"{MCMAHON_DOUBLE_DOUBLE_OFFSET}, 0 <= nu <= 10^6: below {float(reach):.3g} of the zero",
         file=sys.stderr,
     )
     return write_or_check(((args.output, text),), args.check, "gen_bessel_zeros.py")

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -65,8 +66,10 @@ INSTANTIATE_TEST_SUITE_P(
     Regions, RealOrderZeros,
     testing::Values(
         // The first zeros of every order: Newton's method on the recurrence.
-        Region{"first zeros, small orders", kSmallOrders, {1, 2, 3, 4, 5, 6, 7, 8, 10, 12, 15}, 2.0, 12.0},
+        Region{"first zeros, small orders", kSmallOrders, {1, 2, 3, 4, 5, 6, 7, 8, 10, 12, 15}, 2.0, 4.0},
         Region{"first zeros, large orders", kLargeOrders, {1, 2, 3, 5, 8, 13}, 2.0, 16.0},
+        // The first zero as the order tends to -1 and the zero to 0.
+        Region{"first zero, nu -> -1", {-1.0 + 1e-12, -1.0 + 1e-8, -0.99999, -0.9995, -0.3}, {1}, 2.0, 2.0},
         // Further up towards the switch, where the recurrence is longer.
         Region{"middle zeros, nu = 256.5", {256.5}, {40, 100, 150}, 2.0, 4.0},
         Region{"middle zeros, nu = 500, 1000", {500.0, 1000.0}, {40, 70, 100}, 2.0, 4.0},
@@ -139,28 +142,75 @@ TEST_P(DoubleDoubleZeros, MatchTheReference) {
   });
 }
 
-// The orders the Jacobi and Laguerre expansions meet, from near -1 to 30,
+// Indices from first to last.
+std::vector<std::uint64_t> IndexRange(std::uint64_t first, std::uint64_t last) {
+  std::vector<std::uint64_t> indices;
+  for (std::uint64_t k = first; k <= last; ++k) indices.push_back(k);
+  return indices;
+}
+
+// The regions switch at beta = (k + nu/2 - 1/4) pi = 3.5 |nu| + 25 (from
+// the zero in double by Newton's method to McMahon's; v from the Hankel
+// fraction to the modulus series) and 5 |nu| + 40 (to McMahon's expansion
+// in double-double): for nu <= 7.5 both lie below k = 23, for nu = 30, 300
+// and 1000 at k = 27 and 46, 193 and 341, 623 and 1105; each order's
+// indices take the first zeros, one between the switches and both sides of
+// each switch.
+std::vector<std::uint64_t> Indices(std::initializer_list<std::uint64_t> singles,
+                                   std::initializer_list<std::uint64_t> switches) {
+  std::vector<std::uint64_t> indices(singles);
+  for (const std::uint64_t k : switches) {
+    for (const std::uint64_t near : IndexRange(k - 2, k + 2)) indices.push_back(near);
+  }
+  return indices;
+}
+
+// The orders the Jacobi and Laguerre expansions meet, from near -1 to 7.5,
 // with the half-integers (whose zeros are multiples of pi) among them.
-const std::vector<double> kOrdersUpTo30 = {-0.999, -0.9, -0.5, -0.1, 0.0, 0.5, 0.9, 3.0, 7.5, 30.0};
+const std::vector<double> kOrdersUpTo7 = {-0.999, -0.9, -0.5, -0.1, 0.0, 0.5, 0.9, 3.0, 7.5};
 
 INSTANTIATE_TEST_SUITE_P(
     Regions, DoubleDoubleZeros,
     testing::Values(
-        // The first zeros: Halley's step on the recurrence from the double.
+        DoubleDoubleRegion{"nu <= 7.5, k <= 40", kOrdersUpTo7, IndexRange(1, 40), -100.0, 1.0},
+        // The first zeros of orders towards -1, where the zero tends to 0:
+        // v from the power series below nu = -1/4, the fraction from there.
+        DoubleDoubleRegion{"first zeros, nu -> -1",
+                           {-1.0 + 1e-12, -1.0 + 0x1p-20, -0.99999, -0.99, -0.7, -0.3, -0.2500001, -0.25},
+                           {1, 2},
+                           -100.0,
+                           1.0},
+        DoubleDoubleRegion{"nu = 30", {30.0}, Indices({1, 2, 3, 5, 10, 20, 35}, {27, 46}), -100.0, 1.0},
+        DoubleDoubleRegion{"nu = 300", {300.0}, Indices({1, 2, 5, 20, 100, 250}, {193, 341}), -100.0, 1.0},
         DoubleDoubleRegion{
-            "first zeros, nu <= 30", kOrdersUpTo30, {1, 2, 3, 4, 5, 7, 10, 15, 20}, -100.0, 1.0},
-        // Across the switches at beta = 3.5 |nu| + 25 and 10 |nu| + 40.
-        DoubleDoubleRegion{
-            "switches, nu <= 7.5", {-0.9, 0.0, 0.9, 3.0, 7.5}, {8, 9, 10, 13, 14, 15, 20, 30}, -100.0, 1.0},
-        DoubleDoubleRegion{
-            "switches, nu = 30", {30.0}, {40, 41, 42, 43, 80, 81, 82, 83, 84, 85}, -100.0, 1.0},
-        // McMahon's expansion in double-double, out to the largest indices.
-        DoubleDoubleRegion{
-            "large k, nu <= 30",
-            kOrdersUpTo30,
-            {100, 1000, 3000, 100000, 1000000000, std::uint64_t{1} << 40, std::uint64_t{1} << 53},
-            -100.0,
-            1.0}));
+            "nu = 1000", {1000.0}, Indices({1, 2, 5, 20, 100, 300, 800}, {623, 1105}), -100.0, 1.0},
+        // McMahon's expansion in double-double, out to the largest indices
+        // (beta keeps every bit of a 64-bit k).
+        DoubleDoubleRegion{"large k",
+                           {-0.999, -0.9, -0.5, -0.1, 0.0, 0.5, 0.9, 3.0, 7.5, 30.0, 300.0, 1000.0},
+                           {3000, 100000, 1000000000, std::uint64_t{1} << 40, std::uint64_t{1} << 53,
+                            (std::uint64_t{1} << 60) + 12345, ~std::uint64_t{0}},
+                           -100.0,
+                           1.0}));
+
+// Beyond the orders the reference reaches, McMahon's expansion in
+// double-double (which gathers its terms so that mu^30 cannot overflow)
+// agrees with the zeros in double, its twenty terms summed as written, to
+// their accuracy: within 2 ulp, and v within 4 ulp of 1/(j J_{nu+1}^2) of
+// theirs.
+TEST(DoubleDoubleZeros, AgreeWithTheDoublesForOrdersUpTo1e6) {
+  for (const double nu : {3e4, 1e5, bessel::kMaxRealOrder}) {
+    for (const std::uint64_t k : {static_cast<std::uint64_t>(6.0 * nu),
+                                  static_cast<std::uint64_t>(100.0 * nu), std::uint64_t{1} << 40}) {
+      const bessel::BesselZero got = bessel::RealOrderBesselZeroDD(nu, k);
+      const bessel::ZeroAndDerivativeSquared in_double = bessel::RealOrderBesselZero(nu, k);
+      const double ulp = reference::Ulp(got.j_hi);
+      EXPECT_LE(std::fabs(got.j_hi - in_double.zero), 2.0 * ulp) << "nu = " << nu << ", k = " << k;
+      const double v = 1.0 / (in_double.zero * in_double.derivative_squared);
+      EXPECT_LE(std::fabs(got.v - v), 4.0 * reference::Ulp(v)) << "nu = " << nu << ", k = " << k;
+    }
+  }
+}
 
 // The tables of integer orders are the nearest doubles to the reference, and
 // the function of real order agrees with them.
@@ -183,9 +233,12 @@ TEST(RealOrderZeros, RefuseOrdersAndIndicesOutsideTheirRange) {
   const double inf = std::numeric_limits<double>::infinity();
   for (const double nu : {-1.0, -2.0, std::nextafter(bessel::kMaxRealOrder, inf), nan, inf, -inf}) {
     EXPECT_THROW(bessel::RealOrderBesselZero(nu, 1), std::domain_error) << nu;
+    EXPECT_THROW(bessel::RealOrderBesselZeroDD(nu, 1), std::domain_error) << nu;
   }
   EXPECT_THROW(bessel::RealOrderBesselZero(0.5, 0), std::domain_error);
+  EXPECT_THROW(bessel::RealOrderBesselZeroDD(0.5, 0), std::domain_error);
   EXPECT_NO_THROW(bessel::RealOrderBesselZero(bessel::kMaxRealOrder, 1));
+  EXPECT_NO_THROW(bessel::RealOrderBesselZeroDD(bessel::kMaxRealOrder, 1));
 }
 
 // The zeros of one order by index (BesselZerosOfOrder): where McMahon's
@@ -201,11 +254,12 @@ TEST_P(ZerosOfOneOrder, MatchTheReference) {
 INSTANTIATE_TEST_SUITE_P(
     Regions, ZerosOfOneOrder,
     testing::Values(
-        // Either side of the switch at beta = 10 |nu| + 40.
-        DoubleDoubleRegion{
-            "switch, nu <= 30", kOrdersUpTo30, {13, 14, 15, 16, 80, 81, 82, 83, 84, 85, 110}, -66.0, 1.0},
-        DoubleDoubleRegion{"switch, nu = 100", {100.0}, {300, 301, 400}, -66.0, 1.0},
-        DoubleDoubleRegion{"switch, nu = 1000", {1000.0}, {3200, 3300}, -66.0, 1.0},
+        // Either side of the switch at beta = 5 |nu| + 40 (k = 23 and below
+        // for nu <= 7.5, 46, 122 and 1105 for nu = 30, 100, 1000).
+        DoubleDoubleRegion{"switch, nu <= 7.5", kOrdersUpTo7, Indices({30, 110}, {17, 20, 23}), -66.0, 1.0},
+        DoubleDoubleRegion{"switch, nu = 30", {30.0}, Indices({100}, {46}), -66.0, 1.0},
+        DoubleDoubleRegion{"switch, nu = 100", {100.0}, Indices({300}, {122}), -66.0, 1.0},
+        DoubleDoubleRegion{"switch, nu = 1000", {1000.0}, Indices({3300}, {1105}), -66.0, 1.0},
         DoubleDoubleRegion{"large k",
                            {-0.999, -0.5, 0.0, 0.9, 7.5, 30.0, 1000.0},
                            {1000, 3000, 100000, 1000000000, std::uint64_t{1} << 40, std::uint64_t{1} << 53},

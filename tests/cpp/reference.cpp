@@ -25,6 +25,7 @@
 #include <flint/arb.h>
 #include <flint/arb_hypgeom.h>
 #include <flint/arf.h>
+#include <flint/fmpz.h>
 
 #include <algorithm>
 #include <cmath>
@@ -611,6 +612,34 @@ int BesselSign(double nu, double x) {
   throw std::runtime_error("reference: the sign of J_nu is not decided");
 }
 
+// beta = (k + nu/2 - 1/4) pi, roughly: for the choice of the start.
+double McMahonBeta(double nu, std::uint64_t k) {
+  return (static_cast<double>(k) + 0.5 * nu - 0.25) * 3.141592653589793;
+}
+
+// The leading term of Olver's uniform expansion (DLMF 10.21.43), nu sec b
+// with tan b - b = (2/3) |a_k|^(3/2) / nu and a_k the k-th zero of Ai (from
+// Arb), b found by bisection on the increasing tan b - b over (0, pi/2).
+// Within O(1/nu) of j_{nu,k} for every k, while McMahon's series needs
+// beta large beside nu: the start beyond the grid where beta < 6 nu.
+constexpr double kOlverBelowBeta = 6.0;
+double OlverLeadingTerm(double nu, std::uint64_t k) {
+  Ball airy_zero;
+  fmpz_t index;
+  fmpz_init_set_ui(index, k);
+  arb_hypgeom_airy_zero(airy_zero, nullptr, nullptr, nullptr, index, 128);
+  fmpz_clear(index);
+  const double magnitude = -arf_get_d(arb_midref(static_cast<arb_ptr>(airy_zero)), ARF_RND_NEAR);
+  const double l = (2.0 / 3.0) * magnitude * std::sqrt(magnitude) / nu;
+  double low = 0.0;
+  double high = 1.5707963267948966;
+  for (int i = 0; i < 100; ++i) {
+    const double mid = 0.5 * (low + high);
+    (std::tan(mid) - mid < l ? low : high) = mid;
+  }
+  return nu / std::cos(0.5 * (low + high));
+}
+
 // A start near j_{nu,k} whose index is certified as the header says: the
 // k-th sign change on the grid, narrowed by bisection; beyond the grid,
 // McMahon's first four terms, within 0.3 of the zero where used.
@@ -631,6 +660,10 @@ void CertifiedBesselStart(arb_ptr start, double nu, std::uint64_t k, slong prec)
       return;
     }
     sign = next;
+  }
+  if (nu >= 1.0 && McMahonBeta(nu, k) < kOlverBelowBeta * nu) {
+    arb_set_d(start, OlverLeadingTerm(nu, k));
+    return;
   }
   // The first four terms of McMahon's expansion as DLMF 10.21.19 prints them,
   // beta - (mu - 1)/(8 beta) - 4 (mu - 1)(7 mu - 31)/(3 (8 beta)^3)

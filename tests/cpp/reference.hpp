@@ -91,10 +91,12 @@ ReferenceNode ExactChebyshevNode(Family family, std::uint64_t n, std::uint64_t k
 // changes of J_nu on a grid finer than the spacing of its zeros, from 0 (or
 // from nu, below which J_nu has no zero, DLMF 10.21.3) up to the zero; for
 // zeros further out (700 beyond that start), Newton's method starts from
-// the first four terms of McMahon's expansion (DLMF 10.21.19), which there
-// are within 0.3 of the zero (the tests use no zero out there with
-// beta < 3.5 nu), and must end within 1 of its start, closer than any other
-// zero (they are more than 2.7 apart). Throws
+// the first four terms of McMahon's expansion (DLMF 10.21.19) where
+// beta = (k + nu/2 - 1/4) pi >= 6 nu or nu < 1, which there are within 0.3
+// of the zero, and otherwise from the leading term of Olver's uniform
+// expansion (DLMF 10.21.43, the Airy zero from Arb), within O(1/nu) of it,
+// and must end within 1 of its start, closer than any other zero (they are
+// more than 2.7 apart). Throws
 // std::invalid_argument outside nu > -1, k >= 1, std::runtime_error if no
 // precision up to a few thousand bits settles the rounding.
 struct BesselZeroReference {

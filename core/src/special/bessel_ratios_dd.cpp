@@ -4,9 +4,13 @@
 // J_nu / J_{nu+1}: the three-term recurrence J_{m-1} + J_{m+1} = (2m / x) J_m
 // (DLMF 10.6.1) run downwards from an order beyond x, where J is the
 // recurrence's minimal solution and the backward direction is stable
-// (Gautschi, SIAM Review 9 (1967)); the ratios q_m = J_{nu+m} / J_{nu+m-1}
-// obey q_m = 1 / (2 (nu + m) / x - q_{m+1}), a continued fraction
-// (DLMF 10.10.1) evaluated from its tail, started at q = 0. An error in q_m
+// (Gautschi, SIAM Review 9 (1967)): Miller's form, values g_m proportional
+// to J_{nu+m} from g = 0 and 1 at the deepest orders, without a division
+// per step (the ratios q_m = g_m / g_{m-1} are the continued fraction
+// q_m = 1 / (2 (nu + m) / x - q_{m+1}) of DLMF 10.10.1, started at 0, and
+// obey the same rounding: each step is a double-double product and a
+// difference, a shorter chain of dependent operations than a quotient's). An
+// error in q_m
 // reaches J_nu / J_{nu+1} multiplied by (J_{nu+m-1} / J_{nu+1})^2: of order
 // one while the order is below x, so every step there is taken in
 // double-double, and decaying like the square of an Airy function beyond:
@@ -32,18 +36,30 @@
 namespace quorix::bessel {
 namespace {
 
-constexpr DoubleDouble kOne{1.0, 0.0};
+// The values of the downward recurrence grow by up to 10^300 beyond x for
+// the smallest zeros (J_{m}(x) ~ (x/2)^m / m! at x near 0): both are scaled
+// by a power of two, exactly, when they pass this.
+constexpr double kRescaleAbove = 0x1p500;
 
 }  // namespace
 
 DoubleDouble RatioToNextOrderDD(double nu, double x) {
   const double depth = std::floor(std::fmax(0.0, x - nu) + 12.0 * std::cbrt(x) + 40.0);
   const DoubleDouble two_over_x = Div(DoubleDouble{2.0, 0.0}, DoubleDouble{x, 0.0});
-  DoubleDouble q{0.0, 0.0};  // J_{nu+m} / J_{nu+m-1}, for m from depth down to 2
+  // g_m proportional to J_{nu+m}, from g_{depth+1} = 0, g_depth = 1.
+  DoubleDouble upper{0.0, 0.0};  // g_{m+1}
+  DoubleDouble lower{1.0, 0.0};  // g_m
   for (double m = depth; m >= 2.0; m -= 1.0) {
-    q = Div(kOne, Sub(Mul(TwoSum(nu, m), two_over_x), q));
+    const DoubleDouble next = Sub(Mul(Mul(TwoSum(nu, m), two_over_x), lower), upper);
+    upper = lower;
+    lower = next;
+    if (std::fabs(lower.hi) > kRescaleAbove) {
+      upper = MulPowerOfTwo(upper, 1.0 / kRescaleAbove);
+      lower = MulPowerOfTwo(lower, 1.0 / kRescaleAbove);
+    }
   }
-  return Sub(Mul(TwoSum(nu, 1.0), two_over_x), q);
+  // J_nu / J_{nu+1} = 2 (nu + 1) / x - J_{nu+2} / J_{nu+1}.
+  return Sub(Mul(TwoSum(nu, 1.0), two_over_x), Div(upper, lower));
 }
 
 HankelLogDerivative HankelLogDerivativeDD(double nu, double x) {

@@ -47,9 +47,13 @@ ZeroAndDerivativeSquared RealOrderBesselZero(double nu, std::uint64_t k);
 // Throws std::domain_error unless -1 < nu <= kMaxRealOrder and k >= 1.
 void CheckRealOrderAndIndex(double nu, std::uint64_t k);
 
-// The zero alone as RealOrderBesselZero gives it (about 1 ulp), without
-// the work of J_{nu+1}^2.
-double RealOrderBesselZeroInDouble(double nu, std::uint64_t k);
+// What the double-double zeros take from the double ones for the first
+// zeros, below beta = (k + nu/2 - 1/4) pi = 3.5 |nu| + 25: the start of
+// Newton's method (real_order_bessel_zeros.cpp says which), and
+// J_nu(x) / J_{nu+1}(x) by the recurrence in double, to a few units of
+// 2^-53 absolute.
+double FirstZerosStart(double nu, std::uint64_t k);
+double RatioToNextOrder(double nu, double x);
 
 // The k-th positive zero j = j_hi + j_lo of J_nu as a double-double, and
 // v = 1/(j J_{nu+1}(j)^2), the factor of the Christoffel numbers of the

@@ -2,11 +2,12 @@
 // series (bessel_large_argument.cpp states both) with their coefficients
 // P_m(mu) and s_m, functions of the order alone, computed once.
 //
-// Where McMahon's expansion serves in double-double (beta >= 10 |nu| + 40)
-// its first term (mu - 1)/(8 beta) is below 1/200 of the zero and the
-// second below 4 10^-6 of it; so the first is formed in double-double and
-// the others in double, whose roundings stay below about 2^-66 of the zero
-// (measured: 2^-68.3 at nu = 30 near the switch, tests/cpp/bessel_zeros_test.cpp).
+// Where McMahon's expansion serves in double-double (beta >= 5 |nu| + 40)
+// its first term (mu - 1)/(8 beta) is below 1/50 of the zero, the second
+// below 6 10^-5 of it and the third below 10^-7; so the first two are formed
+// in double-double (P_2 from the generated pairs of bessel_zeros.inc) and the
+// others in double, whose roundings stay below about 2^-66 of the zero
+// (tests/cpp/bessel_zeros_test.cpp measures it either side of the switch).
 // That is what the Gauss rules' expansions need: psi = j/N keeps its
 // relative error, far below an ulp of the angle and of the weight.
 #include "special/bessel_zeros_of_order.hpp"
@@ -32,12 +33,22 @@ constexpr double kNegligible = 0x1p-60;
 BesselZerosOfOrder::BesselZerosOfOrder(double nu) : nu_(nu) {
   CheckRealOrderAndIndex(nu, 1);
   const double mu = 4.0 * nu * nu;
-  first_ = Add(MulPowerOfTwo(TwoProd(nu, nu), 4.0), -1.0);
+  const DoubleDouble mu_dd = MulPowerOfTwo(TwoProd(nu, nu), 4.0);
+  first_ = Add(mu_dd, -1.0);
+  second_ = {kMcMahonCoefficients[kMcMahonStart[1]], kMcMahonCoefficientLows[kMcMahonStart[1]]};
+  for (int i = kMcMahonStart[1] + 1; i < kMcMahonStart[2]; ++i) {
+    second_ = Add(Mul(second_, mu_dd), DoubleDouble{kMcMahonCoefficients[i], kMcMahonCoefficientLows[i]});
+  }
   for (int m = 1; m <= kMcMahonTerms; ++m) mcmahon_[m - 1] = McMahonPolynomial(m, mu);
+  // The coefficients grow like (mu/4)^m; for the largest orders the late
+  // ones leave the double range, where the series has long stopped (its
+  // terms fall by 25 or more a step where McMahon's expansion serves): they
+  // are 0, which stops it.
   modulus_[0] = 1.0;
   for (int m = 1; m <= kModulusTerms; ++m) {
     const double odd = 2.0 * m - 1.0;
     modulus_[m] = modulus_[m - 1] * (odd / (2.0 * m)) * ((mu - odd * odd) * 0.25);
+    if (!std::isfinite(modulus_[m])) modulus_[m] = 0.0;
   }
 }
 
@@ -45,10 +56,11 @@ BesselZero BesselZerosOfOrder::operator()(std::uint64_t k) const {
   const DoubleDouble beta = McMahonBetaDD(nu_, k);
   if (!McMahonServesDoubleDouble(nu_, beta.hi)) return RealOrderBesselZeroDD(nu_, k);
   const DoubleDouble u = Div(DoubleDouble{1.0, 0.0}, MulPowerOfTwo(beta, 8.0));
-  const double q = u.hi * u.hi;
+  const DoubleDouble q = Mul(u, u);
   double rest = 0.0;
-  for (int m = kMcMahonTerms; m >= 2; --m) rest = rest * q + mcmahon_[m - 1];
-  const DoubleDouble j = Sub(beta, Mul(Add(first_, rest * q), u));
+  for (int m = kMcMahonTerms; m >= 3; --m) rest = rest * q.hi + mcmahon_[m - 1];
+  const DoubleDouble series = Add(first_, Mul(Add(second_, rest * q.hi), q));
+  const DoubleDouble j = Sub(beta, Mul(series, u));
   const double y = 1.0 / (j.hi * j.hi);
   double tail = 0.0;
   double power = 1.0;

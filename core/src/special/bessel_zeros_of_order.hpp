@@ -29,6 +29,7 @@ class BesselZerosOfOrder {
   static constexpr int kModulusTerms = 40;
   double nu_;
   DoubleDouble first_;                 // P_1(mu) = mu - 1
+  DoubleDouble second_;                // P_2(mu)
   double mcmahon_[kMcMahonTerms];      // P_m(mu), m = 1..kMcMahonTerms
   double modulus_[kModulusTerms + 1];  // s_m of the modulus series, s_0 = 1
 };

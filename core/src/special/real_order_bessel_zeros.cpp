@@ -45,13 +45,18 @@
 // 1 - y/(nu + 1) + y^2/(2 (nu + 1)(nu + 2)) in y = x^2/4, which keeps its
 // relative accuracy as nu -> -1 and the zero -> 0 like 2 sqrt(nu + 1);
 // otherwise the first three terms of McMahon's expansion. Each is within
-// the reach of the six steps (the tests measure the result).
+// the reach of the six steps (the tests measure the result). At the first
+// zero of an order below -1/4, where the fraction of H'/H grows long as
+// nu -> -1 (and its rounding with it: 31 ulp at nu = -0.9995, 5 10^4 ulp at
+// -1 + 10^-8), J_{nu+1}^2 = 1/(j v) from the power series of
+// real_order_bessel_zeros_dd.cpp instead.
 #include <cmath>
 #include <complex>
 #include <cstdint>
 #include <stdexcept>
 
 #include "special/bessel_large_argument.hpp"
+#include "special/bessel_power_series_dd.hpp"
 #include "special/bessel_zeros.hpp"
 #include "special/constants.hpp"
 
@@ -106,16 +111,6 @@ double FirstZeroOfNegativeOrder(double nu) {
   return 2.0 * std::sqrt(y);
 }
 
-// R = J_nu(x) / J_{nu+1}(x) by the recurrence run down from order
-// nu + depth, started from J_{nu+depth+1} / J_{nu+depth} = 0: the depth
-// passes x by a margin where J decays faster than 10^-16 per order.
-double RatioToNextOrder(double nu, double x) {
-  const double depth = std::floor(std::fmax(0.0, x - nu) + 4.0 * std::cbrt(x) + 30.0);
-  double q = 0.0;  // J_{nu+m} / J_{nu+m-1}, for m from depth down to 2
-  for (double m = depth; m >= 2.0; m -= 1.0) q = 1.0 / (2.0 * (nu + m) / x - q);
-  return 2.0 * (nu + 1.0) / x - q;
-}
-
 // H'/H at x by the continued fraction above, evaluated from its tail:
 // depth terms, enough that the neglected tail is below 2^-53 (the terms
 // a_m / b_m settle once m exceeds about nu^2 / x).
@@ -142,6 +137,12 @@ double DerivativeSquaredNearZero(double nu, double x, double s) {
   return g * (1.0 - (2.0 / x + 2.0 * h.real()) * s);
 }
 
+double StartOfNewton(double nu, std::uint64_t k, double beta) {
+  return nu < 0.0 && k == 1 ? FirstZeroOfNegativeOrder(nu)
+         : nu < 1.0         ? McMahonZero(nu, beta, 3)
+                            : OlverStart(nu, k);
+}
+
 // The last iterate of Newton's method before the zero and its last step.
 struct NewtonIterates {
   double before;
@@ -149,9 +150,7 @@ struct NewtonIterates {
 };
 
 NewtonIterates NewtonZero(double nu, std::uint64_t k, double beta) {
-  double x = nu < 0.0 && k == 1 ? FirstZeroOfNegativeOrder(nu)
-             : nu < 1.0         ? McMahonZero(nu, beta, 3)
-                                : OlverStart(nu, k);
+  double x = StartOfNewton(nu, k, beta);
   double before = x;
   double step = 0.0;
   for (int i = 0; i < kNewtonSteps; ++i) {
@@ -175,19 +174,29 @@ ZeroAndDerivativeSquared RealOrderBesselZero(double nu, std::uint64_t k) {
   CheckRealOrderAndIndex(nu, k);
   const double beta = McMahonBeta(nu, k);
   if (McMahonServesDouble(nu, beta)) {
-    const double j = McMahonZero(nu, beta, kMcMahonTerms);
+    const double j = McMahonZero(nu, beta, kMcMahonDoubleTerms);
     return {j, DerivativeSquaredFromModulus(nu, j)};
   }
   const NewtonIterates last = NewtonZero(nu, k, beta);
+  if (k == 1 && nu < kPowerSeriesOrderBelow) {
+    // The fraction of H'/H needs some 1/(nu + 1) terms here and loses
+    // accuracy with them; 1/(j v) from the power series does not.
+    const BesselZero zero = RealOrderBesselZeroDD(nu, k);
+    return {last.before + last.step, 1.0 / (zero.j_hi * zero.v)};
+  }
   return {last.before + last.step, DerivativeSquaredNearZero(nu, last.before, last.step)};
 }
 
-double RealOrderBesselZeroInDouble(double nu, std::uint64_t k) {
-  CheckRealOrderAndIndex(nu, k);
-  const double beta = McMahonBeta(nu, k);
-  if (McMahonServesDouble(nu, beta)) return McMahonZero(nu, beta, kMcMahonTerms);
-  const NewtonIterates last = NewtonZero(nu, k, beta);
-  return last.before + last.step;
+double FirstZerosStart(double nu, std::uint64_t k) { return StartOfNewton(nu, k, McMahonBeta(nu, k)); }
+
+// R = J_nu(x) / J_{nu+1}(x) by the recurrence run down from order
+// nu + depth, started from J_{nu+depth+1} / J_{nu+depth} = 0: the depth
+// passes x by a margin where J decays faster than 10^-16 per order.
+double RatioToNextOrder(double nu, double x) {
+  const double depth = std::floor(std::fmax(0.0, x - nu) + 4.0 * std::cbrt(x) + 30.0);
+  double q = 0.0;  // J_{nu+m} / J_{nu+m-1}, for m from depth down to 2
+  for (double m = depth; m >= 2.0; m -= 1.0) q = 1.0 / (2.0 * (nu + m) / x - q);
+  return 2.0 * (nu + 1.0) / x - q;
 }
 
 }  // namespace quorix::bessel
