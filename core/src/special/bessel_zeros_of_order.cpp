@@ -40,6 +40,16 @@ BesselZerosOfOrder::BesselZerosOfOrder(double nu) : nu_(nu) {
     second_ = Add(Mul(second_, mu_dd), DoubleDouble{kMcMahonCoefficients[i], kMcMahonCoefficientLows[i]});
   }
   for (int m = 1; m <= kMcMahonTerms; ++m) mcmahon_[m - 1] = McMahonPolynomial(m, mu);
+  // |P_m| / (8 beta)^(2m - 1) < 2^-72 beta for beta above
+  // (2^72 |P_m| / 8^(2m - 1))^(1/(2m)); the largest of these from m on, so
+  // that a beta beyond it leaves every later term out too.
+  double from = 0.0;
+  for (int m = kMcMahonTerms; m >= 1; --m) {
+    const double bound =
+        std::pow(0x1p72 * std::fabs(mcmahon_[m - 1]) / std::pow(8.0, 2.0 * m - 1.0), 0.5 / m);
+    from = std::fmax(from, bound);
+    negligible_from_[m - 1] = from;
+  }
   // The coefficients grow like (mu/4)^m; for the largest orders the late
   // ones leave the double range, where the series has long stopped (its
   // terms fall by 25 or more a step where McMahon's expansion serves): they
@@ -57,8 +67,12 @@ BesselZero BesselZerosOfOrder::operator()(std::uint64_t k) const {
   if (!McMahonServesDoubleDouble(nu_, beta.hi)) return RealOrderBesselZeroDD(nu_, k);
   const DoubleDouble u = Div(DoubleDouble{1.0, 0.0}, MulPowerOfTwo(beta, 8.0));
   const DoubleDouble q = Mul(u, u);
+  // The terms that matter at this beta: those before the first one that
+  // is negligible from here on.
+  int terms = 3;
+  while (terms < kMcMahonTerms && beta.hi < negligible_from_[terms]) ++terms;
   double rest = 0.0;
-  for (int m = kMcMahonTerms; m >= 3; --m) rest = rest * q.hi + mcmahon_[m - 1];
+  for (int m = terms; m >= 3; --m) rest = rest * q.hi + mcmahon_[m - 1];
   const DoubleDouble series = Add(first_, Mul(Add(second_, rest * q.hi), q));
   const DoubleDouble j = Sub(beta, Mul(series, u));
   const double y = 1.0 / (j.hi * j.hi);

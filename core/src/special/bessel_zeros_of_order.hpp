@@ -28,9 +28,12 @@ class BesselZerosOfOrder {
  private:
   static constexpr int kModulusTerms = 40;
   double nu_;
-  DoubleDouble first_;                 // P_1(mu) = mu - 1
-  DoubleDouble second_;                // P_2(mu)
-  double mcmahon_[kMcMahonTerms];      // P_m(mu), m = 1..kMcMahonTerms
+  DoubleDouble first_;             // P_1(mu) = mu - 1
+  DoubleDouble second_;            // P_2(mu)
+  double mcmahon_[kMcMahonTerms];  // P_m(mu), m = 1..kMcMahonTerms
+  // The beta above which term m of McMahon's expansion, and every later
+  // one, is below 2^-72 of the zero (a term falls as beta^-(2m-1)).
+  double negligible_from_[kMcMahonTerms];
   double modulus_[kModulusTerms + 1];  // s_m of the modulus series, s_0 = 1
 };
 

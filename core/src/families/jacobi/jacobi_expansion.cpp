@@ -145,9 +145,25 @@ HalfAngleSeries HalfAnglesOf(double a, double b) {
 }
 
 // The series at u: the tail in double, the head in double-double.
+// The tail sum_{m > head} d_m u^(m - head - 1) in double, by Horner's rule
+// in u^2 on its even and odd terms at once: two chains of half the length
+// (the series' cost is the latency of its multiply-adds).
+double HalfAngleTail(const HalfAngleSeries& s, double u) {
+  const std::size_t first = s.head + 1;
+  const double u2 = u * u;
+  double even = 0.0;
+  double odd = 0.0;
+  std::size_t m = s.terms;
+  if ((m - first) % 2 == 1) even = s.d[--m].hi;
+  while (m > first) {
+    odd = odd * u2 + s.d[--m].hi;
+    even = even * u2 + s.d[--m].hi;
+  }
+  return even + u * odd;
+}
+
 DoubleDouble HalfAngleSum(const HalfAngleSeries& s, DoubleDouble u) {
-  double tail = 0.0;
-  for (std::size_t m = s.terms; m-- > s.head + 1;) tail = tail * u.hi + s.d[m].hi;
+  const double tail = s.terms > s.head + 1 ? HalfAngleTail(s, u.hi) : 0.0;
   DoubleDouble acc{tail, 0.0};
   for (std::size_t m = s.head; m >= 1; --m) acc = Add(Mul(acc, u), s.d[m]);
   return Mul(acc, u);
