@@ -595,8 +595,7 @@ static const struct bad_call bad_calls[] = {
     {kSlice, &laguerre, 20001, 0, 1, X, FAST, 0, 1, 0, 0, 0, QUORIX_OK, ""},
     {kReference, &hermite, 20001, 0, 0, X, FAST, 0, 1, 0, 0, 0, QUORIX_ERROR_ORDER,
      "quorix_reference_rule(Gauss-Hermite, n = 20001): the order n must be at most 20000"},
-    {kNode, &jacobi, 20001, 1, 0, X, FAST, 0, 1, 0, 0, 0, QUORIX_ERROR_ORDER,
-     "quorix_rule_node(Gauss-Jacobi, n = 20001, k = 1): the order n must be at most 20000"},
+    {kNode, &jacobi, 20001, 1, 0, X, FAST, 0, 1, 0, 0, 0, QUORIX_OK, ""},
     /* Form and accuracy, and what the library does not compute. */
     {kSlice, &legendre, 5, 0, 5, 4, FAST, 0, 1, 0, 0, 0, QUORIX_ERROR_FORM,
      "quorix_rule_slice(Gauss-Legendre, n = 5, first = 0, count = 5): 4 is not a form (QUORIX_FORM_X, ...)"},

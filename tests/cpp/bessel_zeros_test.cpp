@@ -14,6 +14,7 @@
 
 #include "reference.hpp"
 #include "special/bessel_zeros.hpp"
+#include "special/bessel_zeros_of_order.hpp"
 
 namespace quorix {
 namespace {
@@ -108,15 +109,16 @@ double ZeroErrorLog2(const bessel::BesselZero& got, const reference::RoundedReal
   return relative == 0 ? -200.0 : static_cast<double>(std::log2(relative));
 }
 
-class DoubleDoubleZeros : public testing::TestWithParam<DoubleDoubleRegion> {};
-
-TEST_P(DoubleDoubleZeros, MatchTheReference) {
-  const DoubleDoubleRegion& region = GetParam();
+// The worst errors over a region of zeros from zero_of(nu) (a function of
+// k), each checked against the region's bounds; printed under `what`.
+template <class ZerosOf>
+void CheckRegion(const DoubleDoubleRegion& region, const char* what, const ZerosOf& zeros_of) {
   double worst_zero = -200.0;
   double worst_v = 0.0;
   for (const double nu : region.orders) {
+    const auto zero_of = zeros_of(nu);
     for (const std::uint64_t k : region.indices) {
-      const bessel::BesselZero got = bessel::RealOrderBesselZeroDD(nu, k);
+      const bessel::BesselZero got = zero_of(k);
       const reference::BesselZeroReference exact = ExactBesselZero(nu, k);
       const double zero = ZeroErrorLog2(got, exact.zero);
       const double v = std::fabs(ErrorInUlps(got.v, exact.inverse_jj_squared));
@@ -128,8 +130,16 @@ TEST_P(DoubleDoubleZeros, MatchTheReference) {
       worst_v = std::fmax(worst_v, v);
     }
   }
-  std::printf("bessel zeros double-double %s: zero within 2^%.1f relative, v within %.2f ulp\n",
+  std::printf("bessel zeros %s %s: zero within 2^%.1f relative, v within %.2f ulp\n", what,
               region.name.c_str(), worst_zero, worst_v);
+}
+
+class DoubleDoubleZeros : public testing::TestWithParam<DoubleDoubleRegion> {};
+
+TEST_P(DoubleDoubleZeros, MatchTheReference) {
+  CheckRegion(GetParam(), "double-double", [](double nu) {
+    return [nu](std::uint64_t k) { return bessel::RealOrderBesselZeroDD(nu, k); };
+  });
 }
 
 // Indices from first to last.
@@ -229,6 +239,43 @@ TEST(RealOrderZeros, RefuseOrdersAndIndicesOutsideTheirRange) {
   EXPECT_THROW(bessel::RealOrderBesselZeroDD(0.5, 0), std::domain_error);
   EXPECT_NO_THROW(bessel::RealOrderBesselZero(bessel::kMaxRealOrder, 1));
   EXPECT_NO_THROW(bessel::RealOrderBesselZeroDD(bessel::kMaxRealOrder, 1));
+}
+
+// The zeros of one order by index (BesselZerosOfOrder): where McMahon's
+// expansion serves in double-double, its per-order coefficients give the
+// zero within 2^-66 and v within an ulp; below, RealOrderBesselZeroDD's
+// values bit for bit.
+class ZerosOfOneOrder : public testing::TestWithParam<DoubleDoubleRegion> {};
+
+TEST_P(ZerosOfOneOrder, MatchTheReference) {
+  CheckRegion(GetParam(), "of one order", [](double nu) { return bessel::BesselZerosOfOrder(nu); });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Regions, ZerosOfOneOrder,
+    testing::Values(
+        // Either side of the switch at beta = 5 |nu| + 40 (k = 23 and below
+        // for nu <= 7.5, 46, 122 and 1105 for nu = 30, 100, 1000).
+        DoubleDoubleRegion{"switch, nu <= 7.5", kOrdersUpTo7, Indices({30, 110}, {17, 20, 23}), -66.0, 1.0},
+        DoubleDoubleRegion{"switch, nu = 30", {30.0}, Indices({100}, {46}), -66.0, 1.0},
+        DoubleDoubleRegion{"switch, nu = 100", {100.0}, Indices({300}, {122}), -66.0, 1.0},
+        DoubleDoubleRegion{"switch, nu = 1000", {1000.0}, Indices({3300}, {1105}), -66.0, 1.0},
+        DoubleDoubleRegion{"large k",
+                           {-0.999, -0.5, 0.0, 0.9, 7.5, 30.0, 1000.0},
+                           {1000, 3000, 100000, 1000000000, std::uint64_t{1} << 40, std::uint64_t{1} << 53},
+                           -66.0,
+                           1.0}));
+
+TEST(ZerosOfOneOrder, AreRealOrderBesselZeroDDBelowTheSwitch) {
+  for (const double nu : {-0.9, 0.0, 0.9, 5.0, 100.0}) {
+    const bessel::BesselZerosOfOrder zeros(nu);
+    for (std::uint64_t k = 1; k <= 20; ++k) {
+      const bessel::BesselZero mine = zeros(k);
+      const bessel::BesselZero shared = bessel::RealOrderBesselZeroDD(nu, k);
+      // Below the switch both are the same call; at it, the same zero.
+      EXPECT_LE(std::fabs(mine.j_hi - shared.j_hi), 0x1p-50 * shared.j_hi) << nu << ", " << k;
+    }
+  }
 }
 
 }  // namespace

@@ -207,8 +207,8 @@ TEST_P(EveryFamily, EveryPathFormAndSliceHoldsTheSingleNodes) {
 // Through the public interface: a slice in any form is those elements of the
 // whole rule in that form (the mapped form of the whole rule mapped), the
 // whole rule's nodes ascend, and its weights sum to the integral of the
-// weight function (2 for the Gauss rules, pi for the Chebyshev kinds except
-// the second, pi/2), the mapped ones to b - a times that half.
+// weight function (2 for the Gauss rules and Jacobi's (0, 0), pi for the
+// Chebyshev kinds except the second, pi/2), the mapped ones to b - a times that half.
 TEST_P(EveryFamily, PublicSlicesAreElementsOfTheWholeRule) {
   const FamilyCase c = GetParam();
   const double a = -3.5;
@@ -506,7 +506,11 @@ TEST_P(ParametricFamily, RulesIntegrateTheirWeightFunction) {
       const double x = rule.first[i];
       ASSERT_LE(std::fabs(std::cos(theta[i]) - x), tolerance(theta[i], x))
           << "n = " << n << ", element " << i;
-      ASSERT_LE(std::fabs((i < split ? -std::cos(phi[i]) : std::cos(phi[i])) - x), tolerance(phi[i], x))
+      // x is the cosine of theta, itself pi - phi rounded once for the
+      // elements measured from -1 of an unsymmetric rule: a rounding of
+      // theta and one of each cosine apart from -cos(phi).
+      ASSERT_LE(std::fabs((i < split ? -std::cos(phi[i]) : std::cos(phi[i])) - x),
+                tolerance(theta[i], x) + ulp(x))
           << "n = " << n << ", element " << i;
     }
     quorix::family_slice(c.family, n, 0, n, Form::kMapped, Accuracy::kFast, t.data(), w.data(), a, b);
@@ -726,13 +730,21 @@ TEST(ParametricRefusals, BadParametersFormsAndOrdersThrow) {
        "family_reference_rule(hermite, alpha = 0.25, beta = 0): the hermite family takes no alpha"},
       {"Legendre with alpha", [&] { quorix::family_node(legendre_alpha, 4, 1); }, kDomain,
        "family_node(legendre, alpha = 1, beta = 0): the legendre family takes no alpha"},
-      {"order above 20000", [&] { quorix::family_rule(Family::kJacobi, 20001); }, kDomain,
-       "the order n must be at most 20000"},
+      // Laguerre's rules of alpha above 10^4 come from the recurrence too.
+      {"Laguerre recurrence above 20000",
+       [&] {
+         quorix::family_slice({Family::kLaguerre, 2e4}, 20001, 0, 1, Form::kX, Accuracy::kFast, x, w);
+       },
+       kDomain, "laguerre rules with alpha above 10000 (alpha = 20000) have at most 20000 nodes, not n = 20001"},
       {"Hermite reference above 20000", [&] { quorix::family_reference_rule(Family::kHermite, 20001, x, w); },
        kDomain, "family_reference_rule(n = 20001): the order n must be at most 20000"},
-      {"slice of order above 20000",
-       [&] { quorix::family_slice(Family::kJacobi, 20001, 0, 1, Form::kX, Accuracy::kFast, x, w); }, kDomain,
-       "family_slice(n = 20001, first = 0, count = 1): the order n must be at most 20000"},
+      // Jacobi's rules of large parameters below N = 11 max(|alpha|, |beta|)
+      // come from the recurrence, which serves orders up to 20000.
+      {"Jacobi recurrence above 20000",
+       [&] {
+         quorix::family_slice({Family::kJacobi, 1e4, 0.5}, 20001, 0, 1, Form::kX, Accuracy::kFast, x, w);
+       },
+       kDomain, "needs the three-term recurrence, which serves orders up to 20000"},
       {"reference above 20000", [&] { quorix::family_reference_rule(Family::kLaguerre, 20001, x, w); },
        kDomain, "family_reference_rule(n = 20001)"},
       {"order 0", [&] { quorix::family_rule(Family::kJacobi, 0); }, kDomain,

@@ -856,6 +856,32 @@ BesselZeroReference ExactBesselZero(double nu, std::uint64_t k) {
                            " not settled at 4096 bits");
 }
 
+RoundedReal JacobiLogMass(double alpha, double beta) {
+  if (!(alpha > -1.0) || !(beta > -1.0) || !std::isfinite(alpha) || !std::isfinite(beta)) {
+    throw std::invalid_argument("reference: no Jacobi weight for these parameters");
+  }
+  for (slong prec = 256; prec <= 4096; prec *= 2) {
+    Ball a, b, sum, term, log_mass;
+    arb_set_d(a, alpha);
+    arb_set_d(b, beta);
+    arb_add(sum, a, b, prec);
+    arb_add_ui(sum, sum, 1, prec);  // alpha + beta + 1
+    arb_const_log2(log_mass, prec);
+    arb_mul(log_mass, log_mass, sum, prec);
+    arb_add_ui(a, a, 1, prec);
+    arb_lgamma(term, a, prec);
+    arb_add(log_mass, log_mass, term, prec);
+    arb_add_ui(b, b, 1, prec);
+    arb_lgamma(term, b, prec);
+    arb_add(log_mass, log_mass, term, prec);
+    arb_add_ui(sum, sum, 1, prec);
+    arb_lgamma(term, sum, prec);
+    arb_sub(log_mass, log_mass, term, prec);
+    if (const auto rounded = Round(log_mass, prec)) return *rounded;
+  }
+  throw std::runtime_error("reference: Jacobi mass not settled at 4096 bits");
+}
+
 double Ulp(double d) { return std::ldexp(1.0, UlpExponent(d)); }
 
 double ErrorInUlps(double computed, const RoundedReal& exact) {

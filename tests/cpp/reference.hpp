@@ -106,6 +106,12 @@ struct BesselZeroReference {
 };
 BesselZeroReference ExactBesselZero(double nu, std::uint64_t k);
 
+// The logarithm of the mass 2^(alpha+beta+1) B(alpha+1, beta+1) of the
+// Jacobi weight (1 - x)^alpha (1 + x)^beta on [-1, 1], alpha, beta > -1
+// (DLMF 5.12.1): the sum of the weights of every Gauss–Jacobi rule. Throws
+// std::invalid_argument outside alpha, beta > -1.
+RoundedReal JacobiLogMass(double alpha, double beta);
+
 // The spacing of the doubles in the binade of |d|: 2^(e - 52) for
 // 2^e <= |d| < 2^(e + 1). For d = 0 the smallest subnormal, so that an
 // error at an exact zero shows as enormous rather than as nothing.

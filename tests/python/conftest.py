@@ -17,20 +17,20 @@ def extension_path() -> pathlib.Path:
     return pathlib.Path(_quorix.__file__).resolve()
 
 
-# Measured errors that tests report whatever their outcome (the worst case
-# per region of a rule against the reference), printed after the run in a
-# section of their own so that the test log carries the figures.
-_ACCURACY_LINES: list[str] = []
+# Lines that accuracy tests report (worst errors per region), printed in the
+# run's summary, where output capture does not hide them.
+ACCURACY_LINES = pytest.StashKey[list]()
 
 
 @pytest.fixture(scope="session")
-def accuracy_report():
-    """report(line): adds a line to the accuracy section of the run's summary."""
-    return _ACCURACY_LINES.append
+def accuracy_report(request) -> list:
+    """Append lines here to have them printed at the end of the run."""
+    return request.config.stash.setdefault(ACCURACY_LINES, [])
 
 
-def pytest_terminal_summary(terminalreporter):
-    if _ACCURACY_LINES:
-        terminalreporter.section("accuracy against the high-precision reference")
-        for line in _ACCURACY_LINES:
+def pytest_terminal_summary(terminalreporter, exitstatus, config):
+    lines = config.stash.get(ACCURACY_LINES, [])
+    if lines:
+        terminalreporter.section("accuracy")
+        for line in lines:
             terminalreporter.write_line(line)

@@ -34,6 +34,11 @@ PARAMETERS = [
 # 2 asin(sqrt(r/2)) from the distance r to the nearer end (three roundings),
 # within 1.24 ulp.
 NODE_ULP = 0.5
+# The Jacobi family forms x as the cosine of its angle, as the Gauss-Legendre
+# rules do: the angle's error times sin(theta), an absolute error of at
+# most some 2^-53 (docs/dev/jacobi-method.md measures the angles), many ulp
+# of an x near 0.
+JACOBI_NODE_ABSOLUTE = 2.0**-51
 ANGLE_ULP = 1.5
 WEIGHT_ULP = 3.0
 LOG_WEIGHT_ULP = 2.0
@@ -62,6 +67,16 @@ def worst(computed, exact):
     return max(abs(reference.error_in_ulps(float(c), e)) for c, e in zip(computed, exact, strict=True))
 
 
+def worst_absolute(computed, exact):
+    return max(abs(float(mpmath.mpf(float(c)) - e)) for c, e in zip(computed, exact, strict=True))
+
+
+def nodes_within_bounds(family, x, exact_x, node_ulp):
+    if family == "jacobi":
+        return worst_absolute(x, exact_x) <= JACOBI_NODE_ABSOLUTE
+    return worst(x, exact_x) <= node_ulp
+
+
 def worst_log(computed, exact):
     return max(
         abs(float((mpmath.mpf(float(c)) - e) / (max(1, abs(e)) * 2.0**-52)))
@@ -76,7 +91,7 @@ def test_rules_against_the_high_precision_reference(family, alpha, beta, n):
     x, w = _ext.family_rule(FAMILIES[family], n, alpha, beta)
     _, log_w = _ext.family_rule(FAMILIES[family], n, alpha, beta, log_weights=True)
     node_ulp, weight_ulp, log_weight_ulp = bounds(family)
-    assert worst(x, exact.x) <= node_ulp
+    assert nodes_within_bounds(family, x, exact.x, node_ulp)
     if weight_ulp is not None:
         assert worst(w, exact.w) <= weight_ulp
     assert worst_log(log_w, exact.log_w) <= log_weight_ulp
@@ -87,18 +102,18 @@ def test_rules_against_the_high_precision_reference(family, alpha, beta, n):
 
 
 @pytest.mark.parametrize("n", [1, 5, 40])
-def test_a_mass_far_from_1_costs_its_logarithm_in_the_plain_weights(n):
+def test_a_mass_far_from_1_keeps_the_plain_weights(n):
     """The mass 2^(alpha + beta + 1) B(alpha + 1, beta + 1) of (300, 2.5),
-    about e^191, comes from its logarithm (std::tgamma overflows beyond
-    171), so the plain weights carry the logarithm's rounding, about
-    |log w| eps relative (measured: 184 ulp at these orders); the nodes and
-    the log weights keep their bounds."""
+    about e^191, is beyond std::tgamma's range (171); the Jacobi family
+    forms its logarithm in double-double, so that the plain weights keep
+    their bound, where one from a logarithm in double would carry about
+    |log w| eps relative (184 ulp at these orders, the recurrence engine's)."""
     exact = exact_rule("jacobi", n, 300.0, 2.5)
     x, w = _ext.family_rule(FAMILIES["jacobi"], n, 300.0, 2.5)
     _, log_w = _ext.family_rule(FAMILIES["jacobi"], n, 300.0, 2.5, log_weights=True)
-    assert worst(x, exact.x) <= NODE_ULP
+    assert nodes_within_bounds("jacobi", x, exact.x, NODE_ULP)
     assert worst_log(log_w, exact.log_w) <= LOG_WEIGHT_ULP
-    assert worst(w, exact.w) <= 200.0
+    assert worst(w, exact.w) <= WEIGHT_ULP
 
 
 @pytest.mark.parametrize(
@@ -168,7 +183,6 @@ def test_single_nodes_are_elements_of_the_rule(family, alpha, beta):
         (lambda: _ext.family_rule(FAMILIES["legendre"], 5, 0.5), "the legendre family takes no alpha"),
         (lambda: _ext.family_rule(FAMILIES["hermite"], 5, interval=(0, 1)), "not cosines of angles"),
         (lambda: _ext.family_angles(FAMILIES["laguerre"], 5), "not cosines of angles"),
-        (lambda: _ext.family_rule(FAMILIES["jacobi"], 20001), "at most 20000"),
         (lambda: _ext.family_rule(FAMILIES["jacobi"], 0, 1.0, 1.0), "at least 1"),
         (lambda: _ext.family_rule(FAMILIES["jacobi"], 5, log_weights=True, interval=(1, 0)), "a < b"),
         (lambda: _ext.family_rule(FAMILIES["jacobi"], 5, interval=(0, math.nan)), "must be finite"),
@@ -189,7 +203,7 @@ def test_keywords_and_defaults():
     refuse orders beyond 2^53 - 1 with ValueError."""
     x, w = _ext.family_rule(FAMILIES["jacobi"], 12)
     exact = reference.legendre(12)
-    assert worst(x, exact.x) <= NODE_ULP and worst(w, exact.w) <= WEIGHT_ULP
+    assert nodes_within_bounds("jacobi", x, exact.x, NODE_ULP) and worst(w, exact.w) <= WEIGHT_ULP
     with pytest.raises(TypeError):
         _ext.family_rule(FAMILIES["jacobi"], 12, 0.0, 0.0, True)
     assert _ext.family_weight_range(FAMILIES["legendre"], 10**12) == (0, 10**12)

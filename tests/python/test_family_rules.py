@@ -150,8 +150,9 @@ def test_drop_ins_are_the_packages_rules(name, drop_in, own, n):
     assert bits(x) == bits(y) and bits(w) == bits(v)
 
 
-@pytest.mark.xfail(strict=True, reason="the Jacobi row forms x itself, not as cos(theta)")
-@pytest.mark.parametrize("alpha, beta", [(0.9, -0.1), (4.0, 4.0), (-0.6, 12.0)])
+# alpha != beta: for alpha == beta the rule is exactly antisymmetric
+# instead (x = -x of its mirror image, whose angle pi - theta is rounded).
+@pytest.mark.parametrize("alpha, beta", [(0.9, -0.1), (4.0, 2.5), (-0.6, 12.0)])
 def test_jacobi_nodes_are_the_cosines_of_the_angles(alpha, beta):
     x, w = quorix.roots_jacobi(45, alpha, beta)
     theta, v = quorix.jacobi_angles(45, alpha, beta)

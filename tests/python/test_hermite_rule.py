@@ -67,7 +67,7 @@ def test_errors_per_region_within_bounds(n, accuracy_report):
         if np.any(region == r):
             worst = "/".join(f"{errors[kind][region == r].max():.0f}" for kind in BOUNDS)
             cells.append(f"{name} {worst}")
-    accuracy_report(f"hermite n = {n}: worst ulps (nodes/weights/log weights): {'; '.join(cells)}")
+    accuracy_report.append(f"hermite n = {n}: worst ulps (nodes/weights/log weights): {'; '.join(cells)}")
     for kind, bound in BOUNDS.items():
         assert errors[kind].max(initial=0.0) <= bound, kind
     if n % 2:

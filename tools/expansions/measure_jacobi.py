@@ -1,11 +1,13 @@
-"""The accuracy of the Gauss-Jacobi model per region, against tools/quadgen's
-high-precision reference.
+"""The accuracy of the Gauss-Jacobi model, or of the library's rules, per
+region, against tools/quadgen's high-precision reference.
 
     python3 -m expansions.measure_jacobi rules [--max-n N] [--every K]   whole rules
     python3 -m expansions.measure_jacobi nodes                            sampled nodes of large rules
     python3 -m expansions.measure_jacobi parameters                       large parameters
 
-(from tools/, through tools/dev). Errors: the angle in ulp of the exact
+(from tools/, through tools/dev). With --library the rules are the C++
+family's (quorix._ext.family_angles, the extension on PYTHONPATH), the
+regions the model's boundaries, which the C++ keeps. Errors: the angle in ulp of the exact
 theta, the weight in ulp of the exact weight (relative), the log weight in
 ulp of max(1, |log w|) (an absolute error near log w = 0, where the sum of
 logarithms that forms it cannot be relative). Each printed figure is the
@@ -33,7 +35,43 @@ import numpy as np
 from quadgen import gauss, recurrence, reference
 from quadgen.rounding import error_in_ulps
 
-from . import jacobi_model
+from . import jacobi_model, recurrence_region
+
+# Set by --library before the worker processes start (they inherit the
+# environment): the rules measured are the library's.
+LIBRARY = "QUORIX_MEASURE_LIBRARY"
+
+
+class LibraryRules:
+    """The library's rules in the model's shape (jacobi_rule, jacobi_nodes)."""
+
+    @staticmethod
+    def regions(n, a, b):
+        if n <= recurrence_region.small_n(a, b):
+            return np.full(n, "recurrence")
+        split = jacobi_model.split_index(n, a, b)
+        # Element i is node n - i from x = +1, computed from +1 up to the split.
+        return np.where(n - np.arange(n) <= split, "left", "right")
+
+    @staticmethod
+    def jacobi_rule(n, a, b):
+        from quorix import _ext
+
+        family = _ext.FAMILIES["jacobi"]
+        theta, w = _ext.family_angles(family, n, a, b)
+        _, log_w = _ext.family_angles(family, n, a, b, log_weights=True)
+        return jacobi_model.ModelRule(theta, w, log_w, LibraryRules.regions(n, a, b))
+
+    @staticmethod
+    def jacobi_nodes(n, a, b, index):
+        rule = LibraryRules.jacobi_rule(n, a, b)
+        i = np.asarray(index) - 1
+        return rule.theta[i], rule.w[i], rule.log_w[i], rule.region[i]
+
+
+def source():
+    return LibraryRules if os.environ.get(LIBRARY) else jacobi_model
+
 
 # max(|alpha|, |beta|) <= 5, with the cases named in the issue.
 PARAMETER_GRID = sorted(
@@ -95,7 +133,7 @@ class Worst:
 def measure_rule(task):
     n, a, b = task
     worst = Worst()
-    model = jacobi_model.jacobi_rule(n, a, b)
+    model = source().jacobi_rule(n, a, b)
     exact = reference.jacobi(n, a, b, jobs=1)
     for i in range(n):
         worst.add(
@@ -158,7 +196,7 @@ def measure_nodes(task):
     n, a, b, indexes = task
     rec = recurrence.jacobi(n, a, b)
     poly = gauss.orthonormal(rec, n)
-    theta, w, log_w, region = jacobi_model.jacobi_nodes(n, a, b, np.array(indexes))
+    theta, w, log_w, region = source().jacobi_nodes(n, a, b, np.array(indexes))
     worst = Worst()
     for i, index in enumerate(indexes):
         t, ew, elw = exact_node(poly, rec, n, int(index), theta[i])
@@ -182,7 +220,7 @@ def sample_indexes(n):
 
 
 def mass_check(n, a, b):
-    rule = jacobi_model.jacobi_rule(n, a, b)
+    rule = source().jacobi_rule(n, a, b)
     mass = math.exp2(a + b + 1) * math.gamma(a + 1) * math.gamma(b + 1) / math.gamma(a + b + 2)
     return float(math.fsum(rule.w) / mass - 1)
 
@@ -202,7 +240,7 @@ def nodes(jobs):
     )
     # Whole rules of the model need every Bessel zero, which the mpmath
     # stand-in gives at some 4 ms each: the sums are checked to n = 10^4.
-    print("\nSum of the model's weights over the mass 2^(a+b+1) B(a+1, b+1), minus 1:")
+    print("\nSum of the rule's weights over the mass 2^(a+b+1) B(a+1, b+1), minus 1:")
     for n in (1000, 10**4):
         for a, b in LARGE_N_PARAMETERS:
             print(f"  n = {n}, ({a}, {b}): {mass_check(n, a, b):.2e}")
@@ -222,7 +260,10 @@ def main():
     parser.add_argument("--max-n", type=int, default=1000)
     parser.add_argument("--every", type=int, default=1)
     parser.add_argument("--jobs", type=int, default=min(6, os.cpu_count() or 1))
+    parser.add_argument("--library", action="store_true", help="measure the C++ family, not the model")
     args = parser.parse_args()
+    if args.library:
+        os.environ[LIBRARY] = "1"
     if args.what == "rules":
         rules(args.max_n, args.every, args.jobs)
     elif args.what == "nodes":

@@ -35,6 +35,17 @@ def format_array(declaration, items, max_line=MAX_LINE):
     return lines
 
 
+def render_arrays(header, arrays, is_integer):
+    """A generated C++ file: the header's comment lines, then each array of
+    arrays (name -> values, in order) as `inline constexpr double name[size]`
+    (std::uint32_t where is_integer(name)), its values exact literals."""
+    lines = list(header)
+    for name, values in arrays.items():
+        kind = "std::uint32_t" if is_integer(name) else "double"
+        lines += format_array(f"inline constexpr {kind} {name}[{len(values)}]", [literal(v) for v in values])
+    return "\n".join(lines) + "\n"
+
+
 def array_pattern(prefix):
     """The regular expression of `<prefix> name[size] = {items};`: groups name, size, items."""
     return re.compile(rf"{prefix} (\w+)\[(\d+)\] = \{{([^}}]*)\}};")

@@ -14,6 +14,7 @@
 #include "families/chebyshev/chebyshev_family.hpp"
 #include "families/hermite/hermite_family.hpp"
 #include "families/laguerre/laguerre_family.hpp"
+#include "families/jacobi/jacobi_family.hpp"
 #include "families/legendre/legendre_family.hpp"
 #include "families/lobatto_radau/lobatto_radau_fill.hpp"
 #include "families/recurrence/recurrence_family.hpp"
@@ -133,6 +134,30 @@ ElementRange LaguerreWeightRange(const FamilyParameters& p, std::uint64_t n) {
   return kLaguerreRecurrenceRow.weight_range(p, n);
 }
 
+// The Gauss–Jacobi family: its own rule loop and log weights; Newton's
+// method on the recurrence (the engine above) is its reference.
+constexpr FamilyRow JacobiRow() {
+  return {Family::kJacobi,
+          "jacobi",
+          jacobi::kMinOrder,
+          kMaxOrder,
+          TakesParameters::kAlphaBeta,
+          jacobi::kMaxParameter,
+          true,
+          jacobi::SymmetryOf,
+          jacobi::kMirrorImage,
+          jacobi::kMirrorImage,
+          jacobi::PlainNode,
+          nullptr,
+          jacobi::Fill,
+          nullptr,
+          jacobi::Split,
+          false,
+          true,
+          jacobi::WeightRange,
+          recurrence::Reference<Family::kJacobi>};
+}
+
 // Each row: family, name, least and most order, parameters taken and their
 // bound, angles,
 // symmetry, mirror images (fast, correctly rounded), node, correctly
@@ -160,7 +185,7 @@ constexpr FamilyRow kRows[] = {
     ChebyshevRow<chebyshev::Kind::kSecond>(Family::kChebyshevSecond, "chebyshev_second"),
     ChebyshevRow<chebyshev::Kind::kThird>(Family::kChebyshevThird, "chebyshev_third"),
     ChebyshevRow<chebyshev::Kind::kFourth>(Family::kChebyshevFourth, "chebyshev_fourth"),
-    RecurrenceRow<Family::kJacobi>("jacobi", TakesParameters::kAlphaBeta, true),
+    JacobiRow(),
     // Hermite: nodes x alone (family_node, which gives angles, refuses it),
     // its own log weights, the stand-in of the recurrence engine as its
     // reference.

@@ -11,6 +11,7 @@
 #include "quorix/family.hpp"
 #include "special/constants.hpp"
 #include "special/double_double.hpp"
+#include "special/double_double_functions.hpp"
 
 namespace quorix::detail::recurrence {
 namespace {
@@ -65,16 +66,6 @@ DoubleDouble HermiteDiagonal(const FamilyParameters& /*p*/, std::uint64_t /*j*/)
 
 DoubleDouble HermiteOffSquared(const FamilyParameters& /*p*/, std::uint64_t j) {
   return Exact(0.5 * static_cast<double>(j));
-}
-
-// The square root of a double-double: the double root s corrected by the
-// residual, (x - s^2) / (2 s).
-DoubleDouble SquareRoot(DoubleDouble x) {
-  const double s = std::sqrt(x.hi);
-  if (s == 0.0) return Exact(0.0);
-  const DoubleDouble square = TwoProd(s, s);
-  const double residual = ((x.hi - square.hi) - square.lo) + x.lo;
-  return FastTwoSum(s, residual / (2.0 * s));
 }
 
 // The mass from its value computed directly where that is a normal double
@@ -190,7 +181,7 @@ Coefficients CoefficientsOf(Family family, const FamilyParameters& p, std::uint6
   for (std::uint64_t j = 1; j <= n; ++j) {
     const DoubleDouble squared = row.off_squared(p, j);
     c.off_squared[j] = squared.hi;
-    c.off_diagonal_dd[j] = SquareRoot(squared);
+    c.off_diagonal_dd[j] = SqrtDD(squared);
     c.off_diagonal[j] = c.off_diagonal_dd[j].hi;
   }
   return c;

@@ -1,0 +1,52 @@
+// Library-internal: the Gauss–Jacobi nodes of small orders, where the
+// expansion in 1/N^2 has not converged to a double, from the three-term
+// recurrence (jacobi_recurrence.cpp): O(n) work per node.
+#ifndef QUORIX_JACOBI_RECURRENCE_HPP
+#define QUORIX_JACOBI_RECURRENCE_HPP
+
+#include <cstdint>
+#include <vector>
+
+#include "families/jacobi/jacobi_expansion.hpp"
+#include "special/double_double.hpp"
+
+namespace quorix::detail::jacobi {
+
+// The largest order served by the recurrence for these parameters: the
+// expansion reaches double precision from N = 22 on for small parameters
+// and from N = 11 max(|alpha|, |beta|) on for larger ones, its terms being
+// of size (max(|alpha|, |beta|)/N)^(2i) (measured: docs/dev/jacobi-method.md).
+std::uint64_t RecurrenceMaxOrder(double alpha, double beta);
+
+// The mass 2^(a+b+1) B(a+1, b+1) of the weight as scaled 2^exponent, and
+// its logarithm.
+struct Mass {
+  double scaled;
+  int exponent;
+  double log;
+};
+Mass MassOf(double a, double b);
+
+// The orthonormal recurrence of P_n^(a,b) in y = 1 - x, seen from x = +1:
+// s_{j+1} p_{j+1} = ((1 - a_j) - y) p_j - s_j p_{j-1}, p_0 = 1, with the
+// coefficients 1 - a_j, 1/s_{j+1} and s_j/s_{j+1} as double-doubles and, in
+// double, 1 - a_j and s_j^2 for the Sturm count.
+struct RecurrenceSide {
+  std::uint64_t n;
+  std::vector<DoubleDouble> shifted;
+  std::vector<DoubleDouble> inverse;
+  std::vector<DoubleDouble> ratio;
+  std::vector<double> shifted_double;
+  std::vector<double> squared_double;
+  Mass mass;
+};
+
+RecurrenceSide RecurrenceSideOf(std::uint64_t n, double a, double b);
+
+// Node k (1 <= k <= n) counted from x = +1 of the side's polynomial: its
+// angle from +1 and its weight, or (log_weight) the weight's logarithm.
+EndValues RecurrenceNode(const RecurrenceSide& side, std::uint64_t k, bool log_weight);
+
+}  // namespace quorix::detail::jacobi
+
+#endif  // QUORIX_JACOBI_RECURRENCE_HPP
