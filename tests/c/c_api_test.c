@@ -563,7 +563,8 @@ static const struct bad_call bad_calls[] = {
     /* An order beyond what the method for those parameters serves: the
      * recurrence of Laguerre rules with alpha above 10^4. */
     {kSlice, &laguerre_wide, 20001, 0, 5, X, FAST, 0, 1, 0, 0, 0, QUORIX_ERROR_ORDER,
-     "quorix_rule_slice(Gauss-Laguerre, n = 20001, first = 0, count = 5): laguerre rules with alpha above 10000 "
+     "quorix_rule_slice(Gauss-Laguerre, n = 20001, first = 0, count = 5): laguerre rules with alpha above "
+     "10000 "
      "(alpha = 20000) have at most 20000 nodes, not n = 20001"},
     {kSlice, &laguerre_huge, 5, 0, 5, X, FAST, 0, 1, 0, 0, 0, QUORIX_ERROR_PARAMETER,
      "quorix_rule_slice(Gauss-Laguerre, n = 5, first = 0, count = 5): alpha = 10000000 must be finite, "

@@ -732,10 +732,9 @@ TEST(ParametricRefusals, BadParametersFormsAndOrdersThrow) {
        "family_node(legendre, alpha = 1, beta = 0): the legendre family takes no alpha"},
       // Laguerre's rules of alpha above 10^4 come from the recurrence too.
       {"Laguerre recurrence above 20000",
-       [&] {
-         quorix::family_slice({Family::kLaguerre, 2e4}, 20001, 0, 1, Form::kX, Accuracy::kFast, x, w);
-       },
-       kDomain, "laguerre rules with alpha above 10000 (alpha = 20000) have at most 20000 nodes, not n = 20001"},
+       [&] { quorix::family_slice({Family::kLaguerre, 2e4}, 20001, 0, 1, Form::kX, Accuracy::kFast, x, w); },
+       kDomain,
+       "laguerre rules with alpha above 10000 (alpha = 20000) have at most 20000 nodes, not n = 20001"},
       {"Hermite reference above 20000", [&] { quorix::family_reference_rule(Family::kHermite, 20001, x, w); },
        kDomain, "family_reference_rule(n = 20001): the order n must be at most 20000"},
       // Jacobi's rules of large parameters below N = 11 max(|alpha|, |beta|)

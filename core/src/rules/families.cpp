@@ -13,8 +13,8 @@
 
 #include "families/chebyshev/chebyshev_family.hpp"
 #include "families/hermite/hermite_family.hpp"
-#include "families/laguerre/laguerre_family.hpp"
 #include "families/jacobi/jacobi_family.hpp"
+#include "families/laguerre/laguerre_family.hpp"
 #include "families/legendre/legendre_family.hpp"
 #include "families/lobatto_radau/lobatto_radau_fill.hpp"
 #include "families/recurrence/recurrence_family.hpp"
@@ -123,7 +123,8 @@ void CheckLaguerreRecurrenceOrder(const FamilyParameters& p, std::uint64_t n) {
 
 void LaguerreFill(const FamilyParameters& p, std::uint64_t n, std::uint64_t first, std::uint64_t count,
                   NodeForm form, WeightForm weights, double* nodes, double* w, FormulaPath path) {
-  if (p.alpha <= laguerre::kMaxAlpha) return laguerre::Fill(p, n, first, count, form, weights, nodes, w, path);
+  if (p.alpha <= laguerre::kMaxAlpha)
+    return laguerre::Fill(p, n, first, count, form, weights, nodes, w, path);
   CheckLaguerreRecurrenceOrder(p, n);
   kLaguerreRecurrenceRow.fill(p, n, first, count, form, weights, nodes, w, path);
 }
