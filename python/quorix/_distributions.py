@@ -42,12 +42,11 @@ of the rule inherit.
 
 Nodes on an interval. A node x = cos(theta) near -1 holds its distance
 1 + x from that end only to absolute accuracy, so mapping t = (1 + x)/2
-would give the small nodes of a Beta rule to a few digits. They are formed
-from the angle instead: 1 + x = 1 - cos(pi - theta) = 2 sin^2((pi - theta)/2)
-keeps the relative accuracy of the angle pi - theta measured from -1 (and
-pi - theta is exact for theta >= pi/2), as 1 - x = 2 sin^2(theta/2) does
-from +1; the library maps both (quorix._ext.map_end_angles), so that every
-node keeps its distance from the nearer end of the support.
+would give the small nodes of a Beta rule to a few digits. The library's
+rule on [a, b] forms each node from its angle phi to the nearer end of
+[-1, 1], 1 -+ x = 2 sin^2(phi/2), computed as such (not as pi - theta, which
+would hold a small phi only to half an ulp of pi), so that every node keeps
+its distance from the nearer end of the support.
 """
 
 import dataclasses
@@ -97,16 +96,6 @@ def normalised_from_logs(log_w: FloatArray) -> FloatArray:
     return normalised(np.exp(log_w - np.max(log_w)))
 
 
-def nodes_from_angles(theta: FloatArray, a: float, b: float) -> FloatArray:
-    """The nodes on [a, b] of a rule on [-1, 1] given by its angles theta
-    (descending, x = cos(theta) ascending), each formed from its angle to
-    the nearer end: pi - theta from -1 for theta > pi/2, theta from +1."""
-    from_lower = theta > math.pi / 2
-    phi = np.where(from_lower, math.pi - theta, theta)
-    t, _ = _ext.map_end_angles(phi, int(np.count_nonzero(from_lower)), np.zeros_like(phi), a, b)
-    return t
-
-
 @dataclasses.dataclass(frozen=True)
 class OnLine:
     """A distribution on the line or a half-line: the rule of the family
@@ -125,7 +114,9 @@ class OnLine:
 @dataclasses.dataclass(frozen=True)
 class OnInterval:
     """A distribution on the interval ends(loc, scale): the rule of the
-    [-1, 1] family with parameters(*shapes), mapped there from its angles."""
+    [-1, 1] family with parameters(*shapes), mapped there by the library from
+    the angles of its nodes to the nearer end; the log weights' shift by
+    (alpha + beta + 1) log((b - a)/2) goes with the normalisation."""
 
     family: str
     parameters: Callable[..., tuple[float, float]]
@@ -133,8 +124,9 @@ class OnInterval:
 
     def rule(self, n: int, shapes: tuple[float, ...], loc: float, scale: float) -> Rule:
         family = _ext.FAMILIES[self.family]
-        theta, log_w = _ext.family_angles(family, n, *self.parameters(*shapes), log_weights=True)
-        return nodes_from_angles(theta, *self.ends(loc, scale)), normalised_from_logs(log_w)
+        ends = self.ends(loc, scale)
+        t, log_w = _ext.family_rule(family, n, *self.parameters(*shapes), log_weights=True, interval=ends)
+        return t, normalised_from_logs(log_w)
 
 
 @dataclasses.dataclass(frozen=True)

@@ -159,28 +159,30 @@ def cosines_of_jacobi_angles(alpha, beta):
 # A node near an end of a bounded support lies at a distance from it that
 # t = (1 + x)/2 would hold only to 1e-16 absolute: 8e-12 of the smallest
 # distance of the arcsine rule from its correctly rounded x, and more for
-# x less accurate. Formed from the angle it keeps the angle's
-# accuracy: the double theta near pi holds pi - theta to half an ulp of pi,
-# which is 1.4e-13 of the smallest angle of the Chebyshev rules (against
-# their exact nodes) and 2e-13 of the Beta's (against the exact cosines of the
-# family's angles, whatever their own error); beside that, the node itself
-# rounds (to half an ulp of 1 near the end t = 1). (dist, n, exact nodes.)
+# x less accurate; and pi - theta from a double theta near pi only to half
+# an ulp of pi (1.4e-13 of the Chebyshev rules' smallest angle). Formed
+# from the angle to the nearer end, the node keeps that angle's accuracy: a
+# few ulp of the distance (the Chebyshev rules' angles are correctly
+# rounded; the Beta's are held against the cosines of the family's own
+# angles, whose rounding near pi is that 1.4e-13 again), beside the node's
+# own rounding (to half an ulp of 1 near the end t = 1). (dist, n, exact
+# nodes, relative bound on the distance.)
 NEAR_ENDS = {
-    "beta": (stats.beta(0.5, 2e4), 20, cosines_of_jacobi_angles(2e4 - 1, -0.5)),
-    "beta-mirrored": (stats.beta(2e4, 0.5, -1.0, 2.0), 20, cosines_of_jacobi_angles(-0.5, 2e4 - 1)),
-    "arcsine": (stats.arcsine(), 1000, chebyshev_first_nodes),
-    "semicircular": (stats.semicircular(1.0, 1.0), 1000, chebyshev_second_nodes),
+    "beta": (stats.beta(0.5, 2e4), 20, cosines_of_jacobi_angles(2e4 - 1, -0.5), 1e-12),
+    "beta-mirrored": (stats.beta(2e4, 0.5, -1.0, 2.0), 20, cosines_of_jacobi_angles(-0.5, 2e4 - 1), 1e-12),
+    "arcsine": (stats.arcsine(), 1000, chebyshev_first_nodes, 1e-15),
+    "semicircular": (stats.semicircular(1.0, 1.0), 1000, chebyshev_second_nodes, 1e-15),
 }
 
 
-@pytest.mark.parametrize("dist, n, exact_nodes", NEAR_ENDS.values(), ids=NEAR_ENDS.keys())
-def test_nodes_keep_their_distance_from_the_nearer_end(dist, n, exact_nodes):
+@pytest.mark.parametrize("dist, n, exact_nodes, relative", NEAR_ENDS.values(), ids=NEAR_ENDS.keys())
+def test_nodes_keep_their_distance_from_the_nearer_end(dist, n, exact_nodes, relative):
     x, _ = quorix.distribution_rule(dist, n)
     a, b = dist.support()
     for node, exact in zip(x, exact_nodes(n), strict=True):
         t = a + (b - a) * (1 + exact) / 2
         gap = min(t - a, b - t)
-        assert abs(node - t) <= abs(np.spacing(node)) / 2 + 1e-12 * gap
+        assert abs(node - t) <= abs(np.spacing(node)) / 2 + relative * gap
 
 
 def cancelling(t):
