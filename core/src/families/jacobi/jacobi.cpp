@@ -23,6 +23,7 @@
 #include "quorix/quorix.hpp"
 #include "rules/node_store.hpp"
 #include "rules/slice_loop.hpp"
+#include "rules/unimodal_weight_range.hpp"
 #include "special/constants.hpp"
 
 namespace quorix::detail::jacobi {
@@ -200,10 +201,8 @@ std::uint64_t Split(const FamilyParameters& p, std::uint64_t n) {
 }
 
 // The weights rise from each end to one peak (where the weight function
-// (1 - x)^alpha (1 + x)^beta times the spacing of the nodes is largest); on
-// each side the zero (underflowed) weights lie towards the end and the
-// infinite (overflowed) ones towards the peak, so binary searches on the
-// single nodes find where the usable ones begin and end. A rule whose two
+// (1 - x)^alpha (1 + x)^beta times the spacing of the nodes is largest):
+// UnimodalWeightRange finds the usable ones from single nodes. A rule whose two
 // end weights are usable and whose mass is finite has every weight usable
 // (each lies between those and the mass): two nodes decide it.
 ElementRange WeightRange(const FamilyParameters& p, std::uint64_t n) {
@@ -215,49 +214,7 @@ ElementRange WeightRange(const FamilyParameters& p, std::uint64_t n) {
       MassOf(p.alpha, p.beta).log < std::log(std::numeric_limits<double>::max())) {
     return {0, n};
   }
-  // The peak, by ternary search on the log weights.
-  std::uint64_t low = 0;
-  std::uint64_t high = n - 1;
-  while (high - low > 2) {
-    const std::uint64_t a = low + (high - low) / 3;
-    const std::uint64_t b = high - (high - low) / 3;
-    if (log_weight(a) < log_weight(b)) {
-      low = a + 1;
-    } else {
-      high = b;
-    }
-  }
-  std::uint64_t peak = low;
-  for (std::uint64_t i = low + 1; i <= high; ++i) {
-    if (log_weight(i) > log_weight(peak)) peak = i;
-  }
-  // The first i in [begin, end) where pred holds, pred false then true.
-  const auto first_where = [](std::uint64_t begin, std::uint64_t end, const auto& pred) {
-    while (begin < end) {
-      const std::uint64_t mid = begin + (end - begin) / 2;
-      if (pred(mid)) {
-        end = mid;
-      } else {
-        begin = mid + 1;
-      }
-    }
-    return begin;
-  };
-  // Rising side [0, peak]: zeros, usable, infinities.
-  const std::uint64_t left_first = first_where(0, peak + 1, [&](std::uint64_t i) { return weight(i) > 0.0; });
-  const std::uint64_t left_end =
-      first_where(left_first, peak + 1, [&](std::uint64_t i) { return !std::isfinite(weight(i)); });
-  // Falling side [peak, n): infinities, usable, zeros.
-  const std::uint64_t right_first =
-      first_where(peak, n, [&](std::uint64_t i) { return std::isfinite(weight(i)); });
-  const std::uint64_t right_end =
-      first_where(right_first, n, [&](std::uint64_t i) { return weight(i) == 0.0; });
-  const bool left = left_first < left_end;
-  const bool right = right_first < right_end;
-  if (!left && !right) return {0, 0};
-  const std::uint64_t begin = left ? left_first : right_first;
-  const std::uint64_t end = right ? right_end : left_end;
-  return {begin, end - begin};
+  return UnimodalWeightRange(n, log_weight, weight);
 }
 
 }  // namespace quorix::detail::jacobi

@@ -38,6 +38,7 @@
 #include "families/laguerre/laguerre_phase.hpp"
 #include "parallel/team_size.hpp"
 #include "rules/slice_loop.hpp"
+#include "rules/unimodal_weight_range.hpp"
 #include "special/double_double.hpp"
 
 namespace quorix::detail::laguerre {
@@ -270,55 +271,8 @@ ElementRange WeightRange(const FamilyParameters& p, std::uint64_t n) {
   const RulePlan plan = MakeRulePlan(p.alpha, n, 0, n);
   const auto log_weight = [&](std::uint64_t i) { return LogWeight(LogNode(plan, i + 1)); };
   const auto plain = [&](std::uint64_t i) { return PlainWeight(LogNode(plan, i + 1)); };
-  // The log weights rise to one maximum and fall again: its index by
-  // ternary search on the index.
-  std::uint64_t lo = 0;
-  std::uint64_t hi = n - 1;
-  while (hi - lo > 2) {
-    const std::uint64_t m1 = lo + (hi - lo) / 3;
-    const std::uint64_t m2 = hi - (hi - lo) / 3;
-    if (log_weight(m1) < log_weight(m2)) {
-      lo = m1 + 1;
-    } else {
-      hi = m2 - 1;
-    }
-  }
-  std::uint64_t peak = lo;
-  for (std::uint64_t i = lo + 1; i <= hi; ++i) {
-    if (log_weight(i) > log_weight(peak)) peak = i;
-  }
-  // The first index in [from, to) where pred holds, pred monotone (false
-  // then true); `to` where it never does.
-  const auto first_true = [](std::uint64_t from, std::uint64_t to, const auto& pred) {
-    while (from < to) {
-      const std::uint64_t mid = from + (to - from) / 2;
-      if (pred(mid)) {
-        to = mid;
-      } else {
-        from = mid + 1;
-      }
-    }
-    return from;
-  };
-  // Rising side [0, peak]: nonzero from some index on, finite up to some.
-  const std::uint64_t rise_first = first_true(0, peak + 1, [&](std::uint64_t i) { return plain(i) > 0.0; });
-  const std::uint64_t rise_end =
-      first_true(0, peak + 1, [&](std::uint64_t i) { return std::isinf(plain(i)); });
-  // Falling side (peak, n): finite from some index on, nonzero up to some.
-  const std::uint64_t fall_first =
-      first_true(peak + 1, n, [&](std::uint64_t i) { return !std::isinf(plain(i)); });
-  const std::uint64_t fall_end = first_true(peak + 1, n, [&](std::uint64_t i) { return plain(i) == 0.0; });
-  std::uint64_t first = n;
-  std::uint64_t end = 0;
-  if (rise_first < rise_end) {
-    first = rise_first;
-    end = rise_end;
-  }
-  if (fall_first < fall_end) {
-    first = std::min(first, fall_first);
-    end = fall_end;
-  }
-  return first < end ? ElementRange{first, end - first} : ElementRange{0, 0};
+  // The log weights rise to one maximum and fall again.
+  return UnimodalWeightRange(n, log_weight, plain);
 }
 
 }  // namespace quorix::detail::laguerre
