@@ -1,14 +1,14 @@
 """The C++ generalised Gauss-Laguerre rule (quorix._ext) against the
 high-precision reference, worst error per region of the method, over the
 orders and alphas given (default: every n <= 100 and n = 150, 200, ..., 1000
-for alpha in -0.9, -0.5, 0, 0.5, 3, 30, 300, 1000).
+for alpha in -0.9, -0.5, 0, 0.5, 3, 30, 100, 1000).
 
 Regions: whole (n <= 62, marched from the origin), low and high (the 30
 zeros at each end, marched), bulk (the phase expansion). Nodes in ulps of
-the exact node; log weights in ulps of max(1, |log w|) and plain weights in
-ulps where normal, both against the exact weight function moved to the
-computed node (w (x/x_e)^alpha e^(x_e - x)), which is what the method
-controls (docs/dev/hermite-laguerre-method.md).
+the exact node; plain weights in ulps of the exact weight at the exact node
+where it is normal, log weights in ulps of max(1, |log w|) of the exact log
+weight: the weights a user integrates with (the method carries each node
+in two parts into its weight, docs/dev/hermite-laguerre-method.md).
 
     PYTHONPATH=build/python tools/dev python3 tools/expansions/measure_laguerre.py
 
@@ -48,17 +48,12 @@ def measure(n, alpha):
     family = _ext.FAMILIES["laguerre"]
     x, log_w = _ext.family_rule(family, n, alpha, log_weights=True)
     _, w = _ext.family_rule(family, n, alpha)
-    # x - exact node, to about 2^-106 relative (x_e the exact node's double).
-    offset = (x - x_e) - reference_cache.node_residuals("laguerre", n, alpha)
-    shift = alpha * np.log1p(offset / x_e) - offset
-    moved = log_e + shift
     node = np.abs(x - x_e) / np.spacing(x_e)
-    logs = np.abs(log_w - moved) / np.spacing(np.maximum(1.0, np.abs(moved)))
-    with np.errstate(over="ignore", invalid="ignore"):
-        at_node = w_e * np.exp(shift)
-        normal = (at_node >= TINY) & (at_node <= HUGE)
-        plain = np.where(normal, np.abs(w - at_node) / np.where(normal, at_node, 1.0) / 2.0**-52, 0.0)
-    return {name: (node[i].max(), logs[i].max(), plain[i].max()) for name, i in regions(n).items()}
+    logs = np.abs(log_w - log_e) / np.spacing(np.maximum(1.0, np.abs(log_e)))
+    normal = (w_e >= TINY) & (w_e <= HUGE)
+    plain = np.where(normal, np.abs(w - w_e) / np.where(normal, w_e, 1.0) / 2.0**-52, 0.0)
+    columns = (node, plain, logs)
+    return {name: tuple(c[i].max() for c in columns) for name, i in regions(n).items()}
 
 
 def large(alphas):
@@ -81,7 +76,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--orders", type=int, nargs="*", default=[*range(1, 101), *range(150, 1001, 50)])
     parser.add_argument(
-        "--alphas", type=float, nargs="*", default=[-0.9, -0.5, 0.0, 0.5, 3.0, 30.0, 300.0, 1000.0]
+        "--alphas", type=float, nargs="*", default=[-0.9, -0.5, 0.0, 0.5, 3.0, 30.0, 100.0, 1000.0]
     )
     parser.add_argument("--large", action="store_true", help="the large-n properties instead")
     args = parser.parse_args()
@@ -94,10 +89,10 @@ def main():
             for name, values in measure(n, alpha).items():
                 best = worst.setdefault(name, [(0.0, 0)] * 3)
                 worst[name] = [max(b, (v, n)) for b, v in zip(best, values, strict=True)]
-        for name, ((node, n1), (logs, n2), (plain, n3)) in worst.items():
+        for name, ((node, n1), (plain, n2), (logs, n3)) in worst.items():
             print(
-                f"alpha {alpha:7}  {name:5}  nodes {node:3.0f} (n = {n1:4})  log w {logs:4.0f} (n = {n2:4})"
-                f"  w {plain:5.0f} (n = {n3:4})"
+                f"alpha {alpha:7}  {name:5}  nodes {node:4.1f} (n = {n1:4})  w {plain:6.1f} (n = {n2:4})"
+                f"  log w {logs:4.1f} (n = {n3:4})"
             )
 
 

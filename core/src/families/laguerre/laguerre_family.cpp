@@ -34,6 +34,7 @@
 #include <limits>
 #include <vector>
 
+#include "families/laguerre/laguerre_log.hpp"
 #include "families/laguerre/laguerre_march.hpp"
 #include "families/laguerre/laguerre_phase.hpp"
 #include "parallel/team_size.hpp"
@@ -58,36 +59,36 @@ constexpr double kGammaInRange = 150.0;
 // and four polynomials; about three formula nodes of Gauss–Legendre.
 constexpr std::uint64_t kPhaseNodesPerThread = kFormulaNodesPerThread / 3;
 
-constexpr double kLn2Hi = 0x1.62e42fefa3800p-1;  // ln 2 with its low bits zero
-constexpr double kLn2Lo = 0x1.ef35793c76730p-45;
 
-// A node and log w = hi + lo + exponent ln 2, unevaluated: the plain weight
-// e^hi e^lo 2^exponent then carries no rounding of a large log w.
+// A node x + x_lo and log w = hi + lo + exponent ln 2, unevaluated: the
+// plain weight e^hi e^lo 2^exponent then carries no rounding of a large
+// log w.
 struct Element {
   double x;
+  double x_lo;
   double log_hi;
   double log_lo;
   int exponent;
 };
 
-// alpha log x - x + s in two parts: log x = k ln 2 + log m with m in
-// [sqrt(1/2), sqrt(2)), k ln 2 and alpha k ln 2 to the last bit (fma), so
-// that the parts, which cancel near the largest weights, leave an error of
-// about |alpha| 0.35 + |s| units of the last place of 1 rather than of
-// |alpha log x| + x.
-Element WithLogWeight(double alpha, double x, double s) {
-  if (alpha == 0.0) return {x, -x, s, 0};
-  int k = 0;
-  double m = std::frexp(x, &k);
-  if (m < 0.7071067811865476) {
-    m *= 2.0;
-    --k;
-  }
-  const double k_ln2 = static_cast<double>(k) * kLn2Hi;  // exact: kLn2Hi has 11 low zero bits
-  const DoubleDouble power = TwoProd(alpha, k_ln2);
-  const DoubleDouble sum = TwoSum(power.hi, -x);
-  const double rest = alpha * (static_cast<double>(k) * kLn2Lo + std::log(m)) + s;
-  return {x, sum.hi, (sum.lo + power.lo) + rest, 0};
+// The weight of the exact zero x* = x + x_lo from its scaled log s =
+// log(w x*^(-alpha) e^(x*)): alpha log x* - x* + s, with log x = k ln 2 +
+// log m (laguerre_log.hpp: k ln 2 and alpha k ln 2 to the last bit by an
+// exact product, alpha log m in two parts), log x* = log x + x_lo/x, and
+// the large terms summed in double-double, so that where they cancel
+// (near the largest weights, and where log w crosses 0) the error is some
+// units of the last place of 1 rather than of |alpha log x| + x.
+Element WithLogWeight(double alpha, double x, double x_lo, const DoubleDouble& s) {
+  const SplitLog log_x = LogParts(x);
+  const double k = static_cast<double>(log_x.k);
+  const DoubleDouble power = TwoProd(alpha, k * kLn2Hi);  // exact: kLn2Hi has 11 low zero bits
+  const DoubleDouble mantissa = TwoProd(alpha, log_x.log_m.hi);
+  DoubleDouble sum = TwoSum(power.hi, -x);
+  sum = Add(sum, mantissa);
+  sum = Add(sum, s);
+  const double rest = power.lo + alpha * (k * kLn2Lo + log_x.log_m.lo) + (alpha / x - 1.0) * x_lo;
+  const DoubleDouble log_w = Add(sum, rest);
+  return {x, x_lo, log_w.hi, log_w.lo, 0};
 }
 
 // What one rule's elements need: the phase expansion, and the marched
@@ -102,48 +103,59 @@ struct RulePlan {
 
 Element PhaseLogNode(const PhasePlan& phase, std::uint64_t j, std::size_t& hint) {
   const ScaledNode node = PhaseNode(phase, j, hint);
-  return WithLogWeight(phase.alpha, node.x, node.log_scaled_weight);
+  return WithLogWeight(phase.alpha, node.x, node.x_lo, node.log_scaled_weight);
 }
 
-// The marched zeros with the weights w_j = w_A (x_A / x_j) (L'(x_A) / L'(x_j))^2
-// of the zero A whose log weight is `anchor` and whose march derivative is
-// `met`.
+// log(c / (x* L'(x*)^2)) - log c of a marched zero, in two parts, less
+// its derivative's exponent.
+DoubleDouble LogChristoffelShare(const MarchedZero& z) {
+  const DoubleDouble log_x = LogOf(z.x);
+  const DoubleDouble log_d = MulPowerOfTwo(LogOf(z.derivative), 2.0);
+  return Add(Negate(Add(log_x, log_d)), z.weight_shift);
+}
+
+// The marched zeros with the weights of the exact zeros,
+// w_j = w_A (x*_A / x*_j) (L'(x*_A) / L'(x*_j))^2, from the zero A whose
+// log weight is `anchor`, met by the march as `met`.
 std::vector<Element> WithWeights(const std::vector<MarchedZero>& zeros, const Element& anchor,
                                  const MarchedZero& met) {
   std::vector<Element> out;
   out.reserve(zeros.size());
+  const DoubleDouble anchor_log = Sub(DoubleDouble{anchor.log_hi, anchor.log_lo}, LogChristoffelShare(met));
   for (const MarchedZero& z : zeros) {
-    const double ratio = std::log(anchor.x / z.x) + 2.0 * std::log(met.derivative / z.derivative) +
-                         (z.weight_shift - met.weight_shift);
-    out.push_back(
-        {z.x, anchor.log_hi, anchor.log_lo + ratio, anchor.exponent + 2 * (met.exponent - z.exponent)});
+    const DoubleDouble log_w = Add(anchor_log, LogChristoffelShare(z));
+    out.push_back({z.x, z.x_lo, log_w.hi, log_w.lo, anchor.exponent + 2 * (met.exponent - z.exponent)});
   }
   return out;
+}
+
+// The zero A = x + x_lo of the bulk as a march that starts there meets it:
+// L'(x*) = 1 = 0.5 2^1, and c / (x* L'(x*)^2) = c / (x (1 + x_lo/x)).
+MarchedZero AsMarchStart(const Element& anchor) {
+  return {anchor.x, anchor.x_lo, 0.5, 1, -anchor.x_lo / anchor.x};
 }
 
 std::vector<Element> LowEdge(const PhasePlan& phase, double alpha, std::uint64_t n) {
   std::size_t hint = kNoHint;
   const Element anchor = PhaseLogNode(phase, kEdgeZeros + 1, hint);
   if (alpha < kOriginMarchMaxAlpha) {
+    // The march meets the anchor's zero: both weights are the exact
+    // zero's Christoffel number.
     std::vector<MarchedZero> zeros = ZerosFromOrigin(alpha, n, kEdgeZeros + 1);
     const MarchedZero met = zeros.back();
     zeros.pop_back();
-    // The anchor's weight moved to the double where the march met the same
-    // zero (the same or a neighbour) by the weight function.
-    const Element at_met{met.x, anchor.log_hi,
-                         anchor.log_lo + alpha * std::log(met.x / anchor.x) - (met.x - anchor.x),
-                         anchor.exponent};
-    return WithWeights(zeros, at_met, met);
+    return WithWeights(zeros, anchor, met);
   }
-  std::vector<MarchedZero> zeros = ZerosFromZero(alpha, n, anchor.x, kEdgeZeros, false);
+  std::vector<MarchedZero> zeros = ZerosFromZero(alpha, n, anchor.x, anchor.x_lo, kEdgeZeros, false);
   std::reverse(zeros.begin(), zeros.end());
-  return WithWeights(zeros, anchor, {anchor.x, 0.5, 1, 0.0});
+  return WithWeights(zeros, anchor, AsMarchStart(anchor));
 }
 
 std::vector<Element> HighEdge(const PhasePlan& phase, double alpha, std::uint64_t n) {
   std::size_t hint = kNoHint;
   const Element anchor = PhaseLogNode(phase, n - kEdgeZeros, hint);
-  return WithWeights(ZerosFromZero(alpha, n, anchor.x, kEdgeZeros, true), anchor, {anchor.x, 0.5, 1, 0.0});
+  return WithWeights(ZerosFromZero(alpha, n, anchor.x, anchor.x_lo, kEdgeZeros, true), anchor,
+                     AsMarchStart(anchor));
 }
 
 // Gamma(alpha + 1) / binom(n + alpha, n) as log m + e ln 2 with e exact
@@ -152,7 +164,7 @@ std::vector<Element> HighEdge(const PhasePlan& phase, double alpha, std::uint64_
 // (each factor (m + alpha)/m from an exact sum), Gamma(alpha + 1) from the
 // Gamma function while it is a double (a few ulps), log-Gamma beyond.
 struct Normalisation {
-  double log_mantissa;
+  DoubleDouble log_mantissa;
   int exponent;
 };
 
@@ -163,12 +175,13 @@ Normalisation NormalisationOf(double alpha, std::uint64_t n) {
     binomial = Mul(binomial, Div(TwoSum(md, alpha), DoubleDouble{md, 0.0}));
   }
   if (!(alpha < kGammaInRange)) {
-    return {std::lgamma(alpha + 1.0) - (std::log(binomial.hi) + binomial.lo / binomial.hi), 0};
+    return {DoubleDouble{std::lgamma(alpha + 1.0) - (std::log(binomial.hi) + binomial.lo / binomial.hi), 0.0},
+            0};
   }
   const DoubleDouble ratio = Div(DoubleDouble{std::tgamma(alpha + 1.0), 0.0}, binomial);
   int e = 0;
   const double mantissa = std::frexp(ratio.hi, &e);
-  return {std::log(mantissa) + ratio.lo / ratio.hi, e};
+  return {Add(LogOf(mantissa), ratio.lo / ratio.hi), e};
 }
 
 // A rule marched whole from the origin, where L / L(0) = 1: the Christoffel
@@ -178,8 +191,8 @@ std::vector<Element> WholeRule(double alpha, std::uint64_t n) {
   const Normalisation c = NormalisationOf(alpha, n);
   std::vector<Element> out;
   for (const MarchedZero& z : ZerosFromOrigin(alpha, n, n)) {
-    out.push_back({z.x, c.log_mantissa, (z.weight_shift - std::log(z.x)) - 2.0 * std::log(z.derivative),
-                   c.exponent - 2 * z.exponent});
+    const DoubleDouble log_w = Add(LogChristoffelShare(z), c.log_mantissa);
+    out.push_back({z.x, z.x_lo, log_w.hi, log_w.lo, c.exponent - 2 * z.exponent});
   }
   return out;
 }

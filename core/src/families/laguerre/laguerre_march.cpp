@@ -195,8 +195,8 @@ std::vector<MarchedZero> March(const Equation& eq, State s, double direction, do
     s = {x, at_zero.f, Div(at_zero.df, DoubleDouble{h, 0.0}), s.exponent};
     int e = 0;
     const double mantissa = std::frexp(std::fabs(s.dy.hi), &e);
-    const double d = -s.y.hi / s.dy.hi;
-    zeros.push_back({x, mantissa, s.exponent + e, d * ((eq.alpha + 1.0) / x - 1.0)});
+    const double d = -Div(s.y, s.dy).hi;
+    zeros.push_back({x, d, mantissa, s.exponent + e, d * ((2.0 * eq.alpha + 1.0) / x - 2.0)});
     ahead = -ahead;
     Rescale(s);
   }
@@ -232,12 +232,16 @@ std::vector<MarchedZero> ZerosFromOrigin(double alpha, std::uint64_t n, std::uin
   return March(e, {start, {value, 0.0}, {derivative, 0.0}, 0}, 1.0, value > 0.0 ? 1.0 : -1.0, count);
 }
 
-std::vector<MarchedZero> ZerosFromZero(double alpha, std::uint64_t n, double from, std::uint64_t count,
-                                       bool upward) {
+std::vector<MarchedZero> ZerosFromZero(double alpha, std::uint64_t n, double from, double from_lo,
+                                       std::uint64_t count, bool upward) {
   const Equation e{alpha, static_cast<double>(n), static_cast<double>(n) + 0.5 * (alpha + 1.0)};
   const double direction = upward ? 1.0 : -1.0;
-  // L' = 1 at the zero: L has the sign of the direction just beyond it.
-  return March(e, {from, {0.0, 0.0}, {1.0, 0.0}, 0}, direction, direction, count);
+  // L' = 1 at the zero x* = from + from_lo: at the double, to first order
+  // in from_lo, L = -from_lo and L' = 1 - from_lo L''/L' with L''/L' =
+  // (x - alpha - 1)/x (the equation at a zero); L has the sign of the
+  // direction just beyond the zero.
+  const DoubleDouble slope = Add(DoubleDouble{1.0, 0.0}, -from_lo * ((from - alpha - 1.0) / from));
+  return March(e, {from, {-from_lo, 0.0}, slope, 0}, direction, direction, count);
 }
 
 }  // namespace quorix::detail::laguerre

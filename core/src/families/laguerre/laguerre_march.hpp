@@ -13,14 +13,15 @@ namespace quorix::detail::laguerre {
 // A zero and |L'| there, up to a constant common to one march, as
 // derivative 2^exponent with derivative in [1/2, 1): the exponent exact, so
 // that ratios of derivatives far apart carry no rounding of their size.
-// weight_shift is what the Christoffel number at the double x gains over
-// c / (x L'(x)^2) there: x is the zero rounded, x* = x + d with
-// d = -L(x)/L'(x), and the weight function x^alpha e^(-x) moves the weight
-// of x* to x, while 1/(x L'^2) moves by -(1/x + 2 L''/L') d, L''/L' =
-// (x - alpha - 1)/x at a zero (the equation): to first order in d the
-// difference is d ((alpha + 1)/x - 1).
+// The zero is x + x_lo: x is it rounded, x_lo = d = -L(x)/L'(x) from the
+// march's double-double state at x. weight_shift is what the Christoffel
+// number c / (x* L'(x*)^2) of the exact zero x* = x + d gains over
+// c / (x L'(x)^2) at the double: -(1/x + 2 L''/L') d to first order in d,
+// with L''/L' = (x - alpha - 1)/x at a zero (the equation), so
+// d ((2 alpha + 1)/x - 2).
 struct MarchedZero {
   double x;
+  double x_lo;
   double derivative;
   int exponent;
   double weight_shift;
@@ -30,11 +31,12 @@ struct MarchedZero {
 // derivative are known exactly: the derivatives are those of L / L(0).
 std::vector<MarchedZero> ZerosFromOrigin(double alpha, std::uint64_t n, std::uint64_t count);
 
-// The `count` zeros next to the zero `from` (a double close to a zero of
-// L_n^(alpha)), above it if upward, else below; the march starts there with
-// L = 0 and L' = 1, so the derivatives are |L'/L'(from)|.
-std::vector<MarchedZero> ZerosFromZero(double alpha, std::uint64_t n, double from, std::uint64_t count,
-                                       bool upward);
+// The `count` zeros next to the zero from + from_lo of L_n^(alpha) (from
+// its double), above it if upward, else below; the march starts at the
+// double `from` with the values there of the solution whose derivative is 1
+// at the zero, so the derivatives are |L'/L'(from + from_lo)|.
+std::vector<MarchedZero> ZerosFromZero(double alpha, std::uint64_t n, double from, double from_lo,
+                                       std::uint64_t count, bool upward);
 
 }  // namespace quorix::detail::laguerre
 

@@ -47,8 +47,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "families/laguerre/laguerre_log.hpp"
 #include "special/constants.hpp"
 #include "special/double_double.hpp"
+#include "special/double_double_functions.hpp"
+#include "special/extra_precision_trig.hpp"
 
 namespace quorix::detail::laguerre {
 namespace {
@@ -88,6 +91,7 @@ enum class Side { kLow, kHigh };
 struct PhaseAt {
   double residual;
   double slope;
+  double correction;  // the corrections' sum, with the side's sign
   double y;
   double density;  // 1 + sum_k c_k kappa^(-2k)
   double sine;     // sin t = sqrt(P)/r
@@ -150,7 +154,7 @@ PhaseAt Evaluate(const PhasePlan& plan, Side side, double t, double target_hi, d
       Sub(MulPowerOfTwo(Mul(lead, plan.kappa), 0.5), DoubleDouble{target_hi, target_lo});
   const double residual = phase.hi + (phase.lo + signed_correction);
   const double slope = plan.kappa * p / (2.0 * y) * density;
-  return {residual, slope, y, density, s, c};
+  return {residual, slope, signed_correction, y, density, s, c};
 }
 
 // m pi in two parts, so that the target carries no rounding of its own.
@@ -158,9 +162,14 @@ struct Target {
   double hi;
   double lo;
 };
-Target TargetOf(double m) {
-  const double hi = m * kPi;
-  return {hi, std::fma(m, kPi, -hi) + m * kPiLow};
+// The multiple m = hi + lo of pi: j - 1/4 + alpha is not always a double.
+struct Multiple {
+  double hi;
+  double lo;
+};
+Target TargetOf(Multiple m) {
+  const double hi = m.hi * kPi;
+  return {hi, std::fma(m.hi, kPi, -hi) + (m.hi * kPiLow + m.lo * kPi)};
 }
 
 // The angle of the zero where the side's phase is m pi, to the last bits.
@@ -169,12 +178,12 @@ Target TargetOf(double m) {
 // convex and concave), from the start where it would be proportional to t;
 // then Newton's method on the whole expansion from there, where it is
 // monotone and the start is within the corrections' size of the zero.
-double SolveAngle(const PhasePlan& plan, Side side, double m, int orders) {
+double SolveAngle(const PhasePlan& plan, Side side, Multiple m, int orders) {
   const Target target = TargetOf(m);
   const double total = plan.kappa * kPi * (1.0 - 0.5 * plan.a);
   double lo = 0.0;
   double hi = kPi;
-  double t = kPi * (m * kPi) / total;
+  double t = kPi * (m.hi * kPi) / total;
   for (int step = 0; step < kMaxLeadingSteps; ++step) {
     const PhaseAt at = Evaluate(plan, side, t, target.hi, target.lo, 0);
     if (at.residual > 0.0) {
@@ -198,30 +207,103 @@ double SolveAngle(const PhasePlan& plan, Side side, double m, int orders) {
   return t;
 }
 
+// sin h and cos h in double-double for a double 0 <= h <= pi/2 (slightly
+// beyond is fine): above pi/4 from the complement pi/2 - h, formed in
+// double-double.
+SineCosine SinCosOfAngle(double h) {
+  if (h <= 0.25 * kPi) return SinCosOf(DoubleDouble{h, 0.0});
+  const SineCosine c = SinCosOf(Sub(DoubleDouble{0.5 * kPi, 0.5 * kPiLow}, DoubleDouble{h, 0.0}));
+  return {c.cos, c.sin};
+}
+
+// asin g in double-double for 0 <= g <= 1: the double theta = asin(g.hi)
+// and one Newton step, theta + (g - sin theta)/cos theta, whose error
+// (the step squared times tan theta / 2) is some 2^-100 away from g = 1,
+// which the phase never meets (it would be the far turning point).
+DoubleDouble AsinDD(const DoubleDouble& g) {
+  if (!(g.hi < 1.0)) return {0.5 * kPi, 0.5 * kPiLow};
+  const double theta = std::asin(g.hi);
+  const SineCosine at = SinCosOfAngle(theta);
+  return FastTwoSum(theta, Sub(g, at.sin).hi / at.cos.hi);
+}
+
+// The leading phase minus the target, and y and sin t, in double-double
+// at the double angle t: the same formulas as Evaluate with every part to
+// about 2^-100 (sin t = 2 sin(t/2) cos(t/2), y = y_low + 2r sin^2(t/2)
+// or y_high - 2r sin^2(t/2), chi by AsinDD), so that the zero's phase
+// error is the corrections' rounding alone, a small part of an ulp of x.
+struct PreciseLead {
+  DoubleDouble phase;
+  DoubleDouble y;
+  DoubleDouble sine;
+};
+
+PreciseLead EvaluateLeadPrecisely(const PhasePlan& plan, Side side, double t, const Target& target) {
+  const SineCosine half = SinCosOfAngle(0.5 * t);
+  const DoubleDouble sine = MulPowerOfTwo(Mul(half.sin, half.cos), 2.0);
+  const DoubleDouble gap = Mul(plan.r_dd, MulPowerOfTwo(Mul(half.sin, half.sin), 2.0));
+  const DoubleDouble y = side == Side::kLow ? Add(plan.y_low_dd, gap) : Sub(plan.y_high_dd, gap);
+  const DoubleDouble rs = Mul(plan.r_dd, sine);
+  DoubleDouble lead = Add(side == Side::kLow ? rs : Negate(rs), 2.0 * t);
+  if (plan.a != 0.0) {
+    const DoubleDouble ratio = Div(side == Side::kLow ? plan.y_high_dd : plan.y_low_dd, y);
+    const DoubleDouble half_chi = AsinDD(Mul(SqrtDD(ratio), half.sin));
+    lead = Sub(lead, MulPowerOfTwo(Mul(plan.a_dd, half_chi), 2.0));
+  }
+  const DoubleDouble phase =
+      Sub(MulPowerOfTwo(Mul(lead, plan.kappa_dd), 0.5), DoubleDouble{target.hi, target.lo});
+  return {phase, y, sine};
+}
+
+// log(pi / psi_x) in two parts, moved by dt through its derivative in t,
+// cot t - (dy/dt)/y (the density's share is of order dt/kappa^2).
+DoubleDouble LogScaledWeight(const PhasePlan& plan, double sine, double cosine, double y, double density,
+                             double dy_dt, double dt) {
+  // psi_x = sqrt(f) (density) = r sin t / (2y) (density).
+  const double psi_x = plan.r * sine / (2.0 * y) * density;
+  const double log_slope = cosine / sine - dy_dt / y;
+  return Add(LogOf(kPi / psi_x), -log_slope * dt);
+}
+
+// The zero x + x_lo and its scaled log weight at the double angle t within
+// about an ulp of its own: one Newton step from the precise residual,
+// applied to x = kappa y (dy/dt = +-r sin t).
+ScaledNode FinishPrecisely(const PhasePlan& plan, Side side, Multiple m, double t) {
+  const Target target = TargetOf(m);
+  const PhaseAt at = Evaluate(plan, side, t, target.hi, target.lo, kPhaseOrders);
+  const PreciseLead lead = EvaluateLeadPrecisely(plan, side, t, target);
+  const double dt = -(lead.phase.hi + (lead.phase.lo + at.correction)) / at.slope;
+  const double sine = lead.sine.hi;
+  const double dy_dt = side == Side::kLow ? plan.r * sine : -plan.r * sine;
+  const DoubleDouble x = Add(Mul(plan.kappa_dd, lead.y), plan.kappa * dy_dt * dt);
+  return {x.hi, x.lo, LogScaledWeight(plan, sine, at.cosine, lead.y.hi, at.density, dy_dt, dt)};
+}
+
 // The zero and its scaled log weight from an angle t within about 1e-9 of
 // its own: one evaluation, whose Newton step dt is applied to x rather than
 // to t (so that the node does not carry the rounding of t; x = kappa y,
-// dy/dt = +-r sin t) and to log psi_x by its derivative
-// cot t - (dy/dt)/y (the density's share is of order dt/kappa^2): both then
-// err by O(dt^2).
-ScaledNode Finish(const PhasePlan& plan, Side side, double m, double t, int orders) {
+// dy/dt = +-r sin t) and to log psi_x by its derivative: both then err by
+// O(dt^2). Where the weight can be a normal double, the step is applied to
+// t instead and the zero finished in double-double (FinishPrecisely).
+ScaledNode Finish(const PhasePlan& plan, Side side, Multiple m, double t, int orders) {
   const Target target = TargetOf(m);
   const PhaseAt at = Evaluate(plan, side, t, target.hi, target.lo, orders);
   const double dt = -at.residual / at.slope;
   const double dy_dt = side == Side::kLow ? plan.r * at.sine : -plan.r * at.sine;
   const DoubleDouble scaled = TwoProd(plan.kappa, at.y);
   const double x = scaled.hi + (scaled.lo + plan.kappa * dy_dt * dt);
-  // psi_x = sqrt(f) (density) = r sin t / (2y) (density).
-  const double psi_x = plan.r * at.sine / (2.0 * at.y) * at.density;
-  const double log_slope = at.cosine / at.sine - dy_dt / at.y;
-  return {x, std::log(kPi / psi_x) - log_slope * dt};
+  if (x >= plan.precise_from && x <= plan.precise_to) return FinishPrecisely(plan, side, m, t + dt);
+  return {x, 0.0, LogScaledWeight(plan, at.sine, at.cosine, at.y, at.density, dy_dt, dt)};
 }
 
 Side SideOf(const PhasePlan& plan, std::uint64_t j) { return 2 * j <= plan.n ? Side::kLow : Side::kHigh; }
 
-double PhaseMultiple(const PhasePlan& plan, std::uint64_t j) {
-  if (SideOf(plan, j) == Side::kLow) return static_cast<double>(j) - 0.25 + plan.low_shift;
-  return static_cast<double>(plan.n - j + 1) - 0.25;
+Multiple PhaseMultiple(const PhasePlan& plan, std::uint64_t j) {
+  if (SideOf(plan, j) == Side::kLow) {
+    const DoubleDouble m = TwoSum(static_cast<double>(j) - 0.25, plan.low_shift);
+    return {m.hi, m.lo};
+  }
+  return {static_cast<double>(plan.n - j + 1) - 0.25, 0.0};
 }
 
 // The table: at t_i = t_first + (t_last - t_first)(1 - cos(pi i/G))/2, the
@@ -277,6 +359,42 @@ double TableAngle(const PhasePlan& plan, double m, std::size_t& hint) {
          h11 * width / plan.table_dm[i + 1];
 }
 
+// Where x^alpha e^(-x) > e^(-760), an interval [from, to] (from = 0 for
+// alpha <= 0): outside it every weight is below the doubles' range (the
+// scaled weight pi/psi_x is far from e^(50)), inside it the weight can be
+// a normal double, or above the range for large alpha. Bisections on
+// f = alpha log x - x, which rises to x = alpha and falls beyond.
+struct NormalWeightRange {
+  double from;
+  double to;
+};
+
+constexpr double kSmallestLogWeight = -760.0;
+
+double ExponentOf(double alpha, double x) { return alpha * std::log(x) - x; }
+
+NormalWeightRange NormalWeightsOf(double alpha) {
+  const double peak = std::max(alpha, 1.0);
+  double lo = peak;
+  double hi = 2.0 * peak - kSmallestLogWeight;
+  while (ExponentOf(alpha, hi) > kSmallestLogWeight) hi *= 2.0;
+  for (int i = 0; i < 64; ++i) {
+    const double mid = 0.5 * (lo + hi);
+    (ExponentOf(alpha, mid) > kSmallestLogWeight ? lo : hi) = mid;
+  }
+  NormalWeightRange range{0.0, hi};
+  if (alpha <= 0.0) return range;
+  // Below the peak in log x, from 2^-1000 (a zero is never that small).
+  double log_lo = -1000.0 * std::log(2.0);
+  double log_hi = std::log(alpha);
+  for (int i = 0; i < 64; ++i) {
+    const double mid = 0.5 * (log_lo + log_hi);
+    (alpha * mid - std::exp(mid) > kSmallestLogWeight ? log_hi : log_lo) = mid;
+  }
+  range.from = std::exp(log_lo);
+  return range;
+}
+
 }  // namespace
 
 PhasePlan MakePhasePlan(double alpha, std::uint64_t n, std::uint64_t first, std::uint64_t last) {
@@ -289,6 +407,14 @@ PhasePlan MakePhasePlan(double alpha, std::uint64_t n, std::uint64_t first, std:
   plan.y_low = plan.a * plan.a / (2.0 + plan.r);
   plan.y_high = 2.0 + plan.r;
   plan.low_shift = std::min(alpha, 0.0);
+  plan.kappa_dd = Add(TwoSum(static_cast<double>(n), 0.5 * alpha), 0.5);
+  plan.a_dd = Div(DoubleDouble{std::fabs(alpha), 0.0}, plan.kappa_dd);
+  plan.r_dd = SqrtDD(Mul(Add(Negate(plan.a_dd), 2.0), Add(plan.a_dd, 2.0)));
+  plan.y_high_dd = Add(plan.r_dd, 2.0);
+  plan.y_low_dd = Div(Mul(plan.a_dd, plan.a_dd), plan.y_high_dd);
+  const NormalWeightRange normal = NormalWeightsOf(alpha);
+  plan.precise_from = normal.from;
+  plan.precise_to = normal.to;
   const double a2 = plan.a * plan.a;
   const double base = a2 - 4.0;
   double denominator = base;  // (a^2 - 4)^(2k - 1)
@@ -304,7 +430,7 @@ PhasePlan MakePhasePlan(double alpha, std::uint64_t n, std::uint64_t first, std:
 
 ScaledNode PhaseNode(const PhasePlan& plan, std::uint64_t j, std::size_t& hint) {
   const Side side = SideOf(plan, j);
-  const double m = PhaseMultiple(plan, j);
+  const Multiple m = PhaseMultiple(plan, j);
   if (plan.table_t.empty())
     return Finish(plan, side, m, SolveAngle(plan, side, m, kPhaseOrders), kPhaseOrders);
   const double t = TableAngle(plan, static_cast<double>(j) - 0.25 + plan.low_shift, hint);

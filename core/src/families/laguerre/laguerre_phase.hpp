@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "special/double_double.hpp"
+
 namespace quorix::detail::laguerre {
 
 #include "families/laguerre/laguerre_phase_table.inc"
@@ -28,6 +30,16 @@ struct PhasePlan {
   // J_alpha(2 sqrt(kappa x)) has its zeros at (j + alpha/2 - 1/4) pi, the
   // phase from y_low starts at |alpha| pi/2 there).
   double low_shift;
+  // kappa, a, r and the turning points in double-double, for the last
+  // step of the zeros whose weights can be normal doubles: x in
+  // [precise_from, precise_to], where alpha log x - x > -760.
+  DoubleDouble kappa_dd;
+  DoubleDouble a_dd;
+  DoubleDouble r_dd;
+  DoubleDouble y_low_dd;
+  DoubleDouble y_high_dd;
+  double precise_from;
+  double precise_to;
   double phase[kPhaseOrders][kPhaseDegrees];
   double density[kPhaseOrders][kDensityDegrees];
   // For large n, the start of every zero's Newton step: the phase from the
@@ -42,11 +54,13 @@ struct PhasePlan {
 // expansion serves.
 PhasePlan MakePhasePlan(double alpha, std::uint64_t n, std::uint64_t first, std::uint64_t last);
 
-// A zero of L_n^(alpha) with its Christoffel number in scaled log form:
-// log(w x^(-alpha) e^x) = log(pi / psi'(x)).
+// A zero x + x_lo of L_n^(alpha) (x_lo = 0 where the weight cannot be a
+// normal double) with its Christoffel number in scaled form:
+// w x^(-alpha) e^x = pi / psi'(x), and its logarithm in two parts.
 struct ScaledNode {
   double x;
-  double log_scaled_weight;
+  double x_lo;
+  DoubleDouble log_scaled_weight;
 };
 
 // The zero with index j from the bottom, first <= j <= last: from the

@@ -1,0 +1,72 @@
+// log m for m in [sqrt(1/2), sqrt(2)) without a call of log: with c = m
+// rounded to a multiple of 1/64 (exactly: 64 m is exact) and
+// u = (m - c)/c, |u| <= 1/90,
+//
+//     log m = log c + log(1 + u),   log(1 + u) = u - u^2/2 + u^3/3 - ...,
+//
+// where m - c is exact (Sterbenz: c/2 <= m <= 2c), u is formed in two parts
+// (its division's remainder by an fma), the series' tail beyond u, below
+// 7e-5, needs only doubles (its rounding is some 2^-67), and stops at u^9
+// (the first term left out, u^10/10, is below 2^-68). log c comes from a
+// table of the 47 points c = 45/64 .. 91/64 in double-double, made once by
+// LogDD (special/double_double_functions.hpp).
+#include "families/laguerre/laguerre_log.hpp"
+
+#include <array>
+#include <cmath>
+
+#include "special/double_double_functions.hpp"
+
+namespace quorix::detail::laguerre {
+namespace {
+
+constexpr int kPointsPerUnit = 64;
+constexpr int kFirstPoint = 45;  // 45/64 < sqrt(1/2)
+constexpr int kLastPoint = 91;   // 91/64 > sqrt(2)
+constexpr double kSqrtHalf = 0.7071067811865476;
+
+using LogTable = std::array<DoubleDouble, kLastPoint - kFirstPoint + 1>;
+
+const LogTable& LogsOfPoints() {
+  static const LogTable table = [] {
+    LogTable t{};
+    for (int i = kFirstPoint; i <= kLastPoint; ++i) {
+      t[static_cast<std::size_t>(i - kFirstPoint)] =
+          LogDD(DoubleDouble{static_cast<double>(i) / kPointsPerUnit, 0.0});
+    }
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
+SplitLog LogParts(double x) {
+  int k = 0;
+  double m = std::frexp(x, &k);
+  if (m < kSqrtHalf) {
+    m *= 2.0;
+    --k;
+  }
+  const double point = std::nearbyint(m * kPointsPerUnit);
+  const double c = point / kPointsPerUnit;
+  const double d = m - c;
+  const double u = d / c;
+  const double u_lo = std::fma(-u, c, d) / c;
+  // -u^2/2 + u^3/3 - ... - u^8/8 + u^9/9, by Horner's rule in u.
+  double tail = 1.0 / 9.0;
+  for (int j = 8; j >= 2; --j) tail = tail * u + ((j % 2 == 0) ? -1.0 : 1.0) / j;
+  tail *= u * u;
+  const DoubleDouble log_c = LogsOfPoints()[static_cast<std::size_t>(point) - kFirstPoint];
+  const DoubleDouble head = TwoSum(log_c.hi, u);
+  return {k, FastTwoSum(head.hi, head.lo + (log_c.lo + (u_lo + tail)))};
+}
+
+DoubleDouble LogOf(double x) {
+  const SplitLog parts = LogParts(x);
+  const double k = static_cast<double>(parts.k);
+  // k kLn2Hi is exact: kLn2Hi has 11 low zero bits.
+  return Add(Add(parts.log_m, k * kLn2Hi), k * kLn2Lo);
+}
+
+}  // namespace quorix::detail::laguerre
