@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "bits.hpp"
@@ -84,6 +85,42 @@ TEST(LaguerreRule, PlainWeightsAreFiniteAndPositiveOnTheirRange) {
       const bool usable = rule.second[i] > 0.0 && std::isfinite(rule.second[i]);
       ASSERT_EQ(inside, usable) << "alpha " << c.alpha << " n " << c.n << " i " << i;
       ASSERT_FALSE(std::isnan(rule.second[i]));
+    }
+  }
+}
+
+// The large rules: the sum of the weights is Gamma(alpha + 1) to 1e-13
+// relatively at 10^6 nodes (summed in long double, so that the sum's own
+// rounding does not count); the zeros of L_(n-1) lie strictly between those
+// of L_n, which fails if a zero is given its neighbour's index; every log
+// weight is finite, and a plain weight is 0 or infinite only where its log
+// weight puts the exact value beyond the doubles (below half the smallest
+// subnormal, above the largest double).
+TEST(LaguerreLargeRules, SumInterlaceAndStayFinite) {
+  constexpr double kLogHalfSmallestSubnormal = -744.44007192138126;  // log(2^-1075)
+  constexpr double kLogLargest = 709.78271289338397;
+  for (const Case c : {Case{-0.9, 100001}, Case{0.0, 1000000}, Case{30.0, 1000000}}) {
+    const RuleFamily family(Family::kLaguerre, c.alpha);
+    const quorix::RulePair rule = quorix::family_rule(family, c.n);
+    const quorix::RulePair logs = quorix::family_rule(family, c.n, Accuracy::kFast, WeightForm::kLog);
+    const quorix::RulePair below = quorix::family_rule(family, c.n - 1);
+    long double sum = 0.0L;
+    for (const double w : rule.second) sum += w;
+    const double error = std::fabs(static_cast<double>(sum / std::tgamma(1.0L + c.alpha) - 1.0L));
+    std::printf("laguerre alpha = %g, n = %llu: |sum of weights / Gamma(alpha + 1) - 1| = %.2g\n", c.alpha,
+                static_cast<unsigned long long>(c.n), error);
+    EXPECT_LE(error, 1e-13) << "alpha " << c.alpha << " n " << c.n;
+    for (std::uint64_t i = 0; i + 1 < c.n; ++i) {
+      ASSERT_LT(rule.first[i], below.first[i]) << "alpha " << c.alpha << " n " << c.n << " i " << i;
+      ASSERT_LT(below.first[i], rule.first[i + 1]) << "alpha " << c.alpha << " n " << c.n << " i " << i;
+    }
+    for (std::uint64_t i = 0; i < c.n; ++i) {
+      const double log_w = logs.second[i];
+      ASSERT_TRUE(std::isfinite(log_w)) << "alpha " << c.alpha << " n " << c.n << " i " << i;
+      ASSERT_TRUE(rule.second[i] > 0.0 || log_w < kLogHalfSmallestSubnormal + 1e-9)
+          << "alpha " << c.alpha << " n " << c.n << " i " << i << " log weight " << log_w;
+      ASSERT_TRUE(std::isfinite(rule.second[i]) || log_w > kLogLargest - 1e-9)
+          << "alpha " << c.alpha << " n " << c.n << " i " << i << " log weight " << log_w;
     }
   }
 }

@@ -4,11 +4,11 @@ the rules marched whole (n <= 62), the 30 lowest zeros (marched from the
 origin, or down from the bulk for alpha above 50), the 30 highest (marched up
 from the bulk) and the bulk between (the phase expansion).
 
-The weights are compared with the exact weight function moved to the
-computed node, w_exact (x / x_exact)^alpha e^(x_exact - x): one ulp of a node
-at x moves its weight by about |alpha - x| ulps, so no double node gives the
-exact weights to a few ulps; what the method controls is the weight at the
-node it returns. Run with -s to see the figures.
+The weights are compared with the exact weights at the exact nodes, the
+ones a user integrates with: one ulp of a node at x moves its weight by
+about |alpha - x| ulps (hundreds near the smallest normal weights), so the
+rule must carry each node in two parts into its weight, and a fault there
+shows at once. Run with -s to see the figures.
 """
 
 import importlib
@@ -29,26 +29,37 @@ LAGUERRE = _ext.FAMILIES["laguerre"]
 TINY = np.finfo(float).tiny
 
 ALPHAS = [-0.9, -0.5, 0.0, 0.5, 3.0, 30.0]
-# Around the largest rule marched whole, the first with a bulk, and larger.
-ORDERS = [1, 2, 5, 62, 63, 100, 333, 1000]
-# The last: turning points so close that the rule is marched whole.
-LARGE_ALPHA_ORDERS = [(300.0, 63), (300.0, 1000), (1000.0, 100), (1000.0, 1000), (10000.0, 100)]
+# Around the largest rule marched whole, the first with a bulk, the first
+# whose bulk starts from the table (200), and larger.
+ORDERS = [1, 2, 5, 41, 62, 63, 100, 200, 333, 1000]
+# Large alphas: the bottom marched down from the bulk, most plain weights
+# beyond the double range; the last, turning points so close that the
+# rule is marched whole.
+LARGE_ALPHA_ORDERS = [
+    (100.0, 73),
+    (100.0, 700),
+    (300.0, 63),
+    (300.0, 1000),
+    (1000.0, 100),
+    (1000.0, 1000),
+    (10000.0, 100),
+]
+CASES = [(alpha, n) for alpha in ALPHAS for n in ORDERS] + LARGE_ALPHA_ORDERS
 
-# The bounds of the tables, in ulps, per region: the worst figures measured
-# on them with about a quarter added (docs/dev/hermite-laguerre-method.md has
-# the measurement on more orders). The log weights' worst are where log w
-# crosses 0 (ulps of 1 there); for large alpha the rounding of alpha log x.
-NODE_ULPS = {"whole": 2, "low": 2, "high": 4, "bulk": 6}
-LOG_WEIGHT_ULPS = {"whole": 5, "low": 12, "high": 2, "bulk": 8}
-WEIGHT_AT_NODE_ULPS = {"whole": 10, "low": 13, "high": 19, "bulk": 19}
-LARGE_ALPHA_NODE_ULPS = {"whole": 2, "low": 16, "high": 5, "bulk": 9}
-LARGE_ALPHA_LOG_WEIGHT_ULPS = {"whole": 2, "low": 2, "high": 2, "bulk": 36}
+# The bounds, in ulps, per region: the worst figures measured on these
+# cases with a margin (docs/dev/hermite-laguerre-method.md has the
+# measurement on every order to 100 and every 50th to 1000). Plain weights
+# where the exact weight is normal; log weights in ulps of
+# max(1, |log w|).
+NODE_ULPS = {"whole": 2, "low": 2, "high": 5, "bulk": 4}
+WEIGHT_ULPS = 8
+LOG_WEIGHT_ULPS = {"whole": 5, "low": 5, "high": 6, "bulk": 6}
 
 
 def errors(n, alpha):
-    """Per element: node ulps, log-weight ulps and plain-weight ulps (normal
-    weights only, else 0), the weights against the exact ones moved to the
-    computed node."""
+    """Per element: node ulps, log-weight ulps and plain-weight ulps (where
+    the exact weight is normal, else 0), against the exact nodes and the
+    exact weights there."""
     exact = reference.laguerre(n, alpha)
     x, log_w = _ext.family_rule(LAGUERRE, n, alpha, log_weights=True)
     _, w = _ext.family_rule(LAGUERRE, n, alpha)
@@ -58,17 +69,15 @@ def errors(n, alpha):
     weight_ulps = np.zeros(n)
     with mpmath.workdps(60):
         for i in range(n):
-            xi = mpmath.mpf(float(x[i]))
-            moved = exact.log_w[i] + alpha * mpmath.log(xi / exact.x[i]) - (xi - exact.x[i])
-            log_ulps[i] = float(abs(log_w[i] - moved)) / np.spacing(max(1.0, abs(float(moved))))
-            at_node = mpmath.exp(moved)
-            if TINY <= at_node < np.finfo(float).max:
-                weight_ulps[i] = float(abs(w[i] - at_node) / at_node) / 2.0**-52
+            log_ulps[i] = float(abs(log_w[i] - exact.log_w[i])) / np.spacing(
+                max(1.0, abs(float(exact.log_w[i])))
+            )
+            if TINY <= exact.w[i] < np.finfo(float).max:
+                weight_ulps[i] = float(abs(w[i] - exact.w[i]) / exact.w[i]) / 2.0**-52
     return x, log_w, node_ulps, log_ulps, weight_ulps
 
 
-@pytest.mark.parametrize("alpha", ALPHAS)
-@pytest.mark.parametrize("n", ORDERS)
+@pytest.mark.parametrize(("alpha", "n"), CASES)
 def test_errors_per_region_within_bounds(n, alpha):
     x, log_w, node_ulps, log_ulps, weight_ulps = errors(n, alpha)
     assert np.isfinite(x).all() and np.isfinite(log_w).all()
@@ -77,24 +86,11 @@ def test_errors_per_region_within_bounds(n, alpha):
         for name, at in regions(n).items()
     }
     for name, (nodes, logs, weights) in worst.items():
-        print(f"n = {n}, alpha = {alpha}, {name}: nodes {nodes:.0f}, log w {logs:.0f}, w {weights:.0f} ulps")
+        print(f"n = {n}, alpha = {alpha}, {name}: nodes {nodes:.1f}, log w {logs:.1f}, w {weights:.1f} ulps")
     for name, (nodes, logs, weights) in worst.items():
         assert nodes <= NODE_ULPS[name], name
         assert logs <= LOG_WEIGHT_ULPS[name], name
-        assert weights <= WEIGHT_AT_NODE_ULPS[name], name
-
-
-@pytest.mark.parametrize(("alpha", "n"), LARGE_ALPHA_ORDERS)
-def test_large_alpha_nodes_and_log_weights(alpha, n):
-    # Most plain weights overflow here: the log form carries the rule.
-    x, log_w, node_ulps, log_ulps, _ = errors(n, alpha)
-    assert np.isfinite(log_w).all()
-    worst = {name: (node_ulps[at].max(), log_ulps[at].max()) for name, at in regions(n).items()}
-    for name, (nodes, logs) in worst.items():
-        print(f"n = {n}, alpha = {alpha}, {name}: nodes {nodes:.0f}, log w {logs:.0f}")
-    for name, (nodes, logs) in worst.items():
-        assert nodes <= LARGE_ALPHA_NODE_ULPS[name], name
-        assert logs <= LARGE_ALPHA_LOG_WEIGHT_ULPS[name], name
+        assert weights <= WEIGHT_ULPS, name
 
 
 def log_sum(log_w):

@@ -59,7 +59,6 @@ constexpr double kGammaInRange = 150.0;
 // and four polynomials; about three formula nodes of Gauss–Legendre.
 constexpr std::uint64_t kPhaseNodesPerThread = kFormulaNodesPerThread / 3;
 
-
 // A node x + x_lo and log w = hi + lo + exponent ln 2, unevaluated: the
 // plain weight e^hi e^lo 2^exponent then carries no rounding of a large
 // log w.
