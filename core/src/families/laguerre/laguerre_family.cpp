@@ -100,8 +100,15 @@ struct RulePlan {
   std::vector<Element> high;  // zeros n - high.size() + 1 .. n
 };
 
+// Where the weight is below e^(-745) (its plain form 0), log w to some
+// units of the last place of |log w| is alpha log x - x + s in doubles.
+Element WithRoughLogWeight(double alpha, double x, double s) {
+  return {x, 0.0, alpha == 0.0 ? -x : alpha * std::log(x) - x, s, 0};
+}
+
 Element PhaseLogNode(const PhasePlan& phase, std::uint64_t j, std::size_t& hint) {
   const ScaledNode node = PhaseNode(phase, j, hint);
+  if (!node.precise) return WithRoughLogWeight(phase.alpha, node.x, node.log_scaled_weight.hi);
   return WithLogWeight(phase.alpha, node.x, node.x_lo, node.log_scaled_weight);
 }
 
@@ -233,10 +240,13 @@ double LogWeight(const Element& e) {
 
 // e^(hi + lo) 2^exponent with the exponent's multiple of ln 2 split off:
 // one rounding into the subnormals, +inf beyond the range, 0 below half the
-// least subnormal.
+// least subnormal (log 2^-1075 = -744.44; answered at once, since exp's
+// path of underflow is slow and most weights of a large rule are there).
+constexpr double kNoWeightBelow = -746.0;
+
 double PlainWeight(const Element& e) {
   const double log_w = LogWeight(e);
-  if (!(log_w > -1e4)) return 0.0;
+  if (!(log_w > kNoWeightBelow)) return 0.0;
   if (!(log_w < 1e4)) return std::numeric_limits<double>::infinity();
   const double m = std::nearbyint(log_w * 1.4426950408889634);
   const double split = m - static_cast<double>(e.exponent);

@@ -83,6 +83,24 @@ double Polynomial(const double (&c)[N], double y) {
   return acc;
 }
 
+// The first `length` coefficients of c at y: the same doubles as the whole
+// row where the rest are zeros (Horner's steps over leading zeros give 0
+// exactly).
+double Polynomial(const double* c, int length, double y) {
+  if (length == 0) return 0.0;
+  double acc = c[length - 1];
+  for (int i = length - 1; i-- > 0;) acc = acc * y + c[i];
+  return acc;
+}
+
+// One past the last nonzero coefficient.
+template <std::size_t N>
+int LengthOf(const double (&c)[N]) {
+  int length = static_cast<int>(N);
+  while (length > 0 && c[length - 1] == 0.0) --length;
+  return length;
+}
+
 // Which turning point a zero is measured from.
 enum class Side { kLow, kHigh };
 
@@ -133,8 +151,9 @@ PhaseAt Evaluate(const PhasePlan& plan, Side side, double t, double target_hi, d
   // bulk of a large rule that is after one or two orders.
   const double phase_floor = 0x1p-60 * plan.kappa;
   for (int k = 0; k < orders; ++k) {
-    const double term = scale * Polynomial(plan.phase[k], y) / p_power;
-    const double density_term = scale / plan.kappa * y * Polynomial(plan.density[k], y) / p_density;
+    const double term = scale * Polynomial(plan.phase[k], plan.phase_length[k], y) / p_power;
+    const double density_term =
+        scale / plan.kappa * y * Polynomial(plan.density[k], plan.density_length[k], y) / p_density;
     correction += term;
     density += density_term;
     if (std::fabs(term) <= phase_floor && std::fabs(density_term) <= 0x1p-60) break;
@@ -255,14 +274,16 @@ PreciseLead EvaluateLeadPrecisely(const PhasePlan& plan, Side side, double t, co
   return {phase, y, sine};
 }
 
-// log(pi / psi_x) in two parts, moved by dt through its derivative in t,
-// cot t - (dy/dt)/y (the density's share is of order dt/kappa^2).
+// log(pi / psi_x), moved by dt through its derivative in t,
+// cot t - (dy/dt)/y (the density's share is of order dt/kappa^2): in two
+// parts if precise.
 DoubleDouble LogScaledWeight(const PhasePlan& plan, double sine, double cosine, double y, double density,
-                             double dy_dt, double dt) {
+                             double dy_dt, double dt, bool precise) {
   // psi_x = sqrt(f) (density) = r sin t / (2y) (density).
   const double psi_x = plan.r * sine / (2.0 * y) * density;
-  const double log_slope = cosine / sine - dy_dt / y;
-  return Add(LogOf(kPi / psi_x), -log_slope * dt);
+  const double step = -(cosine / sine - dy_dt / y) * dt;
+  if (!precise) return {std::log(kPi / psi_x) + step, 0.0};
+  return Add(LogOf(kPi / psi_x), step);
 }
 
 // The zero x + x_lo and its scaled log weight at the double angle t within
@@ -276,7 +297,7 @@ ScaledNode FinishPrecisely(const PhasePlan& plan, Side side, Multiple m, double 
   const double sine = lead.sine.hi;
   const double dy_dt = side == Side::kLow ? plan.r * sine : -plan.r * sine;
   const DoubleDouble x = Add(Mul(plan.kappa_dd, lead.y), plan.kappa * dy_dt * dt);
-  return {x.hi, x.lo, LogScaledWeight(plan, sine, at.cosine, lead.y.hi, at.density, dy_dt, dt)};
+  return {x.hi, x.lo, LogScaledWeight(plan, sine, at.cosine, lead.y.hi, at.density, dy_dt, dt, true), true};
 }
 
 // The zero and its scaled log weight from an angle t within about 1e-9 of
@@ -293,7 +314,7 @@ ScaledNode Finish(const PhasePlan& plan, Side side, Multiple m, double t, int or
   const DoubleDouble scaled = TwoProd(plan.kappa, at.y);
   const double x = scaled.hi + (scaled.lo + plan.kappa * dy_dt * dt);
   if (x >= plan.precise_from && x <= plan.precise_to) return FinishPrecisely(plan, side, m, t + dt);
-  return {x, 0.0, LogScaledWeight(plan, at.sine, at.cosine, at.y, at.density, dy_dt, dt)};
+  return {x, 0.0, LogScaledWeight(plan, at.sine, at.cosine, at.y, at.density, dy_dt, dt, false), false};
 }
 
 Side SideOf(const PhasePlan& plan, std::uint64_t j) { return 2 * j <= plan.n ? Side::kLow : Side::kHigh; }
@@ -422,6 +443,8 @@ PhasePlan MakePhasePlan(double alpha, std::uint64_t n, std::uint64_t first, std:
     for (int i = 0; i < kPhaseDegrees; ++i)
       plan.phase[k][i] = Polynomial(kPhaseTerms[k][i], a2) / denominator;
     for (int i = 0; i < kDensityDegrees; ++i) plan.density[k][i] = Polynomial(kDensityTerms[k][i], a2);
+    plan.phase_length[k] = LengthOf(plan.phase[k]);
+    plan.density_length[k] = LengthOf(plan.density[k]);
     denominator *= base * base;
   }
   if (n >= kTableMinOrder && first < last) FillTable(plan, first, last);

@@ -42,6 +42,10 @@ struct PhasePlan {
   double precise_to;
   double phase[kPhaseOrders][kPhaseDegrees];
   double density[kPhaseOrders][kDensityDegrees];
+  // The coefficients up to the last nonzero one of each row (the table's
+  // rows are padded with zeros to the longest, order kPhaseOrders).
+  int phase_length[kPhaseOrders];
+  int density_length[kPhaseOrders];
   // For large n, the start of every zero's Newton step: the phase from the
   // bottom (in multiples of pi) and its derivative at angles that cluster
   // towards both ends of the zeros served, for inverse interpolation.
@@ -54,13 +58,15 @@ struct PhasePlan {
 // expansion serves.
 PhasePlan MakePhasePlan(double alpha, std::uint64_t n, std::uint64_t first, std::uint64_t last);
 
-// A zero x + x_lo of L_n^(alpha) (x_lo = 0 where the weight cannot be a
-// normal double) with its Christoffel number in scaled form:
-// w x^(-alpha) e^x = pi / psi'(x), and its logarithm in two parts.
+// A zero x + x_lo of L_n^(alpha) with the logarithm of its Christoffel
+// number in scaled form, log(w x^(-alpha) e^x) = log(pi / psi'(x)): in two
+// parts where the weight can be a normal double (precise), else with
+// x_lo = 0 and the logarithm a double (the weight is below e^(-745)).
 struct ScaledNode {
   double x;
   double x_lo;
   DoubleDouble log_scaled_weight;
+  bool precise;
 };
 
 // The zero with index j from the bottom, first <= j <= last: from the
