@@ -106,9 +106,13 @@ Element WithRoughLogWeight(double alpha, double x, double s) {
   return {x, 0.0, alpha == 0.0 ? -x : alpha * std::log(x) - x, s, 0};
 }
 
-Element PhaseLogNode(const PhasePlan& phase, std::uint64_t j, std::size_t& hint) {
-  const ScaledNode node = PhaseNode(phase, j, hint);
-  if (!node.precise) return WithRoughLogWeight(phase.alpha, node.x, node.log_scaled_weight.hi);
+// The bulk's zero j; tiny_logs as for PhaseNode.
+Element PhaseLogNode(const PhasePlan& phase, std::uint64_t j, std::size_t& hint, bool tiny_logs = true) {
+  const ScaledNode node = PhaseNode(phase, j, hint, tiny_logs);
+  if (!node.precise) {
+    if (!tiny_logs) return {node.x, 0.0, node.log_scaled_weight.hi, 0.0, 0};
+    return WithRoughLogWeight(phase.alpha, node.x, node.log_scaled_weight.hi);
+  }
   return WithLogWeight(phase.alpha, node.x, node.x_lo, node.log_scaled_weight);
 }
 
@@ -221,15 +225,15 @@ RulePlan MakeRulePlan(double alpha, std::uint64_t n, std::uint64_t first, std::u
 
 // The node j from the bottom and log w; an edge zero must be in the plan.
 // hint as for PhaseNode.
-Element LogNode(const RulePlan& plan, std::uint64_t j, std::size_t& hint) {
+Element LogNode(const RulePlan& plan, std::uint64_t j, std::size_t& hint, bool tiny_logs = true) {
   if (j <= plan.low.size()) return plan.low[j - 1];
   if (j + plan.high.size() > plan.n) return plan.high[j - (plan.n - plan.high.size()) - 1];
-  return PhaseLogNode(plan.phase, j, hint);
+  return PhaseLogNode(plan.phase, j, hint, tiny_logs);
 }
 
-Element LogNode(const RulePlan& plan, std::uint64_t j) {
+Element LogNode(const RulePlan& plan, std::uint64_t j, bool tiny_logs = true) {
   std::size_t hint = kNoHint;
-  return LogNode(plan, j, hint);
+  return LogNode(plan, j, hint, tiny_logs);
 }
 
 // log w, the sum of the element's parts.
@@ -256,7 +260,7 @@ double PlainWeight(const Element& e) {
 
 // Element i (nodes ascending) with its weight in the form asked for.
 void Store(const RulePlan& plan, std::uint64_t i, bool log_weight, std::size_t& hint, double* x, double* w) {
-  const Element e = LogNode(plan, i + 1, hint);
+  const Element e = LogNode(plan, i + 1, hint, log_weight);
   *x = e.x;
   *w = log_weight ? LogWeight(e) : PlainWeight(e);
 }
@@ -292,7 +296,7 @@ void Fill(const FamilyParameters& p, std::uint64_t n, std::uint64_t first, std::
 ElementRange WeightRange(const FamilyParameters& p, std::uint64_t n) {
   const RulePlan plan = MakeRulePlan(p.alpha, n, 0, n);
   const auto log_weight = [&](std::uint64_t i) { return LogWeight(LogNode(plan, i + 1)); };
-  const auto plain = [&](std::uint64_t i) { return PlainWeight(LogNode(plan, i + 1)); };
+  const auto plain = [&](std::uint64_t i) { return PlainWeight(LogNode(plan, i + 1, false)); };
   // The log weights rise to one maximum and fall again.
   return UnimodalWeightRange(n, log_weight, plain);
 }

@@ -45,6 +45,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "families/laguerre/laguerre_log.hpp"
@@ -306,7 +307,7 @@ ScaledNode FinishPrecisely(const PhasePlan& plan, Side side, Multiple m, double 
 // dy/dt = +-r sin t) and to log psi_x by its derivative: both then err by
 // O(dt^2). Where the weight can be a normal double, the step is applied to
 // t instead and the zero finished in double-double (FinishPrecisely).
-ScaledNode Finish(const PhasePlan& plan, Side side, Multiple m, double t, int orders) {
+ScaledNode Finish(const PhasePlan& plan, Side side, Multiple m, double t, int orders, bool tiny_logs) {
   const Target target = TargetOf(m);
   const PhaseAt at = Evaluate(plan, side, t, target.hi, target.lo, orders);
   const double dt = -at.residual / at.slope;
@@ -314,6 +315,7 @@ ScaledNode Finish(const PhasePlan& plan, Side side, Multiple m, double t, int or
   const DoubleDouble scaled = TwoProd(plan.kappa, at.y);
   const double x = scaled.hi + (scaled.lo + plan.kappa * dy_dt * dt);
   if (x >= plan.precise_from && x <= plan.precise_to) return FinishPrecisely(plan, side, m, t + dt);
+  if (!tiny_logs) return {x, 0.0, {-std::numeric_limits<double>::infinity(), 0.0}, false};
   return {x, 0.0, LogScaledWeight(plan, at.sine, at.cosine, at.y, at.density, dy_dt, dt, false), false};
 }
 
@@ -451,13 +453,13 @@ PhasePlan MakePhasePlan(double alpha, std::uint64_t n, std::uint64_t first, std:
   return plan;
 }
 
-ScaledNode PhaseNode(const PhasePlan& plan, std::uint64_t j, std::size_t& hint) {
+ScaledNode PhaseNode(const PhasePlan& plan, std::uint64_t j, std::size_t& hint, bool tiny_logs) {
   const Side side = SideOf(plan, j);
   const Multiple m = PhaseMultiple(plan, j);
   if (plan.table_t.empty())
-    return Finish(plan, side, m, SolveAngle(plan, side, m, kPhaseOrders), kPhaseOrders);
+    return Finish(plan, side, m, SolveAngle(plan, side, m, kPhaseOrders), kPhaseOrders, tiny_logs);
   const double t = TableAngle(plan, static_cast<double>(j) - 0.25 + plan.low_shift, hint);
-  return Finish(plan, side, m, side == Side::kLow ? t : kPi - t, kPhaseOrders);
+  return Finish(plan, side, m, side == Side::kLow ? t : kPi - t, kPhaseOrders, tiny_logs);
 }
 
 }  // namespace quorix::detail::laguerre

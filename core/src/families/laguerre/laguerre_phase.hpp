@@ -72,9 +72,11 @@ struct ScaledNode {
 // The zero with index j from the bottom, first <= j <= last: from the
 // bottom turning point for j <= n/2, from the top one otherwise. hint is the
 // table cell of the previous zero a caller computed (kNoHint for none); it
-// saves a search and changes no bit of the result.
+// saves a search and changes no bit of the result. Where the weight is
+// below the doubles' range the logarithm is -inf unless tiny_logs (a plain
+// weight there is 0 whatever it is).
 inline constexpr std::size_t kNoHint = ~std::size_t{0};
-ScaledNode PhaseNode(const PhasePlan& plan, std::uint64_t j, std::size_t& hint);
+ScaledNode PhaseNode(const PhasePlan& plan, std::uint64_t j, std::size_t& hint, bool tiny_logs);
 
 }  // namespace quorix::detail::laguerre
 
