@@ -34,9 +34,11 @@
 #include <limits>
 #include <vector>
 
+#include "families/laguerre/laguerre_bulk_units.hpp"
 #include "families/laguerre/laguerre_log.hpp"
 #include "families/laguerre/laguerre_march.hpp"
 #include "families/laguerre/laguerre_phase.hpp"
+#include "families/laguerre/laguerre_weights.hpp"
 #include "parallel/team_size.hpp"
 #include "rules/slice_loop.hpp"
 #include "rules/unimodal_weight_range.hpp"
@@ -59,37 +61,6 @@ constexpr double kGammaInRange = 150.0;
 // and four polynomials; about three formula nodes of Gauss–Legendre.
 constexpr std::uint64_t kPhaseNodesPerThread = kFormulaNodesPerThread / 3;
 
-// A node x + x_lo and log w = hi + lo + exponent ln 2, unevaluated: the
-// plain weight e^hi e^lo 2^exponent then carries no rounding of a large
-// log w.
-struct Element {
-  double x;
-  double x_lo;
-  double log_hi;
-  double log_lo;
-  int exponent;
-};
-
-// The weight of the exact zero x* = x + x_lo from its scaled log s =
-// log(w x*^(-alpha) e^(x*)): alpha log x* - x* + s, with log x = k ln 2 +
-// log m (laguerre_log.hpp: k ln 2 and alpha k ln 2 to the last bit by an
-// exact product, alpha log m in two parts), log x* = log x + x_lo/x, and
-// the large terms summed in double-double, so that where they cancel
-// (near the largest weights, and where log w crosses 0) the error is some
-// units of the last place of 1 rather than of |alpha log x| + x.
-Element WithLogWeight(double alpha, double x, double x_lo, const DoubleDouble& s) {
-  const SplitLog log_x = LogParts(x);
-  const double k = static_cast<double>(log_x.k);
-  const DoubleDouble power = TwoProd(alpha, k * kLn2Hi);  // exact: kLn2Hi has 11 low zero bits
-  const DoubleDouble mantissa = TwoProd(alpha, log_x.log_m.hi);
-  DoubleDouble sum = TwoSum(power.hi, -x);
-  sum = Add(sum, mantissa);
-  sum = Add(sum, s);
-  const double rest = power.lo + alpha * (k * kLn2Lo + log_x.log_m.lo) + (alpha / x - 1.0) * x_lo;
-  const DoubleDouble log_w = Add(sum, rest);
-  return {x, x_lo, log_w.hi, log_w.lo, 0};
-}
-
 // What one rule's elements need: the phase expansion, and the marched
 // zeros with their log weights at the ends (those the slice asks for).
 struct RulePlan {
@@ -99,22 +70,6 @@ struct RulePlan {
   std::vector<Element> low;   // zeros 1 .. low.size()
   std::vector<Element> high;  // zeros n - high.size() + 1 .. n
 };
-
-// Where the weight is below e^(-745) (its plain form 0), log w to some
-// units of the last place of |log w| is alpha log x - x + s in doubles.
-Element WithRoughLogWeight(double alpha, double x, double s) {
-  return {x, 0.0, alpha == 0.0 ? -x : alpha * std::log(x) - x, s, 0};
-}
-
-// The bulk's zero j; tiny_logs as for PhaseNode.
-Element PhaseLogNode(const PhasePlan& phase, std::uint64_t j, std::size_t& hint, bool tiny_logs = true) {
-  const ScaledNode node = PhaseNode(phase, j, hint, tiny_logs);
-  if (!node.precise) {
-    if (!tiny_logs) return {node.x, 0.0, node.log_scaled_weight.hi, 0.0, 0};
-    return WithRoughLogWeight(phase.alpha, node.x, node.log_scaled_weight.hi);
-  }
-  return WithLogWeight(phase.alpha, node.x, node.x_lo, node.log_scaled_weight);
-}
 
 // log(c / (x* L'(x*)^2)) - log c of a marched zero, in two parts, less
 // its derivative's exponent.
@@ -236,34 +191,22 @@ Element LogNode(const RulePlan& plan, std::uint64_t j, bool tiny_logs = true) {
   return LogNode(plan, j, hint, tiny_logs);
 }
 
-// log w, the sum of the element's parts.
-double LogWeight(const Element& e) {
-  const double power = static_cast<double>(e.exponent);
-  return (e.log_hi + power * kLn2Hi) + (e.log_lo + power * kLn2Lo);
-}
-
-// e^(hi + lo) 2^exponent with the exponent's multiple of ln 2 split off:
-// one rounding into the subnormals, +inf beyond the range, 0 below half the
-// least subnormal (log 2^-1075 = -744.44; answered at once, since exp's
-// path of underflow is slow and most weights of a large rule are there).
-constexpr double kNoWeightBelow = -746.0;
-
-double PlainWeight(const Element& e) {
-  const double log_w = LogWeight(e);
-  if (!(log_w > kNoWeightBelow)) return 0.0;
-  if (!(log_w < 1e4)) return std::numeric_limits<double>::infinity();
-  const double m = std::nearbyint(log_w * 1.4426950408889634);
-  const double split = m - static_cast<double>(e.exponent);
-  const double reduced = ((e.log_hi - split * kLn2Hi) - split * kLn2Lo) + e.log_lo;
-  return std::ldexp(std::exp(reduced), static_cast<int>(m));
-}
-
 // Element i (nodes ascending) with its weight in the form asked for.
 void Store(const RulePlan& plan, std::uint64_t i, bool log_weight, std::size_t& hint, double* x, double* w) {
   const Element e = LogNode(plan, i + 1, hint, log_weight);
   *x = e.x;
   *w = log_weight ? LogWeight(e) : PlainWeight(e);
 }
+
+void ScalarBulkUnits(const BulkSlice& slice, std::uint64_t begin, std::uint64_t end) {
+  BulkUnitsLoop(slice, begin, end);
+}
+
+// The bulk's loop of each path: the copies with FMA where the processor
+// has it, the scalar loop otherwise; the same doubles on every path.
+constexpr KernelTable<LaguerreBulkUnitsFn> kBulkUnits{ScalarBulkUnits, QUORIX_AVX2_COPY(LaguerreBulkUnits),
+                                                      QUORIX_AVX512_COPY(LaguerreBulkUnits),
+                                                      WidePaths::kWithFma};
 
 struct FillPlan {
   static constexpr Symmetry kSymmetry = Symmetry::kNone;
@@ -273,24 +216,33 @@ struct FillPlan {
   bool log_weights;
   double* nodes;
   double* w;
+  LaguerreBulkUnitsFn bulk_units;
 
   int Team(std::uint64_t, std::uint64_t units) const { return TeamSize(units, kPhaseNodesPerThread); }
   RegionCuts Cuts() const { return {}; }
+  // Units [begin, end) are elements first + begin ..: the marched ones one
+  // by one, the bulk's in one call of its loop.
   void Units(std::uint64_t begin, std::uint64_t end, bool, bool) const {
+    const std::uint64_t bulk_from = std::clamp<std::uint64_t>(rule->low.size(), first + begin, first + end);
+    const std::uint64_t bulk_to =
+        std::clamp<std::uint64_t>(rule->n - rule->high.size(), bulk_from, first + end);
     std::size_t hint = kNoHint;
-    for (std::uint64_t u = begin; u < end; ++u) {
-      Store(*rule, first + u, log_weights, hint, &nodes[u], &w[u]);
-    }
+    for (std::uint64_t i = first + begin; i < bulk_from; ++i)
+      Store(*rule, i, log_weights, hint, &nodes[i - first], &w[i - first]);
+    bulk_units(BulkSlice{&rule->phase, first, log_weights, nodes, w}, bulk_from - first, bulk_to - first);
+    for (std::uint64_t i = bulk_to; i < first + end; ++i)
+      Store(*rule, i, log_weights, hint, &nodes[i - first], &w[i - first]);
   }
 };
 
 }  // namespace
 
 void Fill(const FamilyParameters& p, std::uint64_t n, std::uint64_t first, std::uint64_t count,
-          NodeForm /*form*/, WeightForm weights, double* nodes, double* w, FormulaPath /*path*/) {
+          NodeForm /*form*/, WeightForm weights, double* nodes, double* w, FormulaPath path) {
   if (count == 0) return;
   const RulePlan rule = MakeRulePlan(p.alpha, n, first, count);
-  FillSlice(FillPlan{&rule, first, weights == WeightForm::kLog, nodes, w}, n, first, count);
+  FillSlice(FillPlan{&rule, first, weights == WeightForm::kLog, nodes, w, KernelFor(kBulkUnits, path)}, n,
+            first, count);
 }
 
 ElementRange WeightRange(const FamilyParameters& p, std::uint64_t n) {

@@ -2,11 +2,30 @@
 // logarithms are sums alpha log x - x + log(w x^(-alpha) e^x) of terms that
 // cancel: each rounded to a double would leave an absolute error of half an
 // ulp of its own size (some 0.35 |alpha| units of the last place of 1 from
-// alpha log x), which the plain weight carries relatively (laguerre_log.cpp).
+// alpha log x), which the plain weight carries relatively. Internal
+// linkage, for the bulk's kernel copies (laguerre_phase_node.hpp).
+//
+// log m for m in [sqrt(1/2), sqrt(2)) without a call of log: with c = m
+// rounded to a multiple of 1/64 (exactly: 64 m is exact) and
+// u = (m - c)/c, |u| <= 1/90,
+//
+//     log m = log c + log(1 + u),   log(1 + u) = u - u^2/2 + u^3/3 - ...,
+//
+// where m - c is exact (Sterbenz: c/2 <= m <= 2c), u is formed in two parts
+// (its division's remainder by an fma), the series' tail beyond u, below
+// 7e-5, needs only doubles (its rounding is some 2^-67), and stops at u^9
+// (the first term left out, u^10/10, is below 2^-68). log c comes from a
+// table of the 47 points c = 45/64 .. 91/64 in double-double, made by
+// LogDD (special/double_double_functions.hpp).
 #ifndef QUORIX_LAGUERRE_LOG_HPP
 #define QUORIX_LAGUERRE_LOG_HPP
 
+#include <array>
+#include <cmath>
+#include <cstddef>
+
 #include "special/double_double.hpp"
+#include "special/double_double_functions.hpp"
 
 namespace quorix::detail::laguerre {
 
@@ -15,6 +34,8 @@ namespace quorix::detail::laguerre {
 inline constexpr double kLn2Hi = 0x1.62e42fefa3800p-1;
 inline constexpr double kLn2Lo = 0x1.ef35793c76730p-45;
 
+namespace {
+
 // log x for a positive normal x, as k ln 2 + log m with x = m 2^k,
 // m in [sqrt(1/2), sqrt(2)): the k ln 2 part to about 2^-106 relative, the
 // log m part within about 2^-64 absolute.
@@ -22,11 +43,58 @@ struct SplitLog {
   int k;
   DoubleDouble log_m;
 };
-SplitLog LogParts(double x);
+
+constexpr int kPointsPerUnit = 64;
+constexpr int kFirstPoint = 45;  // 45/64 < sqrt(1/2)
+constexpr int kLastPoint = 91;   // 91/64 > sqrt(2)
+constexpr double kSqrtHalf = 0.7071067811865476;
+
+using LogTable = std::array<DoubleDouble, kLastPoint - kFirstPoint + 1>;
+
+LogTable LogTableOfPoints() {
+  LogTable t{};
+  for (int i = kFirstPoint; i <= kLastPoint; ++i) {
+    t[static_cast<std::size_t>(i - kFirstPoint)] =
+        LogDD(DoubleDouble{static_cast<double>(i) / kPointsPerUnit, 0.0});
+  }
+  return t;
+}
+
+// Made when the library is loaded, once per unit that includes this
+// header (a local static's guard would call for exception handling in the
+// kernel copies, which may define nothing but their entry function).
+const LogTable kLogsOfPoints = LogTableOfPoints();
+
+SplitLog LogParts(double x) {
+  int k = 0;
+  double m = std::frexp(x, &k);
+  if (m < kSqrtHalf) {
+    m *= 2.0;
+    --k;
+  }
+  const double point = std::nearbyint(m * kPointsPerUnit);
+  const double c = point / kPointsPerUnit;
+  const double d = m - c;
+  const double u = d / c;
+  const double u_lo = std::fma(-u, c, d) / c;
+  // -u^2/2 + u^3/3 - ... - u^8/8 + u^9/9, by Horner's rule in u.
+  double tail = 1.0 / 9.0;
+  for (int j = 8; j >= 2; --j) tail = tail * u + ((j % 2 == 0) ? -1.0 : 1.0) / j;
+  tail *= u * u;
+  const DoubleDouble log_c = kLogsOfPoints[static_cast<std::size_t>(point) - kFirstPoint];
+  const DoubleDouble head = TwoSum(log_c.hi, u);
+  return {k, FastTwoSum(head.hi, head.lo + (log_c.lo + (u_lo + tail)))};
+}
 
 // The sum of the parts, k ln 2 + log m, in double-double.
-DoubleDouble LogOf(double x);
+DoubleDouble LogOf(double x) {
+  const SplitLog parts = LogParts(x);
+  const double k = static_cast<double>(parts.k);
+  // k kLn2Hi is exact: kLn2Hi has 11 low zero bits.
+  return Add(Add(parts.log_m, k * kLn2Hi), k * kLn2Lo);
+}
 
+}  // namespace
 }  // namespace quorix::detail::laguerre
 
 #endif  // QUORIX_LAGUERRE_LOG_HPP
