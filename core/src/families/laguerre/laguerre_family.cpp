@@ -2,7 +2,8 @@
 //
 // Counting the zeros j = 1..n of L_n^(alpha) from the bottom:
 //   - the bulk, kEdgeZeros < j <= n - kEdgeZeros: the phase expansion of
-//     laguerre_phase.cpp, Newton's method on it in constant work per zero;
+//     laguerre_phase_node.hpp, Newton's method on it in constant work per
+//     zero (its loop laguerre_bulk_units.hpp);
 //   - the kEdgeZeros highest: marched up from the highest zero of the bulk
 //     by Taylor series of the equation (laguerre_march.cpp), constant work
 //     per zero;
@@ -19,13 +20,11 @@
 // from the nearer end to the power 1 - 2k, still reach the last bits of the
 // node at the four orders of the table (docs/dev/hermite-laguerre-method.md
 // has the measurements). The marches' zeros take their weights from the
-// bulk zero they meet, w = c / (x L'(x)^2) with c common to the rule: so
-// log w_j = log w_A + log(x_A / x_j) + 2 log |L'(x_A) / L'(x_j)|.
-//
-// Weights: log w = alpha log x - x + log(w x^(-alpha) e^x), finite for
-// every node whatever alpha; the plain weight is e^(log w) with the
-// exponent split off as a power of two, so that it rounds once into the
-// subnormals and overflows only where the exact value does.
+// bulk zero A they meet, w = c / (x L'(x)^2) at the exact zeros x* with c
+// common to the rule: so log w_j = log w_A + log(x*_A / x*_j) +
+// 2 log |L'(x*_A) / L'(x*_j)|. Every zero whose weight can be a normal
+// double is carried as x + x_lo into its weight (laguerre_weights.hpp),
+// so that the weights are those of the exact zeros.
 #include "families/laguerre/laguerre_family.hpp"
 
 #include <algorithm>

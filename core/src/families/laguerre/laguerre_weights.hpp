@@ -5,7 +5,10 @@
 // Weights: log w = alpha log x - x + log(w x^(-alpha) e^x), finite for
 // every node whatever alpha; the plain weight is e^(log w) with the
 // exponent split off as a power of two, so that it rounds once into the
-// subnormals and overflows only where the exact value does.
+// subnormals and overflows only where the exact value does. e^(-x) x^alpha
+// turns one ulp of a node at x into about |x - alpha| ulps of its weight
+// (hundreds near the smallest normal weights), so the weight is that of
+// the exact zero x + x_lo, not of the double x.
 #ifndef QUORIX_LAGUERRE_WEIGHTS_HPP
 #define QUORIX_LAGUERRE_WEIGHTS_HPP
 
