@@ -89,11 +89,11 @@ struct RulePlan {
   EndPlan left;
   EndPlan right;
 
-  RulePlan(const FamilyParameters& p, std::uint64_t order)
+  RulePlan(const FamilyParameters& p, std::uint64_t order, FormulaPath path)
       : n(order),
         split(SplitIndex(order, p.alpha, p.beta)),
-        left(EndPlanOf(order, p.alpha, p.beta)),
-        right(p.alpha == p.beta ? EndPlan{} : EndPlanOf(order, p.beta, p.alpha)) {}
+        left(EndPlanOf(order, p.alpha, p.beta, path)),
+        right(p.alpha == p.beta ? EndPlan{} : EndPlanOf(order, p.beta, p.alpha, path)) {}
 
   // Node k counted from +1, and whether it was computed from -1.
   EndValues NodeFromPlusOne(std::uint64_t k, bool log_weight, bool& from_minus_one) const {
@@ -180,7 +180,7 @@ void Fill(const FamilyParameters& p, std::uint64_t n, std::uint64_t first, std::
     return;
   }
   CheckRecurrenceOrder(p, n);
-  const RulePlan rule(p, n);
+  const RulePlan rule(p, n, path);
   WithForm(form, [&](auto tag) {
     constexpr NodeForm kForm = decltype(tag)::value;
     if (SymmetryOf(p) == Symmetry::kMirror) {

@@ -12,6 +12,7 @@
 
 #include "families/jacobi/jacobi_expansion.hpp"
 #include "families/jacobi/jacobi_recurrence.hpp"
+#include "isa/paths.hpp"
 #include "special/bessel_zeros_of_order.hpp"
 
 namespace quorix::detail::jacobi {
@@ -30,10 +31,13 @@ struct EndPlan {
   bool recurrence;
   ExpansionScale expansion;               // when !recurrence
   bessel::BesselZerosOfOrder zeros{0.0};  // of order a, when !recurrence
+  ExpansionNodeFn node;                   // the expansion's copy for the path
   RecurrenceSide side;                    // when recurrence
 };
 
-EndPlan EndPlanOf(std::uint64_t n, double a, double b);
+// `path` picks the copy of the expansion's per-node code (all give the
+// same doubles).
+EndPlan EndPlanOf(std::uint64_t n, double a, double b, FormulaPath path = FormulaPath::kBest);
 
 // Node k counted from this end, 1 <= k <= n: its angle from this end and
 // its weight or (log_weight) the weight's logarithm.

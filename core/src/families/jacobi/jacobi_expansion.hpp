@@ -7,7 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "isa/kernel_table.hpp"
+#include "isa/paths.hpp"
 #include "special/bessel_zeros.hpp"
+#include "special/bessel_zeros_of_order.hpp"
 #include "special/double_double.hpp"
 
 namespace quorix::detail::jacobi {
@@ -64,10 +67,25 @@ struct EndValues {
   double weight;
 };
 
-// The node of the Bessel zero j = j_{a,k} of the scale's order a, with its
-// weight or (log_weight) the weight's logarithm.
-EndValues ExpansionNode(const ExpansionScale& scale, const bessel::BesselZero& zero, bool log_weight);
+// The node of the k-th Bessel zero j = j_{a,k} of the scale's order a
+// (`zeros` the coefficients of that order), with its weight or
+// (log_weight) the weight's logarithm.
+using ExpansionNodeKernel = EndValues(const ExpansionScale& scale, const bessel::OrderTerms& zeros,
+                                      std::uint64_t k, bool log_weight);
+using ExpansionNodeFn = ExpansionNodeKernel*;
+
+// The copy of it that runs on `path` (every copy gives the same doubles,
+// expansion_node.hpp): with fused multiply-adds where the processor has
+// them, else the library's own unit.
+ExpansionNodeFn ExpansionNodeFor(FormulaPath path);
 
 }  // namespace quorix::detail::jacobi
+
+namespace quorix::detail {
+// The copies compiled for the wide instruction sets with FMA
+// (expansion_node_kernel.cpp); no two-lane copy, whose place the library's
+// unit takes.
+QUORIX_DECLARE_KERNEL_COPIES(jacobi::ExpansionNodeKernel, JacobiExpansionNode)
+}  // namespace quorix::detail
 
 #endif  // QUORIX_JACOBI_EXPANSION_HPP
