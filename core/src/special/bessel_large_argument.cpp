@@ -30,6 +30,7 @@
 // a value that depends on the zero only through S - 1, which is small
 // where the series serves: the rounding of j hardly reaches it.
 #include "special/bessel_large_argument.hpp"
+#include "special/bessel_zero_by_index.hpp"
 
 #include <cmath>
 #include <cstdint>
@@ -103,7 +104,7 @@ double McMahonZero(double nu, double beta, int terms) {
   return beta - acc * u;
 }
 
-DoubleDouble McMahonBetaDD(double nu, std::uint64_t k) { return McMahonBetaOf(nu, k); }
+DoubleDouble McMahonBetaDD(double nu, std::uint64_t k) { return McMahonBetaLanes<double>(nu, &k); }
 
 DoubleDouble McMahonZeroDD(double nu, DoubleDouble beta) {
   const DoubleDouble eight_beta = MulPowerOfTwo(beta, 8.0);

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdint>
 
-#include "special/constants.hpp"
 #include "special/double_double.hpp"
 
 namespace quorix::bessel {
@@ -34,21 +33,8 @@ double McMahonZero(double nu, double beta, int terms);
 
 // beta = (k + nu/2 - 1/4) pi, the leading term of McMahon's expansion, to
 // about 2^-104 relative for every k (the whole 64 bits of k are kept).
-// McMahonBetaOf has internal linkage, for the units compiled per instruction
-// set that take it per node (bessel_zero_by_index.hpp).
+// It is McMahonBetaLanes of bessel_zero_by_index.hpp for one lane.
 DoubleDouble McMahonBetaDD(double nu, std::uint64_t k);
-namespace {
-inline DoubleDouble McMahonBetaOf(double nu, std::uint64_t k) {
-  constexpr DoubleDouble kPiPair{kPi, kPiLow};
-  // k = high + low, high a multiple of 2^11 (at most 53 significant bits)
-  // and low below 2^11: both are exact doubles, and so is their sum as a
-  // pair. nu/2 - 1/4 is exact as a pair too, and beta > 0.
-  constexpr std::uint64_t kLowBits = 2047;
-  const DoubleDouble index =
-      FastTwoSum(static_cast<double>(k & ~kLowBits), static_cast<double>(k & kLowBits));
-  return Mul(Add(index, TwoSum(0.5 * nu, -0.25)), kPiPair);
-}
-}  // namespace
 
 // McMahon's expansion of the zero of J_nu with leading term beta
 // (DLMF 10.21.19) in double-double, all its kMcMahonTerms generated terms

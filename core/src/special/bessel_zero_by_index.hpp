@@ -12,14 +12,19 @@
 // relative error, far below an ulp of the angle and of the weight.
 //
 // Internal linkage, for the units compiled per instruction set (the
-// Jacobi expansion's copies with fused multiply-adds call it per node;
-// Fma is one exact rounding, so every copy gives the same doubles).
+// Jacobi expansion's copies with fused multiply-adds take several zeros at
+// once in vector lanes; Fma is one exact rounding, and every lane rounds
+// every operation as the scalar code does, so every copy gives the same
+// doubles).
 #ifndef QUORIX_BESSEL_ZERO_BY_INDEX_HPP
 #define QUORIX_BESSEL_ZERO_BY_INDEX_HPP
 
 #include <cmath>
 #include <cstdint>
 
+#include "isa/lane_calls.hpp"
+#include "isa/lane_ops.hpp"
+#include "isa/lanes.hpp"
 #include "special/bessel_large_argument.hpp"
 #include "special/bessel_zeros.hpp"
 #include "special/bessel_zeros_of_order.hpp"
@@ -29,36 +34,87 @@
 namespace quorix::bessel {
 namespace {
 
-// The zero of index k of the order of `c`, k >= 1.
-inline BesselZero BesselZeroByIndex(const OrderTerms& c, std::uint64_t k) {
-  constexpr DoubleDouble kHalfPiDD{kHalfPi, 0.5 * kPiLow};
+// A zero and its v in every lane of V (bessel::BesselZero for V = double).
+template <class V>
+struct BesselZeroLanes {
+  V j_hi;
+  V j_lo;
+  V v;
+};
+
+// beta = (k + nu/2 - 1/4) pi for the index k[l] of each lane l, to about
+// 2^-104 relative for every k (McMahonBetaDD is the case V = double).
+template <class V>
+inline DoubleWord<V> McMahonBetaLanes(double nu, const std::uint64_t* k) {
+  // k = high + low, high a multiple of 2^11 (at most 53 significant bits)
+  // and low below 2^11: both are exact doubles, and so is their sum as a
+  // pair. nu/2 - 1/4 is exact as a pair too, and beta > 0.
+  constexpr std::uint64_t kLowBits = 2047;
+  V high = Splat<V>(0.0);
+  V low = Splat<V>(0.0);
+  for (unsigned l = 0; l < kLaneCount<V>; ++l) {
+    SetLane(high, l, static_cast<double>(k[l] & ~kLowBits));
+    SetLane(low, l, static_cast<double>(k[l] & kLowBits));
+  }
+  const DoubleDouble offset = TwoSum(0.5 * nu, -0.25);
+  return Mul(Add(FastTwoSum(high, low), SplatWord<V>(offset.hi, offset.lo)), SplatWord<V>(kPi, kPiLow));
+}
+
+// The zeros of `c`'s order with leading terms beta, each lane's where
+// McMahon's expansion serves in double-double (McMahonServesDoubleDouble).
+// Written once for every V: a lane takes its own number of McMahon terms
+// and stops its modulus series at its own term, so that it gets the
+// doubles of V = double. The terms a lane leaves out of the McMahon sum are
+// zero coefficients above its first one, where the sum is still exactly 0;
+// a lane whose modulus series has stopped adds exact zeros.
+template <class V>
+inline BesselZeroLanes<V> McMahonZeroLanes(const OrderTerms& c, DoubleWord<V> beta) {
   // The modulus series stops where its terms fall below this (it is added
   // to 1), or at its smallest term.
   constexpr double kNegligible = 0x1p-60;
-  const DoubleDouble beta = McMahonBetaOf(c.nu, k);
-  if (!McMahonServesDoubleDouble(c.nu, beta.hi)) return RealOrderBesselZeroDD(c.nu, k);
-  const DoubleDouble u = Div(DoubleDouble{1.0, 0.0}, MulPowerOfTwo(beta, 8.0));
-  const DoubleDouble q = Mul(u, u);
-  // The terms that matter at this beta: those before the first one that
-  // is negligible from here on.
-  int terms = 3;
-  while (terms < kMcMahonTerms && beta.hi < c.negligible_from[terms]) ++terms;
-  double rest = 0.0;
-  for (int m = terms; m >= 3; --m) rest = rest * q.hi + c.mcmahon[m - 1];
-  const DoubleDouble series = Add(c.first, Mul(Add(c.second, rest * q.hi), q));
-  const DoubleDouble j = Sub(beta, Mul(series, u));
-  const double y = 1.0 / (j.hi * j.hi);
-  double tail = 0.0;
-  double power = 1.0;
-  double previous = 1.0;
-  for (int m = 1; m <= OrderTerms::kModulusTerms; ++m) {
-    power *= y;
-    const double term = c.modulus[m] * power;
-    if (std::fabs(term) >= std::fabs(previous) || std::fabs(term) < kNegligible) break;
-    tail += term;
-    previous = term;
+  const DoubleWord<V> u = Div(SplatWord<V>(1.0, 0.0), MulPowerOfTwo(beta, 8.0));
+  const DoubleWord<V> q = Mul(u, u);
+  // The terms that matter at each lane's beta: those before the first one
+  // that is negligible from there on.
+  V terms = Splat<V>(3.0);
+  int most = 3;
+  for (unsigned l = 0; l < kLaneCount<V>; ++l) {
+    int lane_terms = 3;
+    while (lane_terms < kMcMahonTerms && Lane(beta.hi, l) < c.negligible_from[lane_terms]) ++lane_terms;
+    SetLane(terms, l, static_cast<double>(lane_terms));
+    most = lane_terms > most ? lane_terms : most;
   }
-  return {j.hi, j.lo, Nearest(Mul(kHalfPiDD, FastTwoSum(1.0, tail)))};
+  V rest = Splat<V>(0.0);
+  for (int m = most; m >= 3; --m) {
+    rest = rest * q.hi + Select(terms >= static_cast<double>(m), Splat<V>(c.mcmahon[m - 1]), Splat<V>(0.0));
+  }
+  const DoubleWord<V> series = Add(SplatWord<V>(c.first.hi, c.first.lo),
+                                   Mul(Add(SplatWord<V>(c.second.hi, c.second.lo), rest * q.hi), q));
+  const DoubleWord<V> j = Sub(beta, Mul(series, u));
+  const V y = 1.0 / (j.hi * j.hi);
+  V tail = Splat<V>(0.0);
+  V power = Splat<V>(1.0);
+  V previous = Splat<V>(1.0);
+  Mask<V> going = Splat<V>(0.0) == Splat<V>(0.0);
+  for (int m = 1; m <= OrderTerms::kModulusTerms; ++m) {
+    power = power * y;
+    const V term = c.modulus[m] * power;
+    const V size = Magnitude(term);
+    going = Both(going, Both(size < Magnitude(previous), size >= kNegligible));
+    if (!SomeLane(going)) break;
+    tail = tail + Select(going, term, Splat<V>(0.0));
+    previous = Select(going, term, previous);
+  }
+  const DoubleWord<V> v = Mul(SplatWord<V>(kHalfPi, 0.5 * kPiLow), FastTwoSum(Splat<V>(1.0), tail));
+  return {j.hi, j.lo, v.hi + v.lo};
+}
+
+// The zero of index k of the order of `c`, k >= 1.
+inline BesselZero BesselZeroByIndex(const OrderTerms& c, std::uint64_t k) {
+  const DoubleDouble beta = McMahonBetaDD(c.nu, k);
+  if (!McMahonServesDoubleDouble(c.nu, beta.hi)) return RealOrderBesselZeroDD(c.nu, k);
+  const BesselZeroLanes<double> zero = McMahonZeroLanes<double>(c, beta);
+  return {zero.j_hi, zero.j_lo, zero.v};
 }
 
 }  // namespace

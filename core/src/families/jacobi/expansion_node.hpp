@@ -1,24 +1,33 @@
-// Library-internal: the Gauss–Jacobi node of one Bessel zero from the
-// constants of its rule and end (jacobi_expansion.hpp), the per-node half of
-// the expansion that jacobi_expansion.cpp derives.
+// Library-internal: the Gauss–Jacobi nodes of Bessel zeros from the
+// constants of their rule and end (jacobi_expansion.hpp), the per-node half
+// of the expansion that jacobi_expansion.cpp derives.
 //
-// Internal linkage throughout: besides the library's own unit, the build
-// compiles this per-node code once more for each wide instruction set with
-// fused multiply-adds (expansion_node_kernel.cpp, through
-// quorix_add_kernel_copies), where the double-double arithmetic's Fma is
-// one instruction in place of a call of the C library's fma. Fma is one
-// exact rounding either way, and the C library's functions are the same
-// calls, so every copy gives the same doubles; a processor without FMA
-// runs the library's unit, more slowly.
+// Written once over the lane type V (double, or a vector of lanes.hpp) and
+// with internal linkage throughout: besides the library's own unit (one
+// node at a time, V = double), the build compiles it once more for each
+// wide instruction set with fused multiply-adds
+// (expansion_node_kernel.cpp, through quorix_add_kernel_copies), where it
+// takes 4 or 8 nodes at once. Every lane rounds every operation as the
+// scalar code does, Fma is one exact rounding with or without the
+// instruction, and the C library's functions are called lane by lane: every
+// copy gives the same doubles, the single nodes those of the rules, and a
+// processor without FMA runs the library's unit, more slowly.
 #ifndef QUORIX_JACOBI_EXPANSION_NODE_HPP
 #define QUORIX_JACOBI_EXPANSION_NODE_HPP
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 
 #include "families/jacobi/jacobi_expansion.hpp"
+#include "isa/lane_calls.hpp"
+#include "isa/lane_ops.hpp"
+#include "isa/lanes.hpp"
+#include "special/bessel_large_argument.hpp"
+#include "special/bessel_zero_by_index.hpp"
 #include "special/bessel_zeros.hpp"
+#include "special/bessel_zeros_of_order.hpp"
 #include "special/constants.hpp"
 #include "special/double_double.hpp"
 #include "special/double_double_functions.hpp"
@@ -31,10 +40,10 @@ constexpr DoubleDouble kLog2{0.6931471805599453, 2.3190468138462996e-17};
 // Horner's rule for a series stored constant term first, each step one
 // fused multiply-add (one rounding, and half the latency of a product and
 // a sum where the processor has the instruction).
-template <std::size_t N>
-inline double Series(const TruncatedSeries<N>& s, double t) {
-  double acc = 0.0;
-  for (std::size_t i = s.terms; i-- > 0;) acc = Fma(acc, t, s.c[i]);
+template <std::size_t N, class V>
+inline V Series(const TruncatedSeries<N>& s, V t) {
+  V acc = Splat<V>(0.0);
+  for (std::size_t i = s.terms; i-- > 0;) acc = Fma(acc, t, Splat<V>(s.c[i]));
   return acc;
 }
 
@@ -43,29 +52,31 @@ inline double Series(const TruncatedSeries<N>& s, double t) {
 // in u^4 on four chains at once (term m on chain (m - head - 1) mod 4),
 // joined by Horner's rule in u: a quarter of the length of one chain,
 // whose latency the series' cost is.
-inline double HalfAngleTail(const HalfAngleSeries& s, double u) {
+template <class V>
+inline V HalfAngleTail(const HalfAngleSeries& s, V u) {
   constexpr std::size_t kChains = 4;
   const std::size_t first = s.head + 1;
-  const double u2 = u * u;
-  const double u4 = u2 * u2;
-  double chain[kChains] = {0.0, 0.0, 0.0, 0.0};
+  const V u2 = u * u;
+  const V u4 = u2 * u2;
+  V chain[kChains] = {Splat<V>(0.0), Splat<V>(0.0), Splat<V>(0.0), Splat<V>(0.0)};
   std::size_t m = s.terms;
   // The top terms beyond a whole number of rounds start their chains.
   while ((m - first) % kChains != 0) {
     --m;
-    chain[(m - first) % kChains] = s.d[m].hi;
+    chain[(m - first) % kChains] = Splat<V>(s.d[m].hi);
   }
   while (m > first) {
     m -= kChains;
-    for (std::size_t r = 0; r < kChains; ++r) chain[r] = Fma(chain[r], u4, s.d[m + r].hi);
+    for (std::size_t r = 0; r < kChains; ++r) chain[r] = Fma(chain[r], u4, Splat<V>(s.d[m + r].hi));
   }
   return Fma(Fma(Fma(chain[3], u, chain[2]), u, chain[1]), u, chain[0]);
 }
 
-inline DoubleDouble HalfAngleSum(const HalfAngleSeries& s, DoubleDouble u) {
-  const double tail = s.terms > s.head + 1 ? HalfAngleTail(s, u.hi) : 0.0;
-  DoubleDouble acc{tail, 0.0};
-  for (std::size_t m = s.head; m >= 1; --m) acc = Add(Mul(acc, u), s.d[m]);
+template <class V>
+inline DoubleWord<V> HalfAngleSum(const HalfAngleSeries& s, DoubleWord<V> u) {
+  const V tail = s.terms > s.head + 1 ? HalfAngleTail(s, u.hi) : Splat<V>(0.0);
+  DoubleWord<V> acc{tail, Splat<V>(0.0)};
+  for (std::size_t m = s.head; m >= 1; --m) acc = Add(Mul(acc, u), SplatWord<V>(s.d[m].hi, s.d[m].lo));
   return Mul(acc, u);
 }
 
@@ -80,30 +91,54 @@ inline double ExponentialOf(DoubleDouble log) {
 
 // psi = j/N as a double-double: the high part rounded, the low part the
 // remainder j - high N (its main part exact, TwoProd) over N.
-inline DoubleDouble Quotient(const bessel::BesselZero& zero, DoubleDouble big_n) {
-  const double high = zero.j_hi / big_n.hi;
-  const DoubleDouble p = TwoProd(high, big_n.hi);
+template <class V>
+inline DoubleWord<V> Quotient(const bessel::BesselZeroLanes<V>& zero, DoubleDouble big_n) {
+  const V high = zero.j_hi / big_n.hi;
+  const DoubleWord<V> p = TwoProd(high, Splat<V>(big_n.hi));
   return {high, (((zero.j_hi - p.hi) - p.lo) + (zero.j_lo - high * big_n.lo)) / big_n.hi};
 }
 
-inline bool IsNormal(double w) { return w >= std::numeric_limits<double>::min() && std::isfinite(w); }
+template <class V>
+inline Mask<V> IsNormal(V w) {
+  return Both(w >= std::numeric_limits<double>::min(), w <= std::numeric_limits<double>::max());
+}
 
 // cos x for 0 < x < pi from s = sin x, to some 2^-26 absolute near pi/2
 // and better elsewhere: enough for the first-order term psi_lo cos(psi)/sin(psi),
 // which is below 2^-53 (psi_lo is below an ulp of psi). The square root is
 // one correctly rounded instruction, where the C library's cos is a call
 // of some tens of cycles.
-inline double CosineOf(double x, double s) {
-  const double c = std::sqrt(std::fmax(0.0, (1.0 - s) * (1.0 + s)));
-  return x > kHalfPi ? -c : c;
+template <class V>
+inline V CosineOf(V x, V s) {
+  const V c = EachLane((1.0 - s) * (1.0 + s), [](double q) { return std::sqrt(std::fmax(0.0, q)); });
+  return Select(x > kHalfPi, -c, c);
 }
 
 // log1p(x) for the small x of large orders by its series, exact to
 // 2^-64 relatively for |x| < 2^-16; the library's call elsewhere.
-inline double LogOnePlus(double x) {
-  if (std::fabs(x) < 0x1p-16) return x * (1.0 + x * (-0.5 + x * (1.0 / 3.0 - 0.25 * x)));
-  return std::log1p(x);
+template <class V>
+inline V LogOnePlus(V x) {
+  const V series = x * (1.0 + x * (-0.5 + x * (1.0 / 3.0 - 0.25 * x)));
+  V r = series;
+  for (unsigned l = 0; l < kLaneCount<V>; ++l) {
+    if (!(std::fabs(Lane(x, l)) < 0x1p-16)) SetLane(r, l, std::log1p(Lane(x, l)));
+  }
+  return r;
 }
+
+// The nodes of the zeros in each lane where their weights (or the
+// weights' logarithms) come from the product of the factors: phi and w of
+// each lane, and where that holds (the others need the sum of logarithms
+// of ExpansionNodeOf, beyond the double range).
+template <class V>
+struct NodeLanes {
+  V phi;
+  V w;
+  Mask<V> done;
+  V psi_hi;
+  V g;
+  DoubleWord<V> small;
+};
 
 // Near the end w goes as psi^(2a+1): a relative error d in psi, in N or in
 // a rounded sine becomes (2a + 1) d in the weight. So the factors
@@ -126,41 +161,93 @@ inline double LogOnePlus(double x) {
 // sum of the factors' logarithms, which never leaves the double range;
 // there the weight is its exponential (0 or infinity where the exact
 // weight is).
-inline EndValues ExpansionNodeOf(const ExpansionScale& s, const bessel::BesselZero& zero, bool log_weight) {
-  const DoubleDouble psi = Quotient(zero, s.big_n);
-  const double t = psi.hi * psi.hi;
-  const double f = Series(s.angle, t);
-  const DoubleDouble phi = Add(psi, Mul(psi, f));
-  const double g = Series(s.weight, t);
-  const DoubleDouble u = Mul(phi, phi);
-  const double stretch = LogOnePlus(f + psi.lo / psi.hi * (1.0 + f));  // log(phi / psi), psi exact
-  const DoubleDouble half_angles = HalfAngleSum(s.half_angles, u);
-  const double sin_psi = std::sin(psi.hi);
-  const double sine_low =
-      psi.lo * CosineOf(psi.hi, sin_psi) / sin_psi;  // log(sin(psi_hi + psi_lo) / sin(psi_hi))
-  const DoubleDouble small = Add(Add(half_angles, 2.0 * s.a * stretch), sine_low);
-  const double power = std::pow(psi.hi / 2.0, 2.0 * s.a);
-  const double exponential = std::exp(small.hi);
+template <class V>
+inline NodeLanes<V> ProductNodeLanes(const ExpansionScale& s, const bessel::BesselZeroLanes<V>& zero,
+                                     bool log_weight) {
+  const DoubleWord<V> psi = Quotient(zero, s.big_n);
+  const V t = psi.hi * psi.hi;
+  const V f = Series(s.angle, t);
+  const DoubleWord<V> phi = Add(psi, Mul(psi, f));
+  const V g = Series(s.weight, t);
+  const DoubleWord<V> u = Mul(phi, phi);
+  const V stretch = LogOnePlus(f + psi.lo / psi.hi * (1.0 + f));  // log(phi / psi), psi exact
+  const DoubleWord<V> half_angles = HalfAngleSum(s.half_angles, u);
+  const V sin_psi = EachLane(psi.hi, [](double x) { return std::sin(x); });
+  const V sine_low = psi.lo * CosineOf(psi.hi, sin_psi) / sin_psi;  // log(sin(psi_hi + psi_lo) / sin(psi_hi))
+  const DoubleWord<V> small = Add(Add(half_angles, 2.0 * s.a * stretch), sine_low);
+  const double exponent = 2.0 * s.a;
+  const V power = EachLane(psi.hi / 2.0, [exponent](double x) { return std::pow(x, exponent); });
+  const V exponential = EachLane(small.hi, [](double x) { return std::exp(x); });
   // The product as a tree of depth three, not a chain of five: its
   // latency is the node's, and each exact or double-double product is as
   // accurate either way.
-  const DoubleDouble scale = Mul(s.constant, TwoSum(1.0, g));
-  const DoubleDouble powers = TwoProd(power, exponential);
-  const DoubleDouble bessel_factors = TwoProd(sin_psi, zero.v);
-  const DoubleDouble product = Mul(Mul(scale, powers), bessel_factors);
-  const double w = Nearest(Add(product, product.hi * small.lo));
-  if (IsNormal(w) && IsNormal(power) && IsNormal(s.constant.hi))
-    return {phi.hi, log_weight ? std::log(w) : w};
-  // Beyond the double range (large parameters), the sum of the factors'
-  // logarithms in double-double, with sin(psi) = 2 (psi/2) sin(psi/2)/(psi/2)
-  // cos(psi/2) for its logarithm from the same series: each term is of
-  // size a log(psi/2) or less, and its exponential is scaled by a power of
-  // two, so the weights in the double range keep their accuracy there too.
-  const DoubleDouble log_half_psi = LogDD(DoubleDouble{psi.hi / 2.0, 0.0});
-  const DoubleDouble log_sine = Add(Add(log_half_psi, kLog2), HalfAngleSum(s.sine, TwoProd(psi.hi, psi.hi)));
-  DoubleDouble log_w = Add(Add(s.log_constant, Mul(log_half_psi, 2.0 * s.a)), Add(small, log_sine));
-  log_w = Add(log_w, std::log1p(g) + std::log(zero.v));
-  return {phi.hi, log_weight ? Nearest(log_w) : ExponentialOf(log_w)};
+  const DoubleWord<V> scale = Mul(SplatWord<V>(s.constant.hi, s.constant.lo), TwoSum(Splat<V>(1.0), g));
+  const DoubleWord<V> powers = TwoProd(power, exponential);
+  const DoubleWord<V> bessel_factors = TwoProd(sin_psi, zero.v);
+  const DoubleWord<V> product = Mul(Mul(scale, powers), bessel_factors);
+  const DoubleWord<V> rounded = Add(product, product.hi * small.lo);
+  V w = rounded.hi + rounded.lo;
+  const Mask<V> done = Both(Both(IsNormal(w), IsNormal(power)), IsNormal(Splat<V>(s.constant.hi)));
+  if (log_weight) {
+    for (unsigned l = 0; l < kLaneCount<V>; ++l) {
+      if (LaneHolds(done, l)) SetLane(w, l, std::log(Lane(w, l)));
+    }
+  }
+  return {phi.hi, w, done, psi.hi, g, small};
+}
+
+// One node, V = double: the product of the factors, or beyond the double
+// range (large parameters) the sum of the factors' logarithms in
+// double-double, with sin(psi) = 2 (psi/2) sin(psi/2)/(psi/2) cos(psi/2) for
+// its logarithm from the same series: each term is of size a log(psi/2) or
+// less, and its exponential is scaled by a power of two, so the weights in
+// the double range keep their accuracy there too.
+inline EndValues ExpansionNodeOf(const ExpansionScale& s, const bessel::BesselZero& zero, bool log_weight) {
+  const bessel::BesselZeroLanes<double> lanes{zero.j_hi, zero.j_lo, zero.v};
+  const NodeLanes<double> node = ProductNodeLanes(s, lanes, log_weight);
+  if (node.done) return {node.phi, node.w};
+  const double psi_hi = node.psi_hi;
+  const DoubleDouble log_half_psi = LogDD(DoubleDouble{psi_hi / 2.0, 0.0});
+  const DoubleDouble log_sine = Add(Add(log_half_psi, kLog2), HalfAngleSum(s.sine, TwoProd(psi_hi, psi_hi)));
+  DoubleDouble log_w = Add(Add(s.log_constant, Mul(log_half_psi, 2.0 * s.a)), Add(node.small, log_sine));
+  log_w = Add(log_w, std::log1p(node.g) + std::log(zero.v));
+  return {node.phi, log_weight ? Nearest(log_w) : ExponentialOf(log_w)};
+}
+
+// The node of the zero of index k of `zeros`' order, one at a time.
+inline EndValues ExpansionNodeOfIndex(const ExpansionScale& s, const bessel::OrderTerms& zeros,
+                                      std::uint64_t k, bool log_weight) {
+  return ExpansionNodeOf(s, bessel::BesselZeroByIndex(zeros, k), log_weight);
+}
+
+// The nodes of indices k_first, k_first + 1, ... (count of them), W at a
+// time in the lanes of V = Lanes<W>; a group that has a zero below
+// McMahon's double-double region or a weight beyond the double range takes
+// those lanes' nodes one at a time, and so does the last incomplete group.
+template <class V>
+inline void ExpansionNodesOfIndices(const ExpansionScale& s, const bessel::OrderTerms& zeros,
+                                    std::uint64_t k_first, std::uint64_t count, bool log_weight,
+                                    EndValues* out) {
+  constexpr unsigned kW = kLaneCount<V>;
+  std::uint64_t i = 0;
+  for (; i + kW <= count; i += kW) {
+    std::uint64_t k[kW];
+    for (unsigned l = 0; l < kW; ++l) k[l] = k_first + i + l;
+    const DoubleWord<V> beta = bessel::McMahonBetaLanes<V>(zeros.nu, k);
+    bool serves = true;
+    for (unsigned l = 0; l < kW; ++l)
+      serves = serves && bessel::McMahonServesDoubleDouble(zeros.nu, beta.hi[l]);
+    if (!serves) {
+      for (unsigned l = 0; l < kW; ++l) out[i + l] = ExpansionNodeOfIndex(s, zeros, k[l], log_weight);
+      continue;
+    }
+    const NodeLanes<V> node = ProductNodeLanes(s, bessel::McMahonZeroLanes<V>(zeros, beta), log_weight);
+    for (unsigned l = 0; l < kW; ++l) {
+      out[i + l] = LaneHolds(node.done, l) ? EndValues{node.phi[l], node.w[l]}
+                                           : ExpansionNodeOfIndex(s, zeros, k[l], log_weight);
+    }
+  }
+  for (; i < count; ++i) out[i] = ExpansionNodeOfIndex(s, zeros, k_first + i, log_weight);
 }
 
 }  // namespace

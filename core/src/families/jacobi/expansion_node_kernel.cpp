@@ -1,18 +1,18 @@
-// The Jacobi expansion's node (expansion_node.hpp) compiled for one wide
-// instruction set with FMA (kernel_copy.hpp): the same doubles as the
-// library's unit, the double-double arithmetic's fused multiply-adds as
-// instructions.
+// The Jacobi expansion's nodes (expansion_node.hpp) compiled for one wide
+// instruction set with FMA (kernel_copy.hpp), several at once in its
+// vector lanes: the same doubles as the library's unit.
 #include <cstdint>
 
 #include "families/jacobi/expansion_node.hpp"
 #include "isa/kernel_copy.hpp"
-#include "special/bessel_zero_by_index.hpp"
+#include "isa/lanes.hpp"
 
 namespace quorix::detail::QUORIX_ISA_NAME {
 
-jacobi::EndValues JacobiExpansionNode(const jacobi::ExpansionScale& scale, const bessel::OrderTerms& zeros,
-                                      std::uint64_t k, bool log_weight) {
-  return jacobi::ExpansionNodeOf(scale, bessel::BesselZeroByIndex(zeros, k), log_weight);
+void JacobiExpansionNodes(const jacobi::ExpansionScale& scale, const bessel::OrderTerms& zeros,
+                          std::uint64_t k_first, std::uint64_t count, bool log_weight,
+                          jacobi::EndValues* out) {
+  jacobi::ExpansionNodesOfIndices<Lanes<kIsaLanes>>(scale, zeros, k_first, count, log_weight, out);
 }
 
 }  // namespace quorix::detail::QUORIX_ISA_NAME

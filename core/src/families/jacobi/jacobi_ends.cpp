@@ -23,14 +23,21 @@ EndPlan EndPlanOf(std::uint64_t n, double a, double b, FormulaPath path) {
   } else {
     end.expansion = ExpansionScaleOf(n, a, b);
     end.zeros = bessel::BesselZerosOfOrder(a);
-    end.node = ExpansionNodeFor(path);
+    end.nodes = ExpansionNodesFor(path);
   }
   return end;
 }
 
 EndValues EndNode(const EndPlan& end, std::uint64_t k, bool log_weight) {
-  if (end.recurrence) return RecurrenceNode(end.side, k, log_weight);
-  return end.node(end.expansion, end.zeros.terms(), k, log_weight);
+  EndValues v{};
+  EndNodes(end, k, 1, log_weight, &v);
+  return v;
+}
+
+void EndNodes(const EndPlan& end, std::uint64_t k_first, std::uint64_t count, bool log_weight,
+              EndValues* out) {
+  if (!end.recurrence) return end.nodes(end.expansion, end.zeros.terms(), k_first, count, log_weight, out);
+  for (std::uint64_t i = 0; i < count; ++i) out[i] = RecurrenceNode(end.side, k_first + i, log_weight);
 }
 
 }  // namespace quorix::detail::jacobi

@@ -219,19 +219,20 @@ ExpansionScale ExpansionScaleOf(std::uint64_t n, double a, double b) {
 
 namespace {
 
-// The node on processors without fused multiply-adds: this unit's copy of
-// the per-node code, with the C library's fma.
-EndValues ExpansionNodeWithoutFma(const ExpansionScale& scale, const bessel::OrderTerms& zeros,
-                                  std::uint64_t k, bool log_weight) {
-  return ExpansionNodeOf(scale, bessel::BesselZeroByIndex(zeros, k), log_weight);
+// The nodes on processors without fused multiply-adds: this unit's copy of
+// the per-node code, one node at a time, with the C library's fma.
+void ExpansionNodesWithoutFma(const ExpansionScale& scale, const bessel::OrderTerms& zeros,
+                              std::uint64_t k_first, std::uint64_t count, bool log_weight, EndValues* out) {
+  for (std::uint64_t i = 0; i < count; ++i)
+    out[i] = ExpansionNodeOfIndex(scale, zeros, k_first + i, log_weight);
 }
 
-constexpr KernelTable<ExpansionNodeFn> kExpansionNode{
-    ExpansionNodeWithoutFma, QUORIX_AVX2_COPY(JacobiExpansionNode), QUORIX_AVX512_COPY(JacobiExpansionNode),
-    WidePaths::kWithFma};
+constexpr KernelTable<ExpansionNodesFn> kExpansionNodes{
+    ExpansionNodesWithoutFma, QUORIX_AVX2_COPY(JacobiExpansionNodes),
+    QUORIX_AVX512_COPY(JacobiExpansionNodes), WidePaths::kWithFma};
 
 }  // namespace
 
-ExpansionNodeFn ExpansionNodeFor(FormulaPath path) { return KernelFor(kExpansionNode, path); }
+ExpansionNodesFn ExpansionNodesFor(FormulaPath path) { return KernelFor(kExpansionNodes, path); }
 
 }  // namespace quorix::detail::jacobi

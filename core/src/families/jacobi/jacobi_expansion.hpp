@@ -67,17 +67,18 @@ struct EndValues {
   double weight;
 };
 
-// The node of the k-th Bessel zero j = j_{a,k} of the scale's order a
-// (`zeros` the coefficients of that order), with its weight or
-// (log_weight) the weight's logarithm.
-using ExpansionNodeKernel = EndValues(const ExpansionScale& scale, const bessel::OrderTerms& zeros,
-                                      std::uint64_t k, bool log_weight);
-using ExpansionNodeFn = ExpansionNodeKernel*;
+// The nodes of the Bessel zeros j_{a,k} of the scale's order a for
+// k = k_first, ..., k_first + count - 1 (`zeros` the coefficients of that
+// order), each with its weight or (log_weight) the weight's logarithm.
+using ExpansionNodesKernel = void(const ExpansionScale& scale, const bessel::OrderTerms& zeros,
+                                  std::uint64_t k_first, std::uint64_t count, bool log_weight,
+                                  EndValues* out);
+using ExpansionNodesFn = ExpansionNodesKernel*;
 
 // The copy of it that runs on `path` (every copy gives the same doubles,
-// expansion_node.hpp): with fused multiply-adds where the processor has
-// them, else the library's own unit.
-ExpansionNodeFn ExpansionNodeFor(FormulaPath path);
+// expansion_node.hpp): in vector lanes with fused multiply-adds where the
+// processor has them, else one node at a time in the library's unit.
+ExpansionNodesFn ExpansionNodesFor(FormulaPath path);
 
 }  // namespace quorix::detail::jacobi
 
@@ -85,7 +86,7 @@ namespace quorix::detail {
 // The copies compiled for the wide instruction sets with FMA
 // (expansion_node_kernel.cpp); no two-lane copy, whose place the library's
 // unit takes.
-QUORIX_DECLARE_KERNEL_COPIES(jacobi::ExpansionNodeKernel, JacobiExpansionNode)
+QUORIX_DECLARE_KERNEL_COPIES(jacobi::ExpansionNodesKernel, JacobiExpansionNodes)
 }  // namespace quorix::detail
 
 #endif  // QUORIX_JACOBI_EXPANSION_HPP
