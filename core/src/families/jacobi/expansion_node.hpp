@@ -103,25 +103,16 @@ inline Mask<V> IsNormal(V w) {
   return Both(w >= std::numeric_limits<double>::min(), w <= std::numeric_limits<double>::max());
 }
 
-// cos x for 0 < x < pi from s = sin x, to some 2^-26 absolute near pi/2
-// and better elsewhere: enough for the first-order term psi_lo cos(psi)/sin(psi),
-// which is below 2^-53 (psi_lo is below an ulp of psi). The square root is
-// one correctly rounded instruction, where the C library's cos is a call
-// of some tens of cycles.
-template <class V>
-inline V CosineOf(V x, V s) {
-  const V c = EachLane((1.0 - s) * (1.0 + s), [](double q) { return std::sqrt(std::fmax(0.0, q)); });
-  return Select(x > kHalfPi, -c, c);
-}
-
 // log1p(x) for the small x of large orders by its series, exact to
 // 2^-64 relatively for |x| < 2^-16; the library's call elsewhere.
 template <class V>
 inline V LogOnePlus(V x) {
   const V series = x * (1.0 + x * (-0.5 + x * (1.0 / 3.0 - 0.25 * x)));
+  const Mask<V> small = Magnitude(x) < 0x1p-16;
+  if (EveryLane(small)) return series;
   V r = series;
   for (unsigned l = 0; l < kLaneCount<V>; ++l) {
-    if (!(std::fabs(Lane(x, l)) < 0x1p-16)) SetLane(r, l, std::log1p(Lane(x, l)));
+    if (!LaneHolds(small, l)) SetLane(r, l, std::log1p(Lane(x, l)));
   }
   return r;
 }
@@ -135,7 +126,7 @@ struct NodeLanes {
   V phi;
   V w;
   Mask<V> done;
-  V psi_hi;
+  DoubleWord<V> psi;
   V g;
   DoubleWord<V> small;
 };
@@ -149,12 +140,15 @@ struct NodeLanes {
 //   log(sin(x)/x) = sum_k (-1)^k 2^(2k-1) B_2k x^(2k) / (k (2k)!),
 //   log cos x = sum_k (-1)^k 2^(2k-1) (2^(2k) - 1) B_2k x^(2k) / (k (2k)!)
 // (the logarithms of the product formulas, DLMF 4.22.1-2, 25.6.2; they
-// converge for phi < pi); sin psi takes psi's low part as the factor
-// exp(psi_lo / tan psi). The exponential's argument reaches 2b log cos ~ -3.5
-// at the middle of rules with b near 5, where an ulp of it is two ulp of
-// the weight; so it is formed in double-double from phi as a double-double,
-// as is the product of the factors, rounded once: what is left is the
-// rounding of pow, exp, sin and V, an ulp or so each at worst.
+// converge for phi < pi); sin psi is psi exp(log(sin(psi)/psi)), the same
+// series at a = b = 1/2 (log(sin x/x) = log(sin(x/2)/(x/2)) + log cos(x/2))
+// summed at psi^2 as a double-double, with psi's low part, into the same
+// exponential: no call of sin, and no rounding of it. The exponential's
+// argument reaches 2b log cos ~ -3.5 at the middle of rules with b near 5,
+// where an ulp of it is two ulp of the weight; so it is formed in
+// double-double from phi as a double-double, as is the product of the
+// factors, rounded once: what is left is the rounding of pow, exp and V,
+// an ulp or so each at worst.
 //
 // The log weight is the logarithm of the weight where that is a normal
 // double (within d ulp of w is within d 2^-53 of log w), and elsewhere the
@@ -172,18 +166,24 @@ inline NodeLanes<V> ProductNodeLanes(const ExpansionScale& s, const bessel::Bess
   const DoubleWord<V> u = Mul(phi, phi);
   const V stretch = LogOnePlus(f + psi.lo / psi.hi * (1.0 + f));  // log(phi / psi), psi exact
   const DoubleWord<V> half_angles = HalfAngleSum(s.half_angles, u);
-  const V sin_psi = EachLane(psi.hi, [](double x) { return std::sin(x); });
-  const V sine_low = psi.lo * CosineOf(psi.hi, sin_psi) / sin_psi;  // log(sin(psi_hi + psi_lo) / sin(psi_hi))
-  const DoubleWord<V> small = Add(Add(half_angles, 2.0 * s.a * stretch), sine_low);
+  const DoubleWord<V> sine = HalfAngleSum(s.sine, Mul(psi, psi));  // log(sin(psi) / psi)
+  const DoubleWord<V> small = Add(Add(half_angles, 2.0 * s.a * stretch), sine);
+  // pow and exp in one pass over the lanes: each call of the C library
+  // saves and restores the vectors around it.
   const double exponent = 2.0 * s.a;
-  const V power = EachLane(psi.hi / 2.0, [exponent](double x) { return std::pow(x, exponent); });
-  const V exponential = EachLane(small.hi, [](double x) { return std::exp(x); });
+  const V half_psi = psi.hi / 2.0;
+  V power = half_psi;
+  V exponential = small.hi;
+  for (unsigned l = 0; l < kLaneCount<V>; ++l) {
+    SetLane(power, l, std::pow(Lane(half_psi, l), exponent));
+    SetLane(exponential, l, std::exp(Lane(small.hi, l)));
+  }
   // The product as a tree of depth three, not a chain of five: its
   // latency is the node's, and each exact or double-double product is as
   // accurate either way.
   const DoubleWord<V> scale = Mul(SplatWord<V>(s.constant.hi, s.constant.lo), TwoSum(Splat<V>(1.0), g));
   const DoubleWord<V> powers = TwoProd(power, exponential);
-  const DoubleWord<V> bessel_factors = TwoProd(sin_psi, zero.v);
+  const DoubleWord<V> bessel_factors = Mul(psi, zero.v);
   const DoubleWord<V> product = Mul(Mul(scale, powers), bessel_factors);
   const DoubleWord<V> rounded = Add(product, product.hi * small.lo);
   V w = rounded.hi + rounded.lo;
@@ -193,23 +193,23 @@ inline NodeLanes<V> ProductNodeLanes(const ExpansionScale& s, const bessel::Bess
       if (LaneHolds(done, l)) SetLane(w, l, std::log(Lane(w, l)));
     }
   }
-  return {phi.hi, w, done, psi.hi, g, small};
+  return {phi.hi, w, done, psi, g, small};
 }
 
 // One node, V = double: the product of the factors, or beyond the double
 // range (large parameters) the sum of the factors' logarithms in
-// double-double, with sin(psi) = 2 (psi/2) sin(psi/2)/(psi/2) cos(psi/2) for
-// its logarithm from the same series: each term is of size a log(psi/2) or
-// less, and its exponential is scaled by a power of two, so the weights in
-// the double range keep their accuracy there too.
+// double-double (log sin(psi) = log(psi/2) + log 2 + psi_lo/psi_hi + the
+// series already in `small`): each term is of size a log(psi/2) or less,
+// and its exponential is scaled by a power of two, so the weights in the
+// double range keep their accuracy there too.
 inline EndValues ExpansionNodeOf(const ExpansionScale& s, const bessel::BesselZero& zero, bool log_weight) {
   const bessel::BesselZeroLanes<double> lanes{zero.j_hi, zero.j_lo, zero.v};
   const NodeLanes<double> node = ProductNodeLanes(s, lanes, log_weight);
   if (node.done) return {node.phi, node.w};
-  const double psi_hi = node.psi_hi;
-  const DoubleDouble log_half_psi = LogDD(DoubleDouble{psi_hi / 2.0, 0.0});
-  const DoubleDouble log_sine = Add(Add(log_half_psi, kLog2), HalfAngleSum(s.sine, TwoProd(psi_hi, psi_hi)));
-  DoubleDouble log_w = Add(Add(s.log_constant, Mul(log_half_psi, 2.0 * s.a)), Add(node.small, log_sine));
+  const DoubleDouble psi = node.psi;
+  const DoubleDouble log_half_psi = LogDD(DoubleDouble{psi.hi / 2.0, 0.0});
+  const DoubleDouble log_psi = Add(Add(log_half_psi, kLog2), psi.lo / psi.hi);
+  DoubleDouble log_w = Add(Add(s.log_constant, Mul(log_half_psi, 2.0 * s.a)), Add(node.small, log_psi));
   log_w = Add(log_w, std::log1p(node.g) + std::log(zero.v));
   return {node.phi, log_weight ? Nearest(log_w) : ExponentialOf(log_w)};
 }

@@ -50,7 +50,7 @@ struct ExpansionScale {
   TruncatedSeries<kSeriesTerms> weight;  // G(t)
   // 2a log(sin(phi/2)/(phi/2)) + 2b log cos(phi/2) as a series in
   // u = phi^2, and log(sin(psi)/psi) = log(sin(psi/2)/(psi/2)) + log cos(psi/2)
-  // (a = b = 1/2) in u = psi^2 for the log weights.
+  // (a = b = 1/2) in u = psi^2 for the factor sin(psi) of the weights.
   HalfAngleSeries half_angles;
   HalfAngleSeries sine;
   DoubleDouble log_constant;  // log of 2^(a+b+1) R zeta'(0)^(2a) / N
