@@ -31,10 +31,11 @@ namespace quorix::detail::jacobi {
 namespace {
 
 // Estimated cost of one node, for the team size: the expansion's about
-// what a Gauss–Legendre formula node costs several times over (a Bessel
-// zero, four series, five transcendental calls); the recurrence's grows with
-// the order (a bisection and four evaluations of n steps).
-constexpr std::uint64_t kExpansionNodeNs = 6 * kFormulaNodeNs;
+// three times a Gauss–Legendre formula node (a Bessel zero, four series,
+// pow and exp, in vector lanes: measured by BM_JacobiBeside); the
+// recurrence's grows with the order (a bisection and four evaluations of n
+// steps).
+constexpr std::uint64_t kExpansionNodeNs = 3 * kFormulaNodeNs;
 constexpr std::uint64_t kRecurrenceStepNs = 150;
 // The largest order the recurrence region serves: its O(n^2) work takes
 // some seconds there (large parameters, whose expansion needs
