@@ -60,6 +60,23 @@ inline DoubleWord<V> McMahonBetaLanes(double nu, const std::uint64_t* k) {
   return Mul(Add(FastTwoSum(high, low), SplatWord<V>(offset.hi, offset.lo)), SplatWord<V>(kPi, kPiLow));
 }
 
+// McMahonBetaLanes for the consecutive indices k_first + l of the lanes of
+// a vector V. Below 2^53 an index is an exact double and the pair of its
+// split is (k, 0): so it is formed from the first index and the lane's
+// number, with the same doubles.
+template <class V>
+inline DoubleWord<V> McMahonBetaOfRun(double nu, std::uint64_t k_first) {
+  constexpr unsigned kW = kLaneCount<V>;
+  if (k_first > (std::uint64_t{1} << 53) - kW) {
+    std::uint64_t k[kW];
+    for (unsigned l = 0; l < kW; ++l) k[l] = k_first + l;
+    return McMahonBetaLanes<V>(nu, k);
+  }
+  const DoubleWord<V> index{static_cast<double>(k_first) + LaneIndices<V>(), Splat<V>(0.0)};
+  const DoubleDouble offset = TwoSum(0.5 * nu, -0.25);
+  return Mul(Add(index, SplatWord<V>(offset.hi, offset.lo)), SplatWord<V>(kPi, kPiLow));
+}
+
 // The zeros of `c`'s order with leading terms beta, each lane's where
 // McMahon's expansion serves in double-double (McMahonServesDoubleDouble).
 // Written once for every V: a lane takes its own number of McMahon terms
@@ -75,14 +92,17 @@ inline BesselZeroLanes<V> McMahonZeroLanes(const OrderTerms& c, DoubleWord<V> be
   const DoubleWord<V> u = Div(SplatWord<V>(1.0, 0.0), MulPowerOfTwo(beta, 8.0));
   const DoubleWord<V> q = Mul(u, u);
   // The terms that matter at each lane's beta: those before the first one
-  // that is negligible from there on.
-  V terms = Splat<V>(3.0);
+  // that is negligible from there on. The bounds do not increase with the
+  // term (each is the largest from its term on), so a lane's count is 3
+  // plus the number of bounds from term 3 on above its beta, and the lane
+  // of the smallest beta has the most.
+  double smallest = Lane(beta.hi, 0);
+  for (unsigned l = 1; l < kLaneCount<V>; ++l) smallest = std::fmin(smallest, Lane(beta.hi, l));
   int most = 3;
-  for (unsigned l = 0; l < kLaneCount<V>; ++l) {
-    int lane_terms = 3;
-    while (lane_terms < kMcMahonTerms && Lane(beta.hi, l) < c.negligible_from[lane_terms]) ++lane_terms;
-    SetLane(terms, l, static_cast<double>(lane_terms));
-    most = lane_terms > most ? lane_terms : most;
+  while (most < kMcMahonTerms && smallest < c.negligible_from[most]) ++most;
+  V terms = Splat<V>(3.0);
+  for (int m = 3; m < most; ++m) {
+    terms = terms + Select(beta.hi < c.negligible_from[m], Splat<V>(1.0), Splat<V>(0.0));
   }
   V rest = Splat<V>(0.0);
   for (int m = most; m >= 3; --m) {

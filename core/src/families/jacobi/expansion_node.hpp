@@ -231,20 +231,19 @@ inline void ExpansionNodesOfIndices(const ExpansionScale& s, const bessel::Order
   constexpr unsigned kW = kLaneCount<V>;
   std::uint64_t i = 0;
   for (; i + kW <= count; i += kW) {
-    std::uint64_t k[kW];
-    for (unsigned l = 0; l < kW; ++l) k[l] = k_first + i + l;
-    const DoubleWord<V> beta = bessel::McMahonBetaLanes<V>(zeros.nu, k);
+    const DoubleWord<V> beta = bessel::McMahonBetaOfRun<V>(zeros.nu, k_first + i);
     bool serves = true;
     for (unsigned l = 0; l < kW; ++l)
       serves = serves && bessel::McMahonServesDoubleDouble(zeros.nu, beta.hi[l]);
     if (!serves) {
-      for (unsigned l = 0; l < kW; ++l) out[i + l] = ExpansionNodeOfIndex(s, zeros, k[l], log_weight);
+      for (unsigned l = 0; l < kW; ++l)
+        out[i + l] = ExpansionNodeOfIndex(s, zeros, k_first + i + l, log_weight);
       continue;
     }
     const NodeLanes<V> node = ProductNodeLanes(s, bessel::McMahonZeroLanes<V>(zeros, beta), log_weight);
     for (unsigned l = 0; l < kW; ++l) {
       out[i + l] = LaneHolds(node.done, l) ? EndValues{node.phi[l], node.w[l]}
-                                           : ExpansionNodeOfIndex(s, zeros, k[l], log_weight);
+                                           : ExpansionNodeOfIndex(s, zeros, k_first + i + l, log_weight);
     }
   }
   for (; i < count; ++i) out[i] = ExpansionNodeOfIndex(s, zeros, k_first + i, log_weight);
