@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <ostream>
 #include <vector>
@@ -111,6 +112,11 @@ const Case kSliceCases[] = {
     {1, 0.9, -0.1},   {5, 0.9, -0.1},  {30, 2.0, 2.0},   {31, 2.0, 2.0},  {101, 0.9, -0.1},
     {200, -0.9, 5.0}, {257, 0.0, 0.0}, {1000, 1.5, 1.5}, {999, 3.0, 7.0}, {400, 30.0, 0.2},
 };
+// And for the single nodes: a rule of the expansion's region whose first
+// zeros lie below McMahon's and whose end weights lie below the double
+// range, nodes that the vector lanes of the rules leave to the one-node
+// code; and a symmetric one whose runs of lanes cross the centre.
+const Case kNodeCases[] = {{2300, 200.0, 0.5}, {1001, 3.0, 3.0}};
 
 constexpr Form kForms[] = {Form::kX, Form::kAngle, Form::kEndAngle, Form::kMapped};
 constexpr WeightForm kWeightForms[] = {WeightForm::kPlain, WeightForm::kLog};
@@ -143,7 +149,9 @@ TEST(JacobiSlices, EqualTheWholeRuleBitForBit) {
 // Node k (counted from +1) is element n - k of the angle form, and with
 // its x and log weight of the x form.
 TEST(JacobiNodes, EqualTheElementsOfTheRule) {
-  for (const Case& c : kSliceCases) {
+  std::vector<Case> cases(std::begin(kSliceCases), std::end(kSliceCases));
+  cases.insert(cases.end(), std::begin(kNodeCases), std::end(kNodeCases));
+  for (const Case& c : cases) {
     const Rule angles = Whole(c, Form::kAngle);
     const Rule logs = Whole(c, Form::kX, WeightForm::kLog);
     for (std::uint64_t k = 1; k <= c.n; k += 1 + c.n / 40) {

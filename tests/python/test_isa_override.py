@@ -1,7 +1,8 @@
 """QUORIX_ISA caps the instruction set of every vector kernel in the
 processes it is set for (docs/dev/isa-dispatch.md): each value gives the
 rules of the unset variable bit for bit, whole rules of every family, the
-correctly rounded rule and a batch of single nodes of mixed orders, in a
+correctly rounded rule, Jacobi rules (whose node runs without fused
+multiply-adds under two_lanes) and a batch of single nodes of mixed orders, in a
 child process started with it. An unknown value is ignored with one line
 on standard error (once by each copy of the library in the process:
 _quorix and quorix._ext each hold one)."""
@@ -33,6 +34,10 @@ add(*quorix.gauss_lobatto(10001))
 add(*quorix.rule_slice(1000001, 499993, 517))
 add(*quorix.gauss_laguerre(20001, alpha=30.0))
 add(*quorix.gauss_laguerre(20001, alpha=-0.9, log_weights=True))
+add(*quorix.roots_jacobi(30001, 0.9, -0.1))
+add(*quorix.jacobi_angles(20001, 3.0, 3.0, log_weights=True))
+add(*quorix.jacobi_angles(5000, 200.0, 0.5))
+add(*quorix.jacobi_angles(2300, 200.0, 0.5, log_weights=True))
 rng = np.random.default_rng(20)
 n = rng.integers(101, 2**40, 3000, dtype=np.uint64)
 k = 1 + (rng.integers(0, 2**62, 3000, dtype=np.uint64) % n)

@@ -30,6 +30,7 @@
 // a value that depends on the zero only through S - 1, which is small
 // where the series serves: the rounding of j hardly reaches it.
 #include "special/bessel_large_argument.hpp"
+#include "special/bessel_zero_by_index.hpp"
 
 #include <cmath>
 #include <cstdint>
@@ -103,15 +104,7 @@ double McMahonZero(double nu, double beta, int terms) {
   return beta - acc * u;
 }
 
-DoubleDouble McMahonBetaDD(double nu, std::uint64_t k) {
-  // k = high + low, high a multiple of 2^11 (at most 53 significant bits)
-  // and low below 2^11: both are exact doubles, and so is their sum as a
-  // pair. nu/2 - 1/4 is exact as a pair too, and beta > 0.
-  constexpr std::uint64_t kLowBits = 2047;
-  const DoubleDouble index =
-      FastTwoSum(static_cast<double>(k & ~kLowBits), static_cast<double>(k & kLowBits));
-  return Mul(Add(index, TwoSum(0.5 * nu, -0.25)), kPiDD);
-}
+DoubleDouble McMahonBetaDD(double nu, std::uint64_t k) { return McMahonBetaLanes<double>(nu, &k); }
 
 DoubleDouble McMahonZeroDD(double nu, DoubleDouble beta) {
   const DoubleDouble eight_beta = MulPowerOfTwo(beta, 8.0);

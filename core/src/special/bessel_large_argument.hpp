@@ -33,6 +33,7 @@ double McMahonZero(double nu, double beta, int terms);
 
 // beta = (k + nu/2 - 1/4) pi, the leading term of McMahon's expansion, to
 // about 2^-104 relative for every k (the whole 64 bits of k are kept).
+// It is McMahonBetaLanes of bessel_zero_by_index.hpp for one lane.
 DoubleDouble McMahonBetaDD(double nu, std::uint64_t k);
 
 // McMahon's expansion of the zero of J_nu with leading term beta

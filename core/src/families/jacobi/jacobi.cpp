@@ -6,6 +6,7 @@
 // antisymmetric. Any other runs over its elements, each computed from its
 // nearer end. The Chebyshev parameters route to the Chebyshev rows' closed
 // forms, whose values are correctly rounded: the same bits as those rows.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -30,10 +31,11 @@ namespace quorix::detail::jacobi {
 namespace {
 
 // Estimated cost of one node, for the team size: the expansion's about
-// what a Gauss–Legendre formula node costs several times over (a Bessel
-// zero, four series, five transcendental calls); the recurrence's grows with
-// the order (a bisection and four evaluations of n steps).
-constexpr std::uint64_t kExpansionNodeNs = 6 * kFormulaNodeNs;
+// three times a Gauss–Legendre formula node (a Bessel zero, four series,
+// pow and exp, in vector lanes: measured by BM_JacobiBeside); the
+// recurrence's grows with the order (a bisection and four evaluations of n
+// steps).
+constexpr std::uint64_t kExpansionNodeNs = 3 * kFormulaNodeNs;
 constexpr std::uint64_t kRecurrenceStepNs = 150;
 // The largest order the recurrence region serves: its O(n^2) work takes
 // some seconds there (large parameters, whose expansion needs
@@ -89,24 +91,33 @@ struct RulePlan {
   EndPlan left;
   EndPlan right;
 
-  RulePlan(const FamilyParameters& p, std::uint64_t order)
+  RulePlan(const FamilyParameters& p, std::uint64_t order, FormulaPath path)
       : n(order),
         split(SplitIndex(order, p.alpha, p.beta)),
-        left(EndPlanOf(order, p.alpha, p.beta)),
-        right(p.alpha == p.beta ? EndPlan{} : EndPlanOf(order, p.beta, p.alpha)) {}
+        left(EndPlanOf(order, p.alpha, p.beta, path)),
+        right(p.alpha == p.beta ? EndPlan{} : EndPlanOf(order, p.beta, p.alpha, path)) {}
 
-  // Node k counted from +1, and whether it was computed from -1.
-  EndValues NodeFromPlusOne(std::uint64_t k, bool log_weight, bool& from_minus_one) const {
-    from_minus_one = k > split;
-    return from_minus_one ? EndNode(right, n + 1 - k, log_weight) : EndNode(left, k, log_weight);
+  // Nodes k_low, ..., k_high counted from +1 into out[k - k_low], each
+  // from its nearer end (those beyond the split from -1, as nodes
+  // n + 1 - k of that end, which come in the opposite order).
+  void NodesFromPlusOne(std::uint64_t k_low, std::uint64_t k_high, bool log_weight, EndValues* out) const {
+    if (k_low <= split) EndNodes(left, k_low, std::min(k_high, split) - k_low + 1, log_weight, out);
+    if (k_high > split) {
+      const std::uint64_t k_from = std::max(k_low, split + 1);
+      EndValues* from_minus_one = out + (k_from - k_low);
+      const std::uint64_t count = k_high - k_from + 1;
+      EndNodes(right, n + 1 - k_high, count, log_weight, from_minus_one);
+      std::reverse(from_minus_one, from_minus_one + count);
+    }
   }
 
-  // Node u of the first half of a symmetric rule, from +1; the centre of an
-  // odd rule is at pi/2 exactly, whose nearest double it takes.
-  EndValues MirrorUnit(std::uint64_t u, bool log_weight) const {
-    EndValues v = EndNode(left, u, log_weight);
-    if (2 * u - 1 == n) v.phi = kHalfPi;
-    return v;
+  // Nodes u_first, ... (count of them) of the first half of a symmetric
+  // rule, from +1; the centre of an odd rule is at pi/2 exactly, whose
+  // nearest double it takes.
+  void MirrorUnits(std::uint64_t u_first, std::uint64_t count, bool log_weight, EndValues* out) const {
+    EndNodes(left, u_first, count, log_weight, out);
+    if (n % 2 == 1 && (n + 1) / 2 >= u_first && (n + 1) / 2 < u_first + count)
+      out[(n + 1) / 2 - u_first].phi = kHalfPi;
   }
 
   std::uint64_t NodesPerThread() const {
@@ -126,16 +137,29 @@ struct Plan {
 
   int Team(std::uint64_t, std::uint64_t units) const { return TeamSize(units, rule.NodesPerThread()); }
   RegionCuts Cuts() const { return {}; }
+  // The units in runs of kRun, each run's nodes computed together (several
+  // at once in the expansion's vector lanes) and then stored.
+  static constexpr std::uint64_t kRun = 64;
   void Units(std::uint64_t begin, std::uint64_t end, bool left, bool right) const {
-    for (std::uint64_t u = begin; u < end; ++u) {
+    EndValues values[kRun];
+    for (std::uint64_t first = begin; first < end; first += kRun) {
+      const std::uint64_t last = std::min(end, first + kRun) - 1;
       if constexpr (kSymmetry == Symmetry::kMirror) {
         // Unit u is node u of the first half, measured from +1.
-        const EndValues v = rule.MirrorUnit(u, log_weights);
-        StoreUnits<form, kMirrorImage>(out, u, NodeOfAngle(v.phi, v.weight), left, right);
+        rule.MirrorUnits(first, last - first + 1, log_weights, values);
+        for (std::uint64_t u = first; u <= last; ++u) {
+          const EndValues& v = values[u - first];
+          StoreUnits<form, kMirrorImage>(out, u, NodeOfAngle(v.phi, v.weight), left, right);
+        }
       } else {
-        bool from_minus_one = false;
-        const EndValues v = rule.NodeFromPlusOne(out.n - out.first - u, log_weights, from_minus_one);
-        StoreElements<form, kElementImage>(out, u, NodeOfAngle(v.phi, v.weight), from_minus_one);
+        // Element u is node n - first - u counted from +1.
+        const std::uint64_t k_low = out.n - out.first - last;
+        rule.NodesFromPlusOne(k_low, out.n - out.first - first, log_weights, values);
+        for (std::uint64_t u = first; u <= last; ++u) {
+          const std::uint64_t k = out.n - out.first - u;
+          const EndValues& v = values[k - k_low];
+          StoreElements<form, kElementImage>(out, u, NodeOfAngle(v.phi, v.weight), k > rule.split);
+        }
       }
     }
   }
@@ -180,7 +204,7 @@ void Fill(const FamilyParameters& p, std::uint64_t n, std::uint64_t first, std::
     return;
   }
   CheckRecurrenceOrder(p, n);
-  const RulePlan rule(p, n);
+  const RulePlan rule(p, n, path);
   WithForm(form, [&](auto tag) {
     constexpr NodeForm kForm = decltype(tag)::value;
     if (SymmetryOf(p) == Symmetry::kMirror) {

@@ -12,6 +12,7 @@
 
 #include "families/jacobi/jacobi_expansion.hpp"
 #include "families/jacobi/jacobi_recurrence.hpp"
+#include "isa/paths.hpp"
 #include "special/bessel_zeros_of_order.hpp"
 
 namespace quorix::detail::jacobi {
@@ -30,14 +31,23 @@ struct EndPlan {
   bool recurrence;
   ExpansionScale expansion;               // when !recurrence
   bessel::BesselZerosOfOrder zeros{0.0};  // of order a, when !recurrence
+  ExpansionNodesFn nodes;                 // the expansion's copy for the path
   RecurrenceSide side;                    // when recurrence
 };
 
-EndPlan EndPlanOf(std::uint64_t n, double a, double b);
+// `path` picks the copy of the expansion's per-node code (all give the
+// same doubles).
+EndPlan EndPlanOf(std::uint64_t n, double a, double b, FormulaPath path = FormulaPath::kBest);
 
 // Node k counted from this end, 1 <= k <= n: its angle from this end and
 // its weight or (log_weight) the weight's logarithm.
 EndValues EndNode(const EndPlan& end, std::uint64_t k, bool log_weight);
+
+// Nodes k_first, ..., k_first + count - 1 counted from this end, into out:
+// the same values as EndNode's, several at once where the expansion's copy
+// has vector lanes.
+void EndNodes(const EndPlan& end, std::uint64_t k_first, std::uint64_t count, bool log_weight,
+              EndValues* out);
 
 }  // namespace quorix::detail::jacobi
 

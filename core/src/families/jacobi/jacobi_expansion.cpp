@@ -30,13 +30,18 @@
 // are folded, with the powers of eps, into one polynomial in t for F and
 // one for G; per node the work is constant.
 #include "families/jacobi/jacobi_expansion.hpp"
+#include "families/jacobi/expansion_node.hpp"
 
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
 
+#include "isa/kernel_table.hpp"
+#include "isa/paths.hpp"
+#include "special/bessel_zero_by_index.hpp"
 #include "special/bessel_zeros.hpp"
+#include "special/bessel_zeros_of_order.hpp"
 #include "special/double_double.hpp"
 #include "special/double_double_functions.hpp"
 
@@ -53,15 +58,6 @@ static_assert(sizeof(kLogCosHalf) / sizeof(double) == kHalfAngleTerms);
 static_assert(sizeof(kLogSincHalfLow) / sizeof(double) == kHalfAngleTerms);
 static_assert(sizeof(kLogCosHalfLow) / sizeof(double) == kHalfAngleTerms);
 constexpr std::uint32_t kOrders = kMonomialOrder[kMonomials - 1];
-constexpr DoubleDouble kLog2{0.6931471805599453, 2.3190468138462996e-17};
-
-// Horner's rule for a series stored constant term first.
-template <std::size_t N>
-double Series(const TruncatedSeries<N>& s, double t) {
-  double acc = 0.0;
-  for (std::size_t i = s.terms; i-- > 0;) acc = acc * t + s.c[i];
-  return acc;
-}
 
 // The largest t = psi^2 (and u = phi^2) a rule's nodes take: the nodes
 // computed from an end lie on its side of the middle, psi <= pi/2 + O(1/N);
@@ -144,40 +140,6 @@ HalfAngleSeries HalfAnglesOf(double a, double b) {
   return s;
 }
 
-// The series at u: the tail in double, the head in double-double.
-// The tail sum_{m > head} d_m u^(m - head - 1) in double, by Horner's rule
-// in u^2 on its even and odd terms at once: two chains of half the length
-// (the series' cost is the latency of its multiply-adds).
-double HalfAngleTail(const HalfAngleSeries& s, double u) {
-  const std::size_t first = s.head + 1;
-  const double u2 = u * u;
-  double even = 0.0;
-  double odd = 0.0;
-  std::size_t m = s.terms;
-  if ((m - first) % 2 == 1) even = s.d[--m].hi;
-  while (m > first) {
-    odd = odd * u2 + s.d[--m].hi;
-    even = even * u2 + s.d[--m].hi;
-  }
-  return even + u * odd;
-}
-
-DoubleDouble HalfAngleSum(const HalfAngleSeries& s, DoubleDouble u) {
-  const double tail = s.terms > s.head + 1 ? HalfAngleTail(s, u.hi) : 0.0;
-  DoubleDouble acc{tail, 0.0};
-  for (std::size_t m = s.head; m >= 1; --m) acc = Add(Mul(acc, u), s.d[m]);
-  return Mul(acc, u);
-}
-
-// 2^e exp(r) for a double-double logarithm L = e log 2 + r, |r| <= log(2)/2:
-// rounded about once, 0 or infinity only beyond the double range.
-double ExponentialOf(DoubleDouble log) {
-  const double e = std::nearbyint(log.hi / kLog2.hi);
-  const DoubleDouble r = Sub(log, Mul(kLog2, e));
-  return std::ldexp(std::exp(r.hi) * (1.0 + r.lo),
-                    static_cast<int>(std::fmax(-2000.0, std::fmin(2000.0, e))));
-}
-
 // zeta'(0) - 1 = sum_i eps^i Z_i(A, B).
 double SlopeAtZeroMinusOne(const MonomialPowers& powers, double eps) {
   double total = 0.0;
@@ -226,16 +188,6 @@ double LogGammaRatio(std::uint64_t n, double a, double b) {
 // a + b + 1 as a double-double, exactly.
 DoubleDouble ParameterSum(double a, double b) { return Add(TwoSum(a, b), 1.0); }
 
-// psi = j/N as a double-double: the high part rounded, the low part the
-// remainder j - high N (its main part exact, TwoProd) over N.
-DoubleDouble Quotient(const bessel::BesselZero& zero, DoubleDouble big_n) {
-  const double high = zero.j_hi / big_n.hi;
-  const DoubleDouble p = TwoProd(high, big_n.hi);
-  return {high, (((zero.j_hi - p.hi) - p.lo) + (zero.j_lo - high * big_n.lo)) / big_n.hi};
-}
-
-bool IsNormal(double w) { return w >= std::numeric_limits<double>::min() && std::isfinite(w); }
-
 }  // namespace
 
 ExpansionScale ExpansionScaleOf(std::uint64_t n, double a, double b) {
@@ -267,65 +219,20 @@ ExpansionScale ExpansionScaleOf(std::uint64_t n, double a, double b) {
 
 namespace {
 
-// log1p(x) for the small x of large orders by its series, exact to
-// 2^-64 relatively for |x| < 2^-16; the library's call elsewhere.
-double LogOnePlus(double x) {
-  if (std::fabs(x) < 0x1p-16) return x * (1.0 + x * (-0.5 + x * (1.0 / 3.0 - 0.25 * x)));
-  return std::log1p(x);
+// The nodes on processors without fused multiply-adds: this unit's copy of
+// the per-node code, one node at a time, with the C library's fma.
+void ExpansionNodesWithoutFma(const ExpansionScale& scale, const bessel::OrderTerms& zeros,
+                              std::uint64_t k_first, std::uint64_t count, bool log_weight, EndValues* out) {
+  for (std::uint64_t i = 0; i < count; ++i)
+    out[i] = ExpansionNodeOfIndex(scale, zeros, k_first + i, log_weight);
 }
+
+constexpr KernelTable<ExpansionNodesFn> kExpansionNodes{
+    ExpansionNodesWithoutFma, QUORIX_AVX2_COPY(JacobiExpansionNodes),
+    QUORIX_AVX512_COPY(JacobiExpansionNodes), WidePaths::kWithFma};
 
 }  // namespace
 
-// Near the end w goes as psi^(2a+1): a relative error d in psi, in N or in
-// a rounded sine becomes (2a + 1) d in the weight. So the factors
-// sin(phi/2)^(2a) cos(phi/2)^(2b) are formed as (psi/2)^(2a) of the high
-// part of psi (the halving exact, pow rounding once) times the exponential
-// of small terms: 2a log1p of phi/psi - 1 (with psi's low part), and
-// 2a log(sin(phi/2)/(phi/2)) + 2b log cos(phi/2) from their series in phi^2,
-//   log(sin(x)/x) = sum_k (-1)^k 2^(2k-1) B_2k x^(2k) / (k (2k)!),
-//   log cos x = sum_k (-1)^k 2^(2k-1) (2^(2k) - 1) B_2k x^(2k) / (k (2k)!)
-// (the logarithms of the product formulas, DLMF 4.22.1-2, 25.6.2; they
-// converge for phi < pi); sin psi takes psi's low part as the factor
-// exp(psi_lo / tan psi). The exponential's argument reaches 2b log cos ~ -3.5
-// at the middle of rules with b near 5, where an ulp of it is two ulp of
-// the weight; so it is formed in double-double from phi as a double-double,
-// as is the product of the factors, rounded once: what is left is the
-// rounding of pow, exp, sin and V, an ulp or so each at worst.
-//
-// The log weight is the logarithm of the weight where that is a normal
-// double (within d ulp of w is within d 2^-53 of log w), and elsewhere the
-// sum of the factors' logarithms, which never leaves the double range;
-// there the weight is its exponential (0 or infinity where the exact
-// weight is).
-EndValues ExpansionNode(const ExpansionScale& s, const bessel::BesselZero& zero, bool log_weight) {
-  const DoubleDouble psi = Quotient(zero, s.big_n);
-  const double t = psi.hi * psi.hi;
-  const double f = Series(s.angle, t);
-  const DoubleDouble phi = Add(psi, Mul(psi, f));
-  const double g = Series(s.weight, t);
-  const DoubleDouble u = Mul(phi, phi);
-  const double stretch = LogOnePlus(f + psi.lo / psi.hi * (1.0 + f));  // log(phi / psi), psi exact
-  const DoubleDouble half_angles = HalfAngleSum(s.half_angles, u);
-  const double sin_psi = std::sin(psi.hi);
-  const double sine_low = psi.lo * std::cos(psi.hi) / sin_psi;  // log(sin(psi_hi + psi_lo) / sin(psi_hi))
-  const DoubleDouble small = Add(Add(half_angles, 2.0 * s.a * stretch), sine_low);
-  const double power = std::pow(psi.hi / 2.0, 2.0 * s.a);
-  const double exponential = std::exp(small.hi);
-  DoubleDouble product = Mul(s.constant, TwoSum(1.0, g));
-  product = Mul(Mul(Mul(Mul(product, power), exponential), sin_psi), zero.v);
-  const double w = Nearest(Add(product, product.hi * small.lo));
-  if (IsNormal(w) && IsNormal(power) && IsNormal(s.constant.hi))
-    return {phi.hi, log_weight ? std::log(w) : w};
-  // Beyond the double range (large parameters), the sum of the factors'
-  // logarithms in double-double, with sin(psi) = 2 (psi/2) sin(psi/2)/(psi/2)
-  // cos(psi/2) for its logarithm from the same series: each term is of
-  // size a log(psi/2) or less, and its exponential is scaled by a power of
-  // two, so the weights in the double range keep their accuracy there too.
-  const DoubleDouble log_half_psi = LogDD(DoubleDouble{psi.hi / 2.0, 0.0});
-  const DoubleDouble log_sine = Add(Add(log_half_psi, kLog2), HalfAngleSum(s.sine, TwoProd(psi.hi, psi.hi)));
-  DoubleDouble log_w = Add(Add(s.log_constant, Mul(log_half_psi, 2.0 * s.a)), Add(small, log_sine));
-  log_w = Add(log_w, std::log1p(g) + std::log(zero.v));
-  return {phi.hi, log_weight ? Nearest(log_w) : ExponentialOf(log_w)};
-}
+ExpansionNodesFn ExpansionNodesFor(FormulaPath path) { return KernelFor(kExpansionNodes, path); }
 
 }  // namespace quorix::detail::jacobi

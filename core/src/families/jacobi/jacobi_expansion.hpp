@@ -7,7 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "isa/kernel_table.hpp"
+#include "isa/paths.hpp"
 #include "special/bessel_zeros.hpp"
+#include "special/bessel_zeros_of_order.hpp"
 #include "special/double_double.hpp"
 
 namespace quorix::detail::jacobi {
@@ -47,7 +50,7 @@ struct ExpansionScale {
   TruncatedSeries<kSeriesTerms> weight;  // G(t)
   // 2a log(sin(phi/2)/(phi/2)) + 2b log cos(phi/2) as a series in
   // u = phi^2, and log(sin(psi)/psi) = log(sin(psi/2)/(psi/2)) + log cos(psi/2)
-  // (a = b = 1/2) in u = psi^2 for the log weights.
+  // (a = b = 1/2) in u = psi^2 for the factor sin(psi) of the weights.
   HalfAngleSeries half_angles;
   HalfAngleSeries sine;
   DoubleDouble log_constant;  // log of 2^(a+b+1) R zeta'(0)^(2a) / N
@@ -64,10 +67,26 @@ struct EndValues {
   double weight;
 };
 
-// The node of the Bessel zero j = j_{a,k} of the scale's order a, with its
-// weight or (log_weight) the weight's logarithm.
-EndValues ExpansionNode(const ExpansionScale& scale, const bessel::BesselZero& zero, bool log_weight);
+// The nodes of the Bessel zeros j_{a,k} of the scale's order a for
+// k = k_first, ..., k_first + count - 1 (`zeros` the coefficients of that
+// order), each with its weight or (log_weight) the weight's logarithm.
+using ExpansionNodesKernel = void(const ExpansionScale& scale, const bessel::OrderTerms& zeros,
+                                  std::uint64_t k_first, std::uint64_t count, bool log_weight,
+                                  EndValues* out);
+using ExpansionNodesFn = ExpansionNodesKernel*;
+
+// The copy of it that runs on `path` (every copy gives the same doubles,
+// expansion_node.hpp): in vector lanes with fused multiply-adds where the
+// processor has them, else one node at a time in the library's unit.
+ExpansionNodesFn ExpansionNodesFor(FormulaPath path);
 
 }  // namespace quorix::detail::jacobi
+
+namespace quorix::detail {
+// The copies compiled for the wide instruction sets with FMA
+// (expansion_node_kernel.cpp); no two-lane copy, whose place the library's
+// unit takes.
+QUORIX_DECLARE_KERNEL_COPIES(jacobi::ExpansionNodesKernel, JacobiExpansionNodes)
+}  // namespace quorix::detail
 
 #endif  // QUORIX_JACOBI_EXPANSION_HPP

@@ -45,7 +45,8 @@ inline QuadPair PlainNode(const FamilyParameters& p, std::uint64_t n, std::uint6
 
 // Elements [first, first + count) of the n-point rule in the given form,
 // with the weights or their logarithms, in one parallel loop. Preconditions
-// as FillFn's; the path is unused (no vector units). Throws as Node before
+// as FillFn's; the path picks the copy of the expansion's per-node code
+// (expansion_node.hpp: every path gives the same doubles). Throws as Node before
 // it writes anything.
 void Fill(const FamilyParameters& p, std::uint64_t n, std::uint64_t first, std::uint64_t count, NodeForm form,
           WeightForm weights, double* nodes, double* w, FormulaPath path);
