@@ -8,10 +8,8 @@
 // forms, whose values are correctly rounded: the same bits as those rows.
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <limits>
 #include <optional>
-#include <stdexcept>
 #include <type_traits>
 
 #include "families/chebyshev/chebyshev_family.hpp"
@@ -32,27 +30,12 @@ namespace {
 // Estimated cost of one node, for the team size: the expansion's about
 // what a Gauss–Legendre formula node costs several times over (a Bessel
 // zero, four series, five transcendental calls); the recurrence's grows with
-// the order (a bisection and four evaluations of n steps).
+// the order (a bisection and four evaluations of n steps); the march's is
+// some steps of Taylor series in double-double, and a restart by the
+// recurrence per segment.
 constexpr std::uint64_t kExpansionNodeNs = 6 * kFormulaNodeNs;
 constexpr std::uint64_t kRecurrenceStepNs = 150;
-// The largest order the recurrence region serves: its O(n^2) work takes
-// some seconds there (large parameters, whose expansion needs
-// N > 11 max(|alpha|, |beta|)).
-constexpr std::uint64_t kMaxRecurrenceOrder = 20000;
-
-void CheckRecurrenceOrder(const FamilyParameters& p, std::uint64_t n) {
-  if (n > kMaxRecurrenceOrder && n <= RecurrenceMaxOrder(p.alpha, p.beta)) {
-    char message[320];
-    std::snprintf(message, sizeof message,
-                  "jacobi: order %llu with alpha = %.17g, beta = %.17g needs the three-term recurrence, "
-                  "which serves orders up to %llu (the expansion holds from n + (alpha + beta + 1)/2 = "
-                  "11 max(|alpha|, |beta|) on)",
-                  static_cast<unsigned long long>(n), p.alpha, p.beta,
-                  static_cast<unsigned long long>(kMaxRecurrenceOrder));
-    throw std::domain_error(message);
-  }
-}
-
+constexpr std::uint64_t kMarchNodeNs = 10000;
 bool IsUsable(double w) { return w > 0.0 && std::isfinite(w); }
 
 std::optional<chebyshev::Kind> ChebyshevKindOf(const FamilyParameters& p) {
@@ -96,21 +79,23 @@ struct RulePlan {
         right(p.alpha == p.beta ? EndPlan{} : EndPlanOf(order, p.beta, p.alpha)) {}
 
   // Node k counted from +1, and whether it was computed from -1.
-  EndValues NodeFromPlusOne(std::uint64_t k, bool log_weight, bool& from_minus_one) const {
+  EndValues NodeFromPlusOne(std::uint64_t k, EndCursor& from_left, EndCursor& from_right,
+                            bool& from_minus_one) const {
     from_minus_one = k > split;
-    return from_minus_one ? EndNode(right, n + 1 - k, log_weight) : EndNode(left, k, log_weight);
+    return from_minus_one ? from_right.Node(n + 1 - k) : from_left.Node(k);
   }
 
   // Node u of the first half of a symmetric rule, from +1; the centre of an
   // odd rule is at pi/2 exactly, whose nearest double it takes.
-  EndValues MirrorUnit(std::uint64_t u, bool log_weight) const {
-    EndValues v = EndNode(left, u, log_weight);
+  EndValues MirrorUnit(std::uint64_t u, EndCursor& from_left) const {
+    EndValues v = from_left.Node(u);
     if (2 * u - 1 == n) v.phi = kHalfPi;
     return v;
   }
 
   std::uint64_t NodesPerThread() const {
     if (!left.recurrence) return kWorkPerThreadNs / kExpansionNodeNs;
+    if (left.march) return kWorkPerThreadNs / kMarchNodeNs;
     const std::uint64_t node_ns = kRecurrenceStepNs * n;
     return node_ns >= kWorkPerThreadNs ? 1 : kWorkPerThreadNs / node_ns;
   }
@@ -127,14 +112,17 @@ struct Plan {
   int Team(std::uint64_t, std::uint64_t units) const { return TeamSize(units, rule.NodesPerThread()); }
   RegionCuts Cuts() const { return {}; }
   void Units(std::uint64_t begin, std::uint64_t end, bool left, bool right) const {
+    EndCursor from_left(rule.left, log_weights);
+    EndCursor from_right(rule.right, log_weights);
     for (std::uint64_t u = begin; u < end; ++u) {
       if constexpr (kSymmetry == Symmetry::kMirror) {
         // Unit u is node u of the first half, measured from +1.
-        const EndValues v = rule.MirrorUnit(u, log_weights);
+        const EndValues v = rule.MirrorUnit(u, from_left);
         StoreUnits<form, kMirrorImage>(out, u, NodeOfAngle(v.phi, v.weight), left, right);
       } else {
         bool from_minus_one = false;
-        const EndValues v = rule.NodeFromPlusOne(out.n - out.first - u, log_weights, from_minus_one);
+        const EndValues v =
+            rule.NodeFromPlusOne(out.n - out.first - u, from_left, from_right, from_minus_one);
         StoreElements<form, kElementImage>(out, u, NodeOfAngle(v.phi, v.weight), from_minus_one);
       }
     }
@@ -159,7 +147,6 @@ QuadPair Node(const FamilyParameters& p, std::uint64_t n, std::uint64_t k, Weigh
     if (log_weight) node.weight = std::log(node.weight);
     return node;
   }
-  CheckRecurrenceOrder(p, n);
   if (k <= SplitIndex(n, p.alpha, p.beta)) {
     EndValues v = EndNode(EndPlanOf(n, p.alpha, p.beta), k, log_weight);
     if (p.alpha == p.beta && 2 * k - 1 == n) v.phi = kHalfPi;
@@ -179,7 +166,6 @@ void Fill(const FamilyParameters& p, std::uint64_t n, std::uint64_t first, std::
     if (log_weights) TakeLogarithms(count, w);
     return;
   }
-  CheckRecurrenceOrder(p, n);
   const RulePlan rule(p, n);
   WithForm(form, [&](auto tag) {
     constexpr NodeForm kForm = decltype(tag)::value;
@@ -206,7 +192,6 @@ std::uint64_t Split(const FamilyParameters& p, std::uint64_t n) {
 // end weights are usable and whose mass is finite has every weight usable
 // (each lies between those and the mass): two nodes decide it.
 ElementRange WeightRange(const FamilyParameters& p, std::uint64_t n) {
-  CheckRecurrenceOrder(p, n);
   // Element i is node n - i.
   const auto weight = [&](std::uint64_t i) { return Node(p, n, n - i, WeightForm::kPlain).weight; };
   const auto log_weight = [&](std::uint64_t i) { return Node(p, n, n - i, WeightForm::kLog).weight; };

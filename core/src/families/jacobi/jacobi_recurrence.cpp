@@ -140,17 +140,6 @@ Evaluation Evaluate(const RecurrenceSide& side, DoubleDouble y) {
   return {p, d, squares, exponent};
 }
 
-// theta = 2 asin(sqrt(y/2)) from a double-double y, with the low part's
-// first-order term.
-double AngleOf(DoubleDouble y) {
-  const double half_hi = y.hi / 2.0;
-  const double half_lo = y.lo / 2.0;
-  const double r = std::sqrt(half_hi);
-  const DoubleDouble square = TwoProd(r, r);
-  const double r_low = ((half_hi - square.hi) - square.lo + half_lo) / (2.0 * r);
-  return 2.0 * std::asin(r) + 2.0 * r_low / std::sqrt(1.0 - r * r);
-}
-
 }  // namespace
 
 std::uint64_t RecurrenceMaxOrder(double alpha, double beta) {
@@ -196,21 +185,39 @@ RecurrenceSide RecurrenceSideOf(std::uint64_t n, double a, double b) {
   return side;
 }
 
-EndValues RecurrenceNode(const RecurrenceSide& side, std::uint64_t k, bool log_weight) {
+// theta = 2 asin(sqrt(y/2)) from a double-double y, with the low part's
+// first-order term.
+double AngleOf(DoubleDouble y) {
+  const double half_hi = y.hi / 2.0;
+  const double half_lo = y.lo / 2.0;
+  const double r = std::sqrt(half_hi);
+  const DoubleDouble square = TwoProd(r, r);
+  const double r_low = ((half_hi - square.hi) - square.lo + half_lo) / (2.0 * r);
+  return 2.0 * std::asin(r) + 2.0 * r_low / std::sqrt(1.0 - r * r);
+}
+
+RecurrenceZero RecurrenceZeroOf(const RecurrenceSide& side, std::uint64_t k) {
   DoubleDouble y{BisectedEigenvalue(side, k), 0.0};
   for (int step = 0; step < kNewtonSteps; ++step) {
     const Evaluation e = Evaluate(side, y);
     y = Sub(y, Word(e.value.hi / e.slope));
   }
   const Evaluation e = Evaluate(side, y);
-  // The logarithm of a weight within d ulp is within d 2^-53 of log w; the
-  // sum of logarithms serves where the weight leaves the double range.
-  const double log_w = side.mass.log - std::log(e.squares.hi) - 2.0 * e.exponent * kLog2.hi;
-  const double w =
-      std::ldexp(Div(DoubleDouble{side.mass.scaled, 0.0}, e.squares).hi, side.mass.exponent - 2 * e.exponent);
-  if (!log_weight) return {AngleOf(y), w};
-  const bool normal = w >= std::numeric_limits<double>::min() && std::isfinite(w);
-  return {AngleOf(y), normal ? std::log(w) : log_w};
+  return {y, Div(DoubleDouble{side.mass.scaled, 0.0}, e.squares), side.mass.exponent - 2 * e.exponent};
+}
+
+// The logarithm of a weight within d ulp is within d 2^-53 of log w; the
+// sum of logarithms serves where the weight leaves the double range.
+double WeightOf(DoubleDouble mantissa, int exponent, bool log_weight) {
+  const double w = std::ldexp(mantissa.hi, exponent);
+  if (!log_weight) return w;
+  if (w >= std::numeric_limits<double>::min() && std::isfinite(w)) return std::log(w);
+  return Nearest(Add(Mul(kLog2, static_cast<double>(exponent)), std::log(mantissa.hi)));
+}
+
+EndValues RecurrenceNode(const RecurrenceSide& side, std::uint64_t k, bool log_weight) {
+  const RecurrenceZero z = RecurrenceZeroOf(side, k);
+  return {AngleOf(z.y), WeightOf(z.mantissa, z.exponent, log_weight)};
 }
 
 }  // namespace quorix::detail::jacobi

@@ -43,6 +43,24 @@ struct RecurrenceSide {
 
 RecurrenceSide RecurrenceSideOf(std::uint64_t n, double a, double b);
 
+// Node k (1 <= k <= n) counted from x = +1 of the side's polynomial as
+// y = 1 - x in double-double, and its weight as mantissa 2^exponent
+// (the mantissa a double-double, the exponent exact), so that a weight
+// beyond the double range keeps its digits.
+struct RecurrenceZero {
+  DoubleDouble y;
+  DoubleDouble mantissa;
+  int exponent;
+};
+RecurrenceZero RecurrenceZeroOf(const RecurrenceSide& side, std::uint64_t k);
+
+// The angle from +1 of y = 1 - x, theta = 2 asin(sqrt(y/2)).
+double AngleOf(DoubleDouble y);
+
+// A weight mantissa 2^exponent as a double (0 or infinity beyond the
+// double range), or (log_weight) its logarithm, always finite.
+double WeightOf(DoubleDouble mantissa, int exponent, bool log_weight);
+
 // Node k (1 <= k <= n) counted from x = +1 of the side's polynomial: its
 // angle from +1 and its weight, or (log_weight) the weight's logarithm.
 EndValues RecurrenceNode(const RecurrenceSide& side, std::uint64_t k, bool log_weight);

@@ -1,0 +1,159 @@
+// The Gauss–Jacobi nodes of the recurrence region by a march along the
+// Jacobi equation (special/taylor_march.hpp), in y = 1 - x from the nearer
+// end.
+//
+// P = P_n^(a,b)(1 - y) solves (Szegő 4.2.1 with x = 1 - y)
+//
+//     y (2 - y) P'' + (2(a + 1) - (a + b + 2) y) P' + n (n + a + b + 1) P = 0,
+//
+// and about y0, with p0 = y0 (2 - y0), P = sum_j a_j s^j, s = y - y0:
+//
+//     p0 (j+2)(j+1) a_(j+2) = -(j+1)(2 (1 - y0) j + 2(a + 1) - (a + b + 2) y0) a_(j+1)
+//                             - (n - j)(n + j + a + b + 1) a_j,
+//
+// n (n + a + b + 1) - j (j - 1) - (a + b + 2) j factored exactly. The
+// singular points are y = 0 and y = 2, so a step is at most a quarter of
+// the distance to the nearer (the other solution, singular there, is
+// carried with errors that shrink by 4 per term). It is also at most 3/4 of
+// the inverse of the local rate of P: in theta, u = sin(theta/2)^(a+1/2)
+// cos(theta/2)^(b+1/2) P oscillates with wave number sqrt(|Q|),
+// Q = N^2 + (1/4 - a^2)/(4 sin^2(theta/2)) + (1/4 - b^2)/(4 cos^2(theta/2))
+// (Szegő 4.24.2), with the Airy scale |Q'|^(1/3) added for the turning
+// points, divided by dy/dtheta = sin(theta) for y; and the envelope of P,
+// (y/2)^-(a/2+1/4) (1 - y/2)^-(b/2+1/4), changes at the rate
+// |a + 1/2|/(2y) + |b + 1/2|/(2(2 - y)), which for large parameters near the
+// ends is the larger. The series' terms then fall like 0.75^j/j!.
+//
+// The march starts at a zero from the recurrence (y* in double-double, its
+// Christoffel number w*), with P' = 1 there: the state at the double
+// y0 = fl(y*) is P = y0 - y* = -lo, P' = 1. The weight of every later zero
+// follows from w = c / ((1 - x^2) P'(x)^2) (Szegő 15.3.5), c common to the
+// rule: w_k = w* p(y*) P'(y*)^2 / (p(y_k) P'(y_k)^2), p(y) = y (2 - y). The
+// march's P' is at the double nearest each zero, d = -P/P' from it; at the
+// zero itself P' gains P'' d = r P' d, r = P''/P' = -(2(a + 1) - (a + b + 2) y)/p(y)
+// (the equation at a zero): some 10^-13 relative for a = 1000, many ulp of
+// the weight, so it is applied, as is the same at the start.
+#include "families/jacobi/jacobi_march.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "families/jacobi/jacobi_recurrence.hpp"
+#include "special/double_double.hpp"
+#include "special/taylor_march.hpp"
+
+namespace quorix::detail::jacobi {
+namespace {
+
+constexpr double kStepToSingularity = 0.25;
+constexpr double kStepPhase = 0.75;
+// About 4 steps per zero; the cap only bounds the loop.
+constexpr std::uint64_t kStepsPerZero = 64;
+
+DoubleDouble Word(double x) { return {x, 0.0}; }
+
+// The coefficient rule of one step from y0 of length h, its parts in
+// double-double from exact ones.
+struct StepRule {
+  double n;
+  DoubleDouble sum;     // a + b
+  DoubleDouble p1;      // 2 (1 - y0)
+  DoubleDouble linear;  // 2(a + 1) - (a + b + 2) y0
+  DoubleDouble p0;      // y0 (2 - y0)
+  double h;
+  DoubleDouble h_squared;
+
+  DoubleDouble operator()(int j, DoubleDouble b0, DoubleDouble b1) const {
+    const double jd = static_cast<double>(j);
+    const DoubleDouble first = Mul(Mul(Add(Mul(p1, jd), linear), jd + 1.0), h);
+    const DoubleDouble second = Mul(Mul(Add(sum, n + jd + 1.0), n - jd), h_squared);
+    const DoubleDouble divisor = Mul(p0, (jd + 2.0) * (jd + 1.0));
+    return Negate(Div(Add(Mul(first, b1), Mul(second, b0)), divisor));
+  }
+};
+
+struct Equation {
+  double a;
+  double b;
+  double n;
+  DoubleDouble sum;
+  double big_n_squared;  // N^2, N = n + (a + b + 1)/2
+
+  double StepLength(double y) const {
+    const double s2 = 0.5 * y;        // sin^2(theta/2)
+    const double c2 = 1.0 - 0.5 * y;  // cos^2(theta/2)
+    const double s = std::sqrt(s2);
+    const double c = std::sqrt(c2);
+    const double big_a = 0.25 - a * a;
+    const double big_b = 0.25 - b * b;
+    const double q = big_n_squared + big_a / (4.0 * s2) + big_b / (4.0 * c2);
+    const double slope = -big_a * c / (4.0 * s2 * s) + big_b * s / (4.0 * c2 * c);
+    const double phase = std::sqrt(std::fabs(q) + std::pow(std::fabs(slope), 2.0 / 3.0)) / (2.0 * s * c);
+    const double envelope = std::fabs(a + 0.5) / (2.0 * y) + std::fabs(b + 0.5) / (2.0 * (2.0 - y));
+    const double singular = kStepToSingularity * std::min(y, 2.0 - y);
+    return std::min(singular, kStepPhase / (phase + envelope));
+  }
+
+  StepRule Rule(const march::State& s, double h) const {
+    const double y0 = s.x;
+    const DoubleDouble p1 = MulPowerOfTwo(TwoSum(1.0, -y0), 2.0);
+    const DoubleDouble linear = Sub(Word(2.0 * (a + 1.0)), Mul(Add(sum, 2.0), y0));
+    const DoubleDouble p0 = Mul(TwoSum(2.0, -y0), y0);
+    return {n, sum, p1, linear, p0, h, TwoProd(h, h)};
+  }
+
+  // P''/P' at a zero y, from the equation.
+  double SlopeRatio(DoubleDouble y) const {
+    const double p = y.hi * (2.0 - y.hi);
+    return -(2.0 * (a + 1.0) - (a + b + 2.0) * y.hi) / p;
+  }
+};
+
+}  // namespace
+
+std::vector<EndValues> MarchedNodes(const RecurrenceSide& side, double a, double b, std::uint64_t first,
+                                    std::uint64_t last, bool log_weight) {
+  const auto n = static_cast<double>(side.n);
+  const DoubleDouble sum = TwoSum(a, b);
+  const double big_n = n + 0.5 * (a + b + 1.0);
+  const Equation eq{a, b, n, sum, big_n * big_n};
+  const std::uint64_t start = 1 + SegmentOf(first) * kMarchSegment;
+  const RecurrenceZero restart = RecurrenceZeroOf(side, start);
+
+  // The start's P'(y*) = 1 + r lo relative to the state's P' = 1 at fl(y*).
+  const DoubleDouble y_start = restart.y;
+  const double start_slope = 1.0 + eq.SlopeRatio(y_start) * y_start.lo;
+  const DoubleDouble p_start = Mul(y_start, TwoSum(2.0, -y_start.hi));
+  const DoubleDouble numerator = Mul(Mul(restart.mantissa, p_start), start_slope * start_slope);
+
+  std::vector<EndValues> nodes;
+  nodes.reserve(last - first + 1);
+  if (first == start)
+    nodes.push_back({AngleOf(restart.y), WeightOf(restart.mantissa, restart.exponent, log_weight)});
+  if (last == start) return nodes;
+  const march::State from{y_start.hi, {-y_start.lo, 0.0}, {1.0, 0.0}, 0};
+  const std::uint64_t count = last - start;
+  const std::vector<march::State> zeros =
+      march::MarchToZeros(eq, from, 1.0, 1.0, count, kStepsPerZero * count);
+  for (std::uint64_t i = 0; i < count; ++i) {
+    const std::uint64_t k = start + 1 + i;
+    if (k < first) continue;
+    const march::State& z = zeros[i];
+    // The zero y* = y0 + d and P' there.
+    const DoubleDouble d = Div(Negate(z.y), z.dy);
+    const DoubleDouble y = TwoSum(z.x, d.hi);
+    const DoubleDouble slope = Add(z.dy, Mul(z.dy, eq.SlopeRatio(y) * d.hi));
+    int e = 0;
+    std::frexp(slope.hi, &e);
+    const DoubleDouble mantissa_slope = MulPowerOfTwo(slope, std::ldexp(1.0, -e));
+    const DoubleDouble p = Mul(y, Sub(Word(2.0), y));
+    const DoubleDouble denominator = Mul(p, Mul(mantissa_slope, mantissa_slope));
+    const DoubleDouble mantissa = Div(numerator, denominator);
+    nodes.push_back({AngleOf(y), WeightOf(mantissa, restart.exponent - 2 * (z.exponent + e), log_weight)});
+  }
+  return nodes;
+}
+
+}  // namespace quorix::detail::jacobi
