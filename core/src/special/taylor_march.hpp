@@ -29,8 +29,7 @@
 
 namespace quorix::detail::march {
 
-constexpr int kMaxTerms = 64;
-constexpr double kTermTolerance = 0x1p-60;
+constexpr int kMaxTerms = 96;
 constexpr int kMaxZeroSteps = 80;  // bisection alone would take 53
 
 // y and y' at x as y * 2^exponent, in double-double: a march of a few
@@ -50,21 +49,21 @@ struct Series {
 };
 
 // The series of one step from s: the terms until two in a row are below
-// kTermTolerance of the largest. rule(j, b_j, b_{j+1}) is b_{j+2}.
+// `tolerance` times the largest. rule(j, b_j, b_{j+1}) is b_{j+2}.
 template <class Rule>
-Series SeriesOfStep(const State& s, double h, const Rule& rule) {
+Series SeriesOfStep(const State& s, double h, const Rule& rule, double tolerance, int max_terms) {
   Series c{};
   c.b[0] = s.y;
   c.b[1] = Mul(s.dy, h);
   double largest = std::max(std::fabs(c.b[0].hi), std::fabs(c.b[1].hi));
   int j = 0;
-  for (; j + 2 < kMaxTerms; ++j) {
+  for (; j + 2 < max_terms; ++j) {
     const DoubleDouble next = rule(j, c.b[j], c.b[j + 1]);
     c.b[j + 2] = next;
     largest = std::max(largest, std::fabs(next.hi));
-    if (j >= 4 && std::fabs(c.b[j + 1].hi) + std::fabs(next.hi) <= kTermTolerance * largest) break;
+    if (j >= 4 && std::fabs(c.b[j + 1].hi) + std::fabs(next.hi) <= tolerance * largest) break;
   }
-  c.terms = j + 3 < kMaxTerms ? j + 3 : kMaxTerms;
+  c.terms = j + 3 < max_terms ? j + 3 : max_terms;
   return c;
 }
 
@@ -139,7 +138,9 @@ inline void Rescale(State& s) {
 // `direction` = +-1) until `count` zeros are found, and returns the state at
 // each (the double nearest the zero, y there not quite 0). The equation has
 // StepLength(x), the length of the next step from x, and Rule(s, h), the
-// coefficient rule of SeriesOfStep for the step of length h from s.
+// coefficient rule of SeriesOfStep for the step of length h from s, and
+// kTermTolerance and kMaxTerms (at most march::kMaxTerms), where its series
+// stop.
 template <class Equation>
 std::vector<State> MarchToZeros(const Equation& eq, State s, double direction, double ahead,
                                 std::uint64_t count, std::uint64_t max_steps) {
@@ -150,7 +151,7 @@ std::vector<State> MarchToZeros(const Equation& eq, State s, double direction, d
       throw std::runtime_error("quorix: the march along the equation found too few zeros");
     const double end = s.x + direction * eq.StepLength(s.x);
     const double h = end - s.x;
-    const Series c = SeriesOfStep(s, h, eq.Rule(s, h));
+    const Series c = SeriesOfStep(s, h, eq.Rule(s, h), Equation::kTermTolerance, Equation::kMaxTerms);
     const PreciseValue at_end = EvaluatePrecisely(c, DoubleDouble{1.0, 0.0});
     if ((at_end.f.hi > 0.0) == (ahead > 0.0)) {
       s = {end, at_end.f, Div(at_end.df, DoubleDouble{h, 0.0}), s.exponent};

@@ -47,6 +47,7 @@
 namespace quorix::detail::jacobi {
 namespace {
 
+constexpr double kTermTolerance = 0x1p-100;
 constexpr double kStepToSingularity = 0.25;
 constexpr double kStepPhase = 0.75;
 // About 4 steps per zero; the cap only bounds the loop.
@@ -75,6 +76,8 @@ struct StepRule {
 };
 
 struct Equation {
+  static constexpr double kTermTolerance = jacobi::kTermTolerance;
+  static constexpr int kMaxTerms = march::kMaxTerms;
   double a;
   double b;
   double n;

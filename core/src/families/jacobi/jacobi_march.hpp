@@ -18,7 +18,7 @@ namespace quorix::detail::jacobi {
 // from the recurrence; the L - 1 after each from the march that starts
 // there. A node's bits so depend on its index alone, never on the slice or
 // the thread that asked for it.
-constexpr std::uint64_t kMarchSegment = 1024;
+constexpr std::uint64_t kMarchSegment = 4096;
 
 // The orders from which the march serves a recurrence-region end: below,
 // Newton's method on the recurrence per node costs less.

@@ -35,8 +35,8 @@ namespace {
 
 constexpr double kStepFromOrigin = 0.25;
 constexpr double kStepPhase = 0.75;
-constexpr int kMaxTerms = march::kMaxTerms;
-constexpr double kTermTolerance = march::kTermTolerance;
+constexpr int kMaxTerms = 64;
+constexpr double kTermTolerance = 0x1p-60;
 // A march takes about 4 steps per zero and alpha log(alpha) below the first
 // zero from the origin (6 10^4 at alpha = 10^4): the cap only bounds the loop.
 constexpr std::uint64_t kMaxMarchSteps = 100'000'000;
@@ -62,6 +62,8 @@ struct StepRule {
 };
 
 struct Equation {
+  static constexpr double kTermTolerance = laguerre::kTermTolerance;
+  static constexpr int kMaxTerms = laguerre::kMaxTerms;
   double alpha;
   double n;
   double kappa;
