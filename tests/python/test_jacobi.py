@@ -1,7 +1,7 @@
 """The C++ Gauss-Jacobi rules (through _ext.family_rule and family_node)
 against the high-precision reference of tools/quadgen, region by region:
 the recurrence of small orders, the march along the equation of the orders
-from 200 below the expansion, the expansion from x = +1 (left) and from
+from 100 below the expansion, the expansion from x = +1 (left) and from
 x = -1 (right). Whole rules, each side of the boundary between the
 recurrence and the expansion, large parameters, and single nodes of rules
 of 10^5 and 10^6 nodes, and of marched rules around their restarts,
@@ -52,7 +52,7 @@ def record(worst, region, angle, weight, log_weight, where):
 # The first order of the march, and the length of its segments: zeros
 # 1, 1 + SEGMENT, 1 + 2 SEGMENT, ... of each end are the recurrence's, the
 # others marched from the restart before them (jacobi_march.hpp).
-MARCH_FROM = 200
+MARCH_FROM = 100
 SEGMENT = 4096
 
 
@@ -117,7 +117,8 @@ def test_whole_rules_against_the_reference(worst, n, alpha, beta):
     [
         (5, 1000.0, 1000.0),
         (40, 1000.0, 0.5),
-        (199, 100.0, -0.5),
+        (99, 100.0, -0.5),
+        (100, 100.0, -0.5),
         (200, 100.0, -0.5),
         (40, 30.0, 300.0),
         (60, 1000.0, 0.5),
@@ -128,7 +129,7 @@ def test_whole_rules_against_the_reference(worst, n, alpha, beta):
 )
 def test_large_parameters_against_the_reference(worst, n, alpha, beta):
     """Every order here is below the expansion (N < 11 max(alpha, beta)):
-    the recurrence, and the march from n = 200 on, (2600, 300, 7) over a
+    the recurrence, and the march from n = 100 on, (2600, 300, 7) over a
     restart at each end. The weights of (1000, 0.5) are about 10^295; log
     weights serve beyond."""
     theta, w = _ext.family_angles(JACOBI, n, alpha, beta)

@@ -20,9 +20,13 @@
 // Q = N^2 + (1/4 - a^2)/(4 sin^2(theta/2)) + (1/4 - b^2)/(4 cos^2(theta/2))
 // (Szegő 4.24.2), with the Airy scale |Q'|^(1/3) added for the turning
 // points, divided by dy/dtheta = sin(theta) for y; and the envelope of P,
-// (y/2)^-(a/2+1/4) (1 - y/2)^-(b/2+1/4), changes at the rate
-// |a + 1/2|/(2y) + |b + 1/2|/(2(2 - y)), which for large parameters near the
-// ends is the larger. The series' terms then fall like 0.75^j/j!.
+// (y/2)^-(a/2+1/4) (1 - y/2)^-(b/2+1/4), changes at the rate |g| + sqrt(|g'|),
+// g = -(a + 1/2)/(2y) + (b + 1/2)/(2(2 - y)) its logarithmic derivative, which
+// for large parameters near the ends is the larger (at the middle of a
+// Gegenbauer rule g vanishes, and the oscillation alone sets the step). So
+// P on the disc of radius h about y0 is within a factor e^(3/4) or so of
+// its size at y0, and the series' terms fall like 0.75^j/j! (Cauchy's
+// estimate).
 //
 // The march starts at a zero from the recurrence (y* in double-double, its
 // Christoffel number w*), with P' = 1 there: the state at the double
@@ -50,8 +54,9 @@ namespace {
 constexpr double kTermTolerance = 0x1p-100;
 constexpr double kStepToSingularity = 0.25;
 constexpr double kStepPhase = 0.75;
-// About 4 steps per zero; the cap only bounds the loop.
-constexpr std::uint64_t kStepsPerZero = 64;
+// About 4 steps per zero, more near the turning points; the cap only
+// bounds the loop.
+constexpr std::uint64_t kStepsPerZero = 1000;
 
 DoubleDouble Word(double x) { return {x, 0.0}; }
 
@@ -94,7 +99,10 @@ struct Equation {
     const double q = big_n_squared + big_a / (4.0 * s2) + big_b / (4.0 * c2);
     const double slope = -big_a * c / (4.0 * s2 * s) + big_b * s / (4.0 * c2 * c);
     const double phase = std::sqrt(std::fabs(q) + std::pow(std::fabs(slope), 2.0 / 3.0)) / (2.0 * s * c);
-    const double envelope = std::fabs(a + 0.5) / (2.0 * y) + std::fabs(b + 0.5) / (2.0 * (2.0 - y));
+    const double slope_a = (a + 0.5) / (2.0 * y);
+    const double slope_b = (b + 0.5) / (2.0 * (2.0 - y));
+    const double envelope =
+        std::fabs(slope_a - slope_b) + std::sqrt(std::fabs(slope_a / y + slope_b / (2.0 - y)));
     const double singular = kStepToSingularity * std::min(y, 2.0 - y);
     return std::min(singular, kStepPhase / (phase + envelope));
   }
@@ -129,12 +137,12 @@ std::vector<EndValues> MarchedNodes(const RecurrenceSide& side, double a, double
   const DoubleDouble y_start = restart.y;
   const double start_slope = 1.0 + eq.SlopeRatio(y_start) * y_start.lo;
   const DoubleDouble p_start = Mul(y_start, TwoSum(2.0, -y_start.hi));
-  const DoubleDouble numerator = Mul(Mul(restart.mantissa, p_start), start_slope * start_slope);
+  const DoubleDouble numerator = Mul(Mul(p_start, restart.fraction), start_slope * start_slope);
 
   std::vector<EndValues> nodes;
   nodes.reserve(last - first + 1);
   if (first == start)
-    nodes.push_back({AngleOf(restart.y), WeightOf(restart.mantissa, restart.exponent, log_weight)});
+    nodes.push_back({AngleOf(restart.y), WeightOf(Nearest(restart.fraction), restart.exponent, log_weight)});
   if (last == start) return nodes;
   const march::State from{y_start.hi, {-y_start.lo, 0.0}, {1.0, 0.0}, 0};
   const std::uint64_t count = last - start;
@@ -154,7 +162,8 @@ std::vector<EndValues> MarchedNodes(const RecurrenceSide& side, double a, double
     const DoubleDouble p = Mul(y, Sub(Word(2.0), y));
     const DoubleDouble denominator = Mul(p, Mul(mantissa_slope, mantissa_slope));
     const DoubleDouble mantissa = Div(numerator, denominator);
-    nodes.push_back({AngleOf(y), WeightOf(mantissa, restart.exponent - 2 * (z.exponent + e), log_weight)});
+    nodes.push_back(
+        {AngleOf(y), WeightOf(Nearest(mantissa), restart.exponent - 2 * (z.exponent + e), log_weight)});
   }
   return nodes;
 }

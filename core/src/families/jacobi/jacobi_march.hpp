@@ -22,7 +22,7 @@ constexpr std::uint64_t kMarchSegment = 4096;
 
 // The orders from which the march serves a recurrence-region end: below,
 // Newton's method on the recurrence per node costs less.
-constexpr std::uint64_t kMarchFromOrder = 200;
+constexpr std::uint64_t kMarchFromOrder = 100;
 
 // The segment of node k (counted from 1).
 inline std::uint64_t SegmentOf(std::uint64_t k) { return (k - 1) / kMarchSegment; }
