@@ -49,16 +49,12 @@ def record(worst, region, angle, weight, log_weight, where):
     entry[2] = max(entry[2], log_weight)
 
 
-# The first order of the march, and the length of its segments: zeros
-# 1, 1 + SEGMENT, 1 + 2 SEGMENT, ... of each end are the recurrence's, the
-# others marched from the restart before them (jacobi_march.hpp).
-MARCH_FROM = 100
-SEGMENT = 4096
+SEGMENT = recurrence_region.MARCH_SEGMENT
 
 
 def below_expansion(n, alpha, beta):
     """The region of the orders the expansion does not serve."""
-    return "march" if n >= MARCH_FROM else "recurrence"
+    return "march" if n >= recurrence_region.MARCH_FROM else "recurrence"
 
 
 def regions(n, alpha, beta):

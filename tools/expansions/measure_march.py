@@ -5,7 +5,7 @@ from the restart its march began at.
     python3 -m expansions.measure_march [--bucket B] [--segment L] N,ALPHA,BETA ...
 
 (from tools/, through tools/dev, the extension on PYTHONPATH). Each end's
-zeros 1, 1 + L, 1 + 2L, ... (L the library's segment, 4096) come from the
+zeros 1, 1 + L, 1 + 2L, ... (L the library's segment, recurrence_region.MARCH_SEGMENT) come from the
 recurrence and the others from the march begun at the restart before them;
 node k of an end is k - 1 - ((k - 1) // L) L zeros from its restart. Per end
 the worst angle (ulp of the exact theta), weight (ulp of the exact weight,
@@ -22,7 +22,7 @@ import numpy as np
 from quadgen import reference
 from quadgen.rounding import error_in_ulps
 
-from . import jacobi_model
+from . import jacobi_model, recurrence_region
 from .measure_jacobi import log_weight_error
 
 
@@ -76,7 +76,7 @@ def main():
     )
     parser.add_argument("rules", nargs="+", help="N,ALPHA,BETA")
     parser.add_argument("--bucket", type=int, default=500)
-    parser.add_argument("--segment", type=int, default=4096)
+    parser.add_argument("--segment", type=int, default=recurrence_region.MARCH_SEGMENT)
     args = parser.parse_args()
     for rule in args.rules:
         n, a, b = rule.split(",")

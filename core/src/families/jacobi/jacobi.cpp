@@ -6,6 +6,7 @@
 // antisymmetric. Any other runs over its elements, each computed from its
 // nearer end. The Chebyshev parameters route to the Chebyshev rows' closed
 // forms, whose values are correctly rounded: the same bits as those rows.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -16,6 +17,7 @@
 #include "families/chebyshev/chebyshev_node.hpp"
 #include "families/jacobi/jacobi_ends.hpp"
 #include "families/jacobi/jacobi_family.hpp"
+#include "families/jacobi/jacobi_march.hpp"
 #include "families/jacobi/jacobi_recurrence.hpp"
 #include "parallel/team_size.hpp"
 #include "quorix/quorix.hpp"
@@ -95,16 +97,19 @@ struct RulePlan {
 
   std::uint64_t NodesPerThread() const {
     if (!left.recurrence) return kWorkPerThreadNs / kExpansionNodeNs;
-    if (left.march) return kWorkPerThreadNs / kMarchNodeNs;
+    if (left.march) return std::max(kMarchSegment, kWorkPerThreadNs / kMarchNodeNs);
     const std::uint64_t node_ns = kRecurrenceStepNs * n;
     return node_ns >= kWorkPerThreadNs ? 1 : kWorkPerThreadNs / node_ns;
   }
 };
 
-template <Symmetry symmetry, NodeForm form>
+// A plan of the march cuts its stretches at multiples of a segment: a
+// stretch marches from its segment's restart, so one of fewer nodes would
+// march the same zeros as its neighbours again.
+template <Symmetry symmetry, NodeForm form, std::uint64_t units_per_cut>
 struct Plan {
   static constexpr Symmetry kSymmetry = symmetry;
-  static constexpr std::uint64_t kUnitsPerCut = 1;
+  static constexpr std::uint64_t kUnitsPerCut = units_per_cut;
   SliceOut out;
   const RulePlan& rule;
   bool log_weights;
@@ -169,10 +174,16 @@ void Fill(const FamilyParameters& p, std::uint64_t n, std::uint64_t first, std::
   const RulePlan rule(p, n);
   WithForm(form, [&](auto tag) {
     constexpr NodeForm kForm = decltype(tag)::value;
-    if (SymmetryOf(p) == Symmetry::kMirror) {
-      FillSlice(Plan<Symmetry::kMirror, kForm>{{n, first, nodes, w}, rule, log_weights}, n, first, count);
+    const SliceOut out{n, first, nodes, w};
+    const bool mirror = SymmetryOf(p) == Symmetry::kMirror;
+    if (rule.left.march && mirror) {
+      FillSlice(Plan<Symmetry::kMirror, kForm, kMarchSegment>{out, rule, log_weights}, n, first, count);
+    } else if (rule.left.march) {
+      FillSlice(Plan<Symmetry::kNone, kForm, kMarchSegment>{out, rule, log_weights}, n, first, count);
+    } else if (mirror) {
+      FillSlice(Plan<Symmetry::kMirror, kForm, 1>{out, rule, log_weights}, n, first, count);
     } else {
-      FillSlice(Plan<Symmetry::kNone, kForm>{{n, first, nodes, w}, rule, log_weights}, n, first, count);
+      FillSlice(Plan<Symmetry::kNone, kForm, 1>{out, rule, log_weights}, n, first, count);
     }
   });
 }
