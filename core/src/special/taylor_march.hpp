@@ -48,8 +48,16 @@ struct Series {
   int terms;
 };
 
+// The three-term rule of a step's coefficients, from the equation:
+// b_{j+2} = -(first b_{j+1} + second b_j) / divisor, each part of j.
+struct TermParts {
+  DoubleDouble first;
+  DoubleDouble second;
+  DoubleDouble divisor;
+};
+
 // The series of one step from s: the terms until two in a row are below
-// `tolerance` times the largest. rule(j, b_j, b_{j+1}) is b_{j+2}.
+// `tolerance` times the largest. rule(j) gives the parts of b_{j+2}.
 template <class Rule>
 Series SeriesOfStep(const State& s, double h, const Rule& rule, double tolerance, int max_terms) {
   Series c{};
@@ -58,7 +66,8 @@ Series SeriesOfStep(const State& s, double h, const Rule& rule, double tolerance
   double largest = std::max(std::fabs(c.b[0].hi), std::fabs(c.b[1].hi));
   int j = 0;
   for (; j + 2 < max_terms; ++j) {
-    const DoubleDouble next = rule(j, c.b[j], c.b[j + 1]);
+    const TermParts t = rule(j);
+    const DoubleDouble next = Negate(Div(Add(Mul(t.first, c.b[j + 1]), Mul(t.second, c.b[j])), t.divisor));
     c.b[j + 2] = next;
     largest = std::max(largest, std::fabs(next.hi));
     if (j >= 4 && std::fabs(c.b[j + 1].hi) + std::fabs(next.hi) <= tolerance * largest) break;

@@ -71,12 +71,12 @@ struct StepRule {
   double h;
   DoubleDouble h_squared;
 
-  DoubleDouble operator()(int j, DoubleDouble b0, DoubleDouble b1) const {
+  march::TermParts operator()(int j) const {
     const double jd = static_cast<double>(j);
     const DoubleDouble first = Mul(Mul(Add(Mul(p1, jd), linear), jd + 1.0), h);
     const DoubleDouble second = Mul(Mul(Add(sum, n + jd + 1.0), n - jd), h_squared);
     const DoubleDouble divisor = Mul(p0, (jd + 2.0) * (jd + 1.0));
-    return Negate(Div(Add(Mul(first, b1), Mul(second, b0)), divisor));
+    return {first, second, divisor};
   }
 };
 

@@ -51,13 +51,13 @@ struct StepRule {
   double h;
   DoubleDouble h_squared;
 
-  DoubleDouble operator()(int j, DoubleDouble b0, DoubleDouble b1) const {
+  march::TermParts operator()(int j) const {
     const double jd = static_cast<double>(j);
     const DoubleDouble centre = Add(TwoSum(jd + 1.0, alpha), -x0);
     const DoubleDouble first = Mul(Mul(centre, jd + 1.0), h);
     const DoubleDouble second = Mul(h_squared, n - jd);
     const DoubleDouble divisor = TwoProd(x0, (jd + 2.0) * (jd + 1.0));
-    return Negate(Div(Add(Mul(first, b1), Mul(second, b0)), divisor));
+    return {first, second, divisor};
   }
 };
 
