@@ -122,48 +122,64 @@ struct Equation {
   }
 };
 
+// p(y) P'(y)^2 at a zero y with the slope P' there, as mantissa
+// 2^(2 exponent): the slope's binary exponent taken out exactly, so that
+// ratios of slopes far apart carry no rounding of their size.
+struct ZeroScale {
+  DoubleDouble mantissa;
+  int exponent;
+};
+
+ZeroScale ScaleAt(DoubleDouble y, DoubleDouble slope, int slope_exponent) {
+  int e = 0;
+  std::frexp(slope.hi, &e);
+  const DoubleDouble m = MulPowerOfTwo(slope, std::ldexp(1.0, -e));
+  return {Mul(Mul(y, Sub(Word(2.0), y)), Mul(m, m)), e + slope_exponent};
+}
+
+// The restart: its zero, its weight as fraction 2^exponent, and its scale.
+struct Restart {
+  RecurrenceZero zero;
+  ZeroScale scale;
+};
+
+// The zero y* = y0 + d of the march's state z at y0, d = -P/P', with P'
+// moved there by r P' d; its angle and its weight w* p(y*) P'(y*)^2 /
+// (p(y_k) P'(y_k)^2).
+EndValues MarchedNode(const Equation& eq, const Restart& r, const march::State& z, bool log_weight) {
+  const DoubleDouble d = Div(Negate(z.y), z.dy);
+  const DoubleDouble y = TwoSum(z.x, d.hi);
+  const DoubleDouble slope = Add(z.dy, Mul(z.dy, eq.SlopeRatio(y) * d.hi));
+  const ZeroScale here = ScaleAt(y, slope, z.exponent);
+  const DoubleDouble mantissa = Div(Mul(r.zero.fraction, r.scale.mantissa), here.mantissa);
+  const int exponent = r.zero.exponent + 2 * (r.scale.exponent - here.exponent);
+  return {AngleOf(y), WeightOf(Nearest(mantissa), exponent, log_weight)};
+}
+
 }  // namespace
 
 std::vector<EndValues> MarchedNodes(const RecurrenceSide& side, double a, double b, std::uint64_t first,
                                     std::uint64_t last, bool log_weight) {
   const auto n = static_cast<double>(side.n);
-  const DoubleDouble sum = TwoSum(a, b);
   const double big_n = n + 0.5 * (a + b + 1.0);
-  const Equation eq{a, b, n, sum, big_n * big_n};
+  const Equation eq{a, b, n, TwoSum(a, b), big_n * big_n};
   const std::uint64_t start = 1 + SegmentOf(first) * kMarchSegment;
-  const RecurrenceZero restart = RecurrenceZeroOf(side, start);
-
-  // The start's P'(y*) = 1 + r lo relative to the state's P' = 1 at fl(y*).
-  const DoubleDouble y_start = restart.y;
-  const double start_slope = 1.0 + eq.SlopeRatio(y_start) * y_start.lo;
-  const DoubleDouble p_start = Mul(y_start, TwoSum(2.0, -y_start.hi));
-  const DoubleDouble numerator = Mul(Mul(p_start, restart.fraction), start_slope * start_slope);
+  const RecurrenceZero zero = RecurrenceZeroOf(side, start);
+  // The march's state at fl(y*) has P' = 1; at y* itself P' = 1 + r lo.
+  const DoubleDouble start_slope{1.0 + eq.SlopeRatio(zero.y) * zero.y.lo, 0.0};
+  const Restart restart{zero, ScaleAt(zero.y, start_slope, 0)};
 
   std::vector<EndValues> nodes;
   nodes.reserve(last - first + 1);
   if (first == start)
-    nodes.push_back({AngleOf(restart.y), WeightOf(Nearest(restart.fraction), restart.exponent, log_weight)});
-  if (last == start) return nodes;
-  const march::State from{y_start.hi, {-y_start.lo, 0.0}, {1.0, 0.0}, 0};
+    nodes.push_back({AngleOf(zero.y), WeightOf(Nearest(zero.fraction), zero.exponent, log_weight)});
   const std::uint64_t count = last - start;
+  if (count == 0) return nodes;
+  const march::State from{zero.y.hi, {-zero.y.lo, 0.0}, {1.0, 0.0}, 0};
   const std::vector<march::State> zeros =
       march::MarchToZeros(eq, from, 1.0, 1.0, count, kStepsPerZero * count);
-  for (std::uint64_t i = 0; i < count; ++i) {
-    const std::uint64_t k = start + 1 + i;
-    if (k < first) continue;
-    const march::State& z = zeros[i];
-    // The zero y* = y0 + d and P' there.
-    const DoubleDouble d = Div(Negate(z.y), z.dy);
-    const DoubleDouble y = TwoSum(z.x, d.hi);
-    const DoubleDouble slope = Add(z.dy, Mul(z.dy, eq.SlopeRatio(y) * d.hi));
-    int e = 0;
-    std::frexp(slope.hi, &e);
-    const DoubleDouble mantissa_slope = MulPowerOfTwo(slope, std::ldexp(1.0, -e));
-    const DoubleDouble p = Mul(y, Sub(Word(2.0), y));
-    const DoubleDouble denominator = Mul(p, Mul(mantissa_slope, mantissa_slope));
-    const DoubleDouble mantissa = Div(numerator, denominator);
-    nodes.push_back(
-        {AngleOf(y), WeightOf(Nearest(mantissa), restart.exponent - 2 * (z.exponent + e), log_weight)});
+  for (std::uint64_t i = first > start ? first - start - 1 : 0; i < count; ++i) {
+    nodes.push_back(MarchedNode(eq, restart, zeros[i], log_weight));
   }
   return nodes;
 }
