@@ -8,9 +8,14 @@
 //
 // BM_JacobiRegion: one thread, a rule of each region's kind, for the cost
 // per node by region: the recurrence of small orders (0.9, -0.1) at n = 50,
-// the recurrence of large parameters (100, -0.5) at n = 1000 (which the
+// the march of large parameters (100, -0.5) at n = 1000 (which the
 // expansion serves only from n = 1050 on) and the expansion for them at
 // n = 2000.
+//
+// BM_JacobiMarch: rules of large parameters at n = 10^4 and 10^5, on one
+// thread and on all of them: (1000, 1000), marched at n = 10^4 (the
+// largest order the march serves for them) and from the expansion at
+// n = 10^5; (10^4, 10^4), marched at both.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -69,12 +74,20 @@ const bool kRegistered = [] {
     double alpha;
     double beta;
   };
-  for (const RegionCase& c : {RegionCase{"recurrence(0.9,-0.1)", 50, 0.9, -0.1},
-                              RegionCase{"recurrence(100,-0.5)", 1000, 100.0, -0.5},
-                              RegionCase{"expansion(100,-0.5)", 2000, 100.0, -0.5}}) {
+  for (const RegionCase& c :
+       {RegionCase{"recurrence(0.9,-0.1)", 50, 0.9, -0.1}, RegionCase{"march(100,-0.5)", 1000, 100.0, -0.5},
+        RegionCase{"expansion(100,-0.5)", 2000, 100.0, -0.5}}) {
     Register(
         benchmark::RegisterBenchmark(std::string("BM_JacobiRegion/") + c.name, BM_Jacobi, c.alpha, c.beta),
         c.n, 1);
+  }
+  for (const int threads : TeamSizes()) {
+    for (const std::int64_t n : {10000, 100000}) {
+      Register(benchmark::RegisterBenchmark("BM_JacobiMarch/jacobi(1000,1000)", BM_Jacobi, 1000.0, 1000.0), n,
+               threads);
+      Register(benchmark::RegisterBenchmark("BM_JacobiMarch/jacobi(1e4,1e4)", BM_Jacobi, 1e4, 1e4), n,
+               threads);
+    }
   }
   return true;
 }();

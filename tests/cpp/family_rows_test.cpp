@@ -737,13 +737,6 @@ TEST(ParametricRefusals, BadParametersFormsAndOrdersThrow) {
        "laguerre rules with alpha above 10000 (alpha = 20000) have at most 20000 nodes, not n = 20001"},
       {"Hermite reference above 20000", [&] { quorix::family_reference_rule(Family::kHermite, 20001, x, w); },
        kDomain, "family_reference_rule(n = 20001): the order n must be at most 20000"},
-      // Jacobi's rules of large parameters below N = 11 max(|alpha|, |beta|)
-      // come from the recurrence, which serves orders up to 20000.
-      {"Jacobi recurrence above 20000",
-       [&] {
-         quorix::family_slice({Family::kJacobi, 1e4, 0.5}, 20001, 0, 1, Form::kX, Accuracy::kFast, x, w);
-       },
-       kDomain, "needs the three-term recurrence, which serves orders up to 20000"},
       {"reference above 20000", [&] { quorix::family_reference_rule(Family::kLaguerre, 20001, x, w); },
        kDomain, "family_reference_rule(n = 20001)"},
       {"order 0", [&] { quorix::family_rule(Family::kJacobi, 0); }, kDomain,

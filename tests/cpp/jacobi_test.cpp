@@ -4,7 +4,8 @@
 // every form; the Chebyshev parameters give the Chebyshev rows' bits; the
 // Gegenbauer rules (alpha == beta) are exactly antisymmetric; the log
 // weights are the logarithms of the plain ones where those are normal and
-// finite everywhere. The angles and weights against the high-precision
+// finite everywhere; the march of large parameters gives the same bits on
+// any number of threads. The angles and weights against the high-precision
 // reference, per region: tests/python/test_jacobi.py.
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "bits.hpp"
+#include "default_team.hpp"
 #include "quorix/family.hpp"
 #include "quorix/quorix.hpp"
 #include "reference.hpp"
@@ -68,15 +70,18 @@ long double LogSum(const std::vector<double>& log_w) {
   return top + std::log(sum);
 }
 
-// Each region (the recurrence of small orders, the expansion from both
-// ends), Legendre, Gegenbauer, parameters near -1, large parameters whose
-// mass or weights leave the double range, and the largest orders.
+// Each region (the recurrence of small orders, the march of large
+// parameters, the expansion from both ends), Legendre, Gegenbauer,
+// parameters near -1, large parameters whose mass or weights leave the
+// double range, and the largest orders, among them the largest orders the
+// march serves for parameters 10^4 (100000 and 105250 nodes).
 const Case kSumCases[] = {
     {1, 0.9, -0.1},       {2, -0.99, 3.0},        {7, 0.9, -0.1},     {40, 5.0, -0.9},
     {57, 2.0, 2.0},       {100, 0.9, -0.1},       {1000, 3.0, 7.0},   {1001, 0.0, 0.0},
     {10000, -0.5, 0.0},   {100000, 0.9, -0.1},    {300, 100.0, -0.5}, {40, 1000.0, 0.5},
     {200, 249.0, 169.0},  {24, 99999.0, 10000.0}, {100, 1e5, 1e5},    {12, -0.999999, -0.999999},
-    {1000000, -0.5, 0.0},
+    {1000000, -0.5, 0.0}, {5000, 1000.0, 1000.0}, {20001, 1e4, 0.5},  {100000, 1e4, 1e4},
+    {105250, 1e4, -0.5},
 };
 
 // The weights sum to the mass 2^(alpha+beta+1) B(alpha+1, beta+1) (every
@@ -107,16 +112,22 @@ TEST(JacobiSumOfWeights, PlainWeightsSumToTheMassWhereItIsRepresentable) {
   }
 }
 
-// Orders of each region, symmetric and not, odd and even.
+// Orders of each region, symmetric and not, odd and even; the march's
+// rules over more than one segment of restarts at each end.
 const Case kSliceCases[] = {
-    {1, 0.9, -0.1},   {5, 0.9, -0.1},  {30, 2.0, 2.0},   {31, 2.0, 2.0},  {101, 0.9, -0.1},
-    {200, -0.9, 5.0}, {257, 0.0, 0.0}, {1000, 1.5, 1.5}, {999, 3.0, 7.0}, {400, 30.0, 0.2},
+    {1, 0.9, -0.1},   {5, 0.9, -0.1},     {30, 2.0, 2.0},       {31, 2.0, 2.0},  {101, 0.9, -0.1},
+    {200, -0.9, 5.0}, {257, 0.0, 0.0},    {1000, 1.5, 1.5},     {999, 3.0, 7.0}, {400, 30.0, 0.2},
+    {260, 30.0, 0.2}, {2600, 300.0, 7.0}, {2101, 250.0, 250.0},
 };
 // And for the single nodes: a rule of the expansion's region whose first
 // zeros lie below McMahon's and whose end weights lie below the double
 // range, nodes that the vector lanes of the rules leave to the one-node
 // code; and a symmetric one whose runs of lanes cross the centre.
 const Case kNodeCases[] = {{2300, 200.0, 0.5}, {1001, 3.0, 3.0}};
+
+// A rule of the march whose end at -1 (parameter 3 there) has 4749 nodes,
+// more than one segment: its restarts at nodes 1 and 4097 of that end.
+const Case kMarchAcrossRestarts{9000, 1000.0, 3.0};
 
 constexpr Form kForms[] = {Form::kX, Form::kAngle, Form::kEndAngle, Form::kMapped};
 constexpr WeightForm kWeightForms[] = {WeightForm::kPlain, WeightForm::kLog};
@@ -165,6 +176,44 @@ TEST(JacobiNodes, EqualTheElementsOfTheRule) {
   }
 }
 
+// The march's restarts lie at fixed indices, so a rule's bits do not depend
+// on how many threads share it, nor where their stretches begin.
+TEST(JacobiMarch, RulesDoNotDependOnTheThreadCount) {
+  for (const Case& c : {kMarchAcrossRestarts, Case{2101, 250.0, 250.0}, Case{20001, 1e4, 0.5}}) {
+    const Rule shared = Whole(c, Form::kAngle);
+    for (const int threads : {1, 3}) {
+      const quorix::testing::DefaultTeam team(threads);
+      const Rule alone = Whole(c, Form::kAngle);
+      EXPECT_TRUE(SameBits(alone.nodes, shared.nodes) && SameBits(alone.w, shared.w)) << c << ", " << threads;
+    }
+  }
+}
+
+// Slices and single nodes that begin or end beside a restart, where the
+// march of a stretch starts in the middle of a segment or crosses into the
+// next: the whole rule's bits.
+TEST(JacobiMarch, SlicesAcrossARestartEqualTheWholeRule) {
+  const Case& c = kMarchAcrossRestarts;
+  const Rule whole = Whole(c, Form::kAngle);
+  // Element i is node n - i from +1, node i + 1 from -1.
+  for (const std::uint64_t first : {std::uint64_t{0}, std::uint64_t{4094}, std::uint64_t{4095},
+                                    std::uint64_t{4096}, std::uint64_t{4200}}) {
+    for (const std::uint64_t count : {std::uint64_t{1}, std::uint64_t{2}, std::uint64_t{3000}}) {
+      const Rule slice = Slice(c, first, count, Form::kAngle);
+      const auto begin = static_cast<std::ptrdiff_t>(first);
+      const auto end = static_cast<std::ptrdiff_t>(first + count);
+      EXPECT_TRUE(SameBits(slice.nodes,
+                           std::vector<double>(whole.nodes.begin() + begin, whole.nodes.begin() + end)) &&
+                  SameBits(slice.w, std::vector<double>(whole.w.begin() + begin, whole.w.begin() + end)))
+          << c << ", first " << first << ", count " << count;
+    }
+  }
+  for (const std::uint64_t k : {c.n - 4095, c.n - 4096, c.n - 4097, c.n - 1, c.n}) {
+    const quorix::QuadPair node = quorix::family_node(JacobiOf(c), c.n, k);
+    EXPECT_TRUE(SameBits(node, quorix::QuadPair(whole.nodes[c.n - k], whole.w[c.n - k]))) << c << ", k " << k;
+  }
+}
+
 struct ChebyshevCase {
   Family family;
   double alpha;
@@ -202,8 +251,9 @@ TEST(JacobiChebyshevParameters, GiveTheChebyshevRowsBits) {
 // alpha == beta: x_i = -x_(n-1-i) and equal weights, x = 0 at the centre of
 // an odd rule, in each region.
 TEST(JacobiGegenbauer, RulesAreExactlyAntisymmetric) {
-  const Case cases[] = {{1, 3.0, 3.0},    {6, -0.9, -0.9},   {25, 0.7, 0.7},    {64, 2.5, 2.5},
-                        {1001, 4.0, 4.0}, {10000, 0.0, 0.0}, {333, 50.0, 50.0}, {20, 1e4, 1e4}};
+  const Case cases[] = {{1, 3.0, 3.0},        {6, -0.9, -0.9},   {25, 0.7, 0.7},    {64, 2.5, 2.5},
+                        {1001, 4.0, 4.0},     {10000, 0.0, 0.0}, {333, 50.0, 50.0}, {20, 1e4, 1e4},
+                        {2101, 250.0, 250.0}, {20000, 1e4, 1e4}};
   for (const Case& c : cases) {
     const Rule r = Whole(c, Form::kX);
     for (std::uint64_t i = 0; i < c.n / 2; ++i) {
@@ -220,9 +270,10 @@ TEST(JacobiGegenbauer, RulesAreExactlyAntisymmetric) {
 // every log weight is finite, and a plain weight is 0 or infinite only
 // where its logarithm says the exact one is beyond the double range.
 TEST(JacobiLogWeights, AreTheLogarithmsOfThePlainWeightsAndAlwaysFinite) {
-  const Case cases[] = {{50, 0.9, -0.1},        {500, -0.9, 5.0}, {40, 1000.0, 0.5},
-                        {24, 99999.0, 10000.0}, {100, 1e5, 1e5},  {3, 1e5, -0.99}};
-  const double smallest_log = std::log(std::numeric_limits<double>::denorm_min() / 2.0);
+  const Case cases[] = {{50, 0.9, -0.1}, {500, -0.9, 5.0}, {40, 1000.0, 0.5}, {24, 99999.0, 10000.0},
+                        {100, 1e5, 1e5}, {3, 1e5, -0.99},  {3000, 1e4, 0.5},  {20001, 1e4, 1e4}};
+  // Half the smallest subnormal, which itself rounds to 0 as a double.
+  const double smallest_log = std::log(std::numeric_limits<double>::denorm_min()) - std::log(2.0);
   const double largest_log = std::log(std::numeric_limits<double>::max());
   for (const Case& c : cases) {
     const Rule plain = Whole(c, Form::kX);

@@ -1,10 +1,12 @@
 """The C++ Gauss-Jacobi rules (through _ext.family_rule and family_node)
 against the high-precision reference of tools/quadgen, region by region:
-the recurrence of small orders, the expansion from x = +1 (left) and from
+the recurrence of small orders, the march along the equation of the orders
+from 100 below the expansion, the expansion from x = +1 (left) and from
 x = -1 (right). Whole rules, each side of the boundary between the
 recurrence and the expansion, large parameters, and single nodes of rules
-of 10^5 and 10^6 nodes polished in high precision and checked for their
-index. The worst error of each region is printed at the end of the run.
+of 10^5 and 10^6 nodes, and of marched rules around their restarts,
+polished in high precision and checked for their index. The worst error
+of each region is printed at the end of the run.
 
 Errors: the angle in ulp of the exact theta, the weight in ulp of the exact
 weight, the log weight in ulp of max(1, |log w|)."""
@@ -47,11 +49,19 @@ def record(worst, region, angle, weight, log_weight, where):
     entry[2] = max(entry[2], log_weight)
 
 
+SEGMENT = recurrence_region.MARCH_SEGMENT
+
+
+def below_expansion(n, alpha, beta):
+    """The region of the orders the expansion does not serve."""
+    return "march" if n >= recurrence_region.MARCH_FROM else "recurrence"
+
+
 def regions(n, alpha, beta):
     """The region of each element (nodes ascending): the model's boundaries,
     which the C++ keeps."""
     if n <= recurrence_region.small_n(alpha, beta):
-        return ["recurrence"] * n
+        return [below_expansion(n, alpha, beta)] * n
     split = jacobi_model.split_index(n, alpha, beta)
     # Element i is node k = n - i from x = +1, computed from +1 for k <= split.
     return ["left" if n - i <= split else "right" for i in range(n)]
@@ -100,11 +110,24 @@ def test_whole_rules_against_the_reference(worst, n, alpha, beta):
 
 @pytest.mark.parametrize(
     "n, alpha, beta",
-    [(5, 1000.0, 1000.0), (40, 1000.0, 0.5), (200, 100.0, -0.5), (40, 30.0, 300.0), (60, 1000.0, 0.5)],
+    [
+        (5, 1000.0, 1000.0),
+        (40, 1000.0, 0.5),
+        (99, 100.0, -0.5),
+        (100, 100.0, -0.5),
+        (200, 100.0, -0.5),
+        (40, 30.0, 300.0),
+        (60, 1000.0, 0.5),
+        (1000, 100.0, 100.0),
+        (1046, 7.0, 100.0),
+        (2600, 300.0, 7.0),
+    ],
 )
 def test_large_parameters_against_the_reference(worst, n, alpha, beta):
-    """Every order here is in the recurrence region (N < 11 max(alpha, beta)).
-    The weights of (1000, 0.5) are about 10^295; log weights serve beyond."""
+    """Every order here is below the expansion (N < 11 max(alpha, beta)):
+    the recurrence, and the march from n = 100 on, (2600, 300, 7) over a
+    restart at each end. The weights of (1000, 0.5) are about 10^295; log
+    weights serve beyond."""
     theta, w = _ext.family_angles(JACOBI, n, alpha, beta)
     _, log_w = _ext.family_angles(JACOBI, n, alpha, beta, log_weights=True)
     exact = reference.jacobi(n, alpha, beta, jobs=1)
@@ -112,7 +135,8 @@ def test_large_parameters_against_the_reference(worst, n, alpha, beta):
         angle = abs(reference.error_in_ulps(theta[i], exact.theta[i]))
         log_weight = abs(log_weight_error(log_w[i], exact.log_w[i]))
         weight = abs(reference.error_in_ulps(w[i], exact.w[i])) if np.isfinite(w[i]) and w[i] > 0 else 0.0
-        record(worst, "recurrence, large parameters", angle, weight, log_weight, (n, alpha, beta, n - i))
+        region = below_expansion(n, alpha, beta) + ", large parameters"
+        record(worst, region, angle, weight, log_weight, (n, alpha, beta, n - i))
         assert angle <= ANGLE_ULP, (i, angle)
         assert weight <= WEIGHT_ULP_LARGE, (i, weight)
         assert log_weight <= LOG_WEIGHT_ULP, (i, log_weight)
@@ -180,4 +204,33 @@ def test_nodes_of_large_rules_are_the_zeros_of_their_index(worst, n, alpha, beta
         record(worst, region + ", sampled large rules", angle, weight, log_weight, (n, alpha, beta, k))
         assert angle <= ANGLE_ULP, (k, angle)
         assert weight <= bound, (k, weight)
+        assert log_weight <= LOG_WEIGHT_ULP, (k, log_weight)
+
+
+@pytest.mark.parametrize(
+    "n, alpha, beta",
+    [(20001, 1e4, 0.5), (10000, 1000.0, 1000.0), (9001, 3.0, 1000.0)],
+)
+def test_marched_nodes_are_the_zeros_of_their_index(worst, n, alpha, beta):
+    """Orders the recurrence alone served in O(n^2), or refused (n = 20001):
+    at both ends the first zeros, the restarts, the zeros just after them
+    and the last of each segment, where the march has gone farthest, and
+    the middle, polished in high precision and checked for their index."""
+    assert n <= recurrence_region.small_n(alpha, beta)
+    theta, w = _ext.family_angles(JACOBI, n, alpha, beta)
+    _, log_w = _ext.family_angles(JACOBI, n, alpha, beta, log_weights=True)
+    split = jacobi_model.split_index(n, alpha, beta)
+    rec = reference.recurrence.jacobi(n, alpha, beta)
+    poly = reference.gauss.orthonormal(rec, n)
+    from_end = {1, 2, SEGMENT, SEGMENT + 1, SEGMENT + 2, 2 * SEGMENT, 2 * SEGMENT + 1, 5 * SEGMENT}
+    ks = {k for k in from_end if k <= split} | {n + 1 - k for k in from_end if k <= n - split}
+    for k in sorted(ks | {split, split + 1}):
+        i = n - k  # element i is node k from x = +1
+        exact_theta, exact_w, exact_log_w = exact_node(poly, rec, n, i + 1, theta[i])
+        angle = abs(reference.error_in_ulps(theta[i], exact_theta))
+        weight = abs(reference.error_in_ulps(w[i], exact_w)) if np.isfinite(w[i]) and w[i] > 0 else 0.0
+        log_weight = abs(log_weight_error(log_w[i], exact_log_w))
+        record(worst, "march, sampled large rules", angle, weight, log_weight, (n, alpha, beta, k))
+        assert angle <= ANGLE_ULP, (k, angle)
+        assert weight <= WEIGHT_ULP_LARGE, (k, weight)
         assert log_weight <= LOG_WEIGHT_ULP, (k, log_weight)

@@ -48,7 +48,7 @@ class LibraryRules:
     @staticmethod
     def regions(n, a, b):
         if n <= recurrence_region.small_n(a, b):
-            return np.full(n, "recurrence")
+            return np.full(n, "march" if n >= recurrence_region.MARCH_FROM else "recurrence")
         split = jacobi_model.split_index(n, a, b)
         # Element i is node n - i from x = +1, computed from +1 up to the split.
         return np.where(n - np.arange(n) <= split, "left", "right")

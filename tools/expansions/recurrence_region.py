@@ -40,6 +40,12 @@ NEWTON_STEPS = 3
 # docs/dev/jacobi-method.md); below, the recurrence serves.
 SMALL_N = 22.0
 PARAMETER_RATIO = 11.0
+# The library serves the region's orders from MARCH_FROM on by its march
+# along the Jacobi equation, restarted from the recurrence at the zeros
+# 1, 1 + MARCH_SEGMENT, 1 + 2 MARCH_SEGMENT, ... of each end
+# (core/src/families/jacobi/jacobi_march.hpp); the model has no march.
+MARCH_FROM = 100
+MARCH_SEGMENT = 4096
 
 
 def small_n(alpha, beta):

@@ -350,22 +350,29 @@ void FillScaledMappedSlice(const FamilyRow& row, const RuleFamily& family, std::
   // near its ends (h^(alpha + beta + 1) alone would be 0, 1 or infinite).
   if (h == 0.0) return std::fill(w, w + count, 0.0);
   const double scale = h * std::pow(std::fabs(h), degree);
-  bool product_exact = std::isnormal(scale);
+  const bool scale_normal = std::isnormal(scale);
+  std::vector<bool> from_logs(count);
+  bool any_from_logs = false;
   for (std::uint64_t i = 0; i < count; ++i) {
-    product_exact = product_exact && std::isnormal(w[i]);
+    from_logs[i] = !(scale_normal && std::isnormal(w[i]));
+    any_from_logs = any_from_logs || from_logs[i];
     w[i] *= scale;
   }
-  if (product_exact || !row.log_weights) return;
+  if (!any_from_logs || !row.log_weights) return;
   // A weight of [-1, 1] beyond the double range (infinite, or 0 by
   // underflow), or a scale beyond it, can still give a mapped weight within
   // it: Beta(10^4, 9 10^4) has weights near e^(+32500) on [-1, 1] and a
   // scale near e^(-65000) on [0, 1]. The product then comes from the
-  // logarithms, exp(log w + log|h| (alpha + beta + 1)), with the sign of h.
+  // logarithms, exp(log w + log|h| (alpha + beta + 1)), with the sign of h;
+  // element by element, so that an element's value does not depend on the
+  // others of its slice.
   std::vector<double> logs(count);
   std::vector<double> unused(count);
   row.fill(p, n, first, count, NodeForm::kEndAngle, WeightForm::kLog, unused.data(), logs.data(),
            FormulaPath::kBest);
-  for (std::uint64_t i = 0; i < count; ++i) w[i] = std::copysign(std::exp(logs[i] + log_scale), h);
+  for (std::uint64_t i = 0; i < count; ++i) {
+    if (from_logs[i]) w[i] = std::copysign(std::exp(logs[i] + log_scale), h);
+  }
 }
 
 // Elements [first, first + count) of the rule in any form and weight form,

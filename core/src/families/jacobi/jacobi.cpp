@@ -9,16 +9,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <limits>
 #include <optional>
-#include <stdexcept>
 #include <type_traits>
 
 #include "families/chebyshev/chebyshev_family.hpp"
 #include "families/chebyshev/chebyshev_node.hpp"
 #include "families/jacobi/jacobi_ends.hpp"
 #include "families/jacobi/jacobi_family.hpp"
+#include "families/jacobi/jacobi_march.hpp"
 #include "families/jacobi/jacobi_recurrence.hpp"
 #include "parallel/team_size.hpp"
 #include "quorix/quorix.hpp"
@@ -34,27 +33,11 @@ namespace {
 // three times a Gauss–Legendre formula node (a Bessel zero, four series,
 // pow and exp, in vector lanes: measured by BM_JacobiBeside); the
 // recurrence's grows with the order (a bisection and four evaluations of n
-// steps).
+// steps); the march's is some steps of Taylor series in double-double, and a
+// restart by the recurrence per segment.
 constexpr std::uint64_t kExpansionNodeNs = 3 * kFormulaNodeNs;
 constexpr std::uint64_t kRecurrenceStepNs = 150;
-// The largest order the recurrence region serves: its O(n^2) work takes
-// some seconds there (large parameters, whose expansion needs
-// N > 11 max(|alpha|, |beta|)).
-constexpr std::uint64_t kMaxRecurrenceOrder = 20000;
-
-void CheckRecurrenceOrder(const FamilyParameters& p, std::uint64_t n) {
-  if (n > kMaxRecurrenceOrder && n <= RecurrenceMaxOrder(p.alpha, p.beta)) {
-    char message[320];
-    std::snprintf(message, sizeof message,
-                  "jacobi: order %llu with alpha = %.17g, beta = %.17g needs the three-term recurrence, "
-                  "which serves orders up to %llu (the expansion holds from n + (alpha + beta + 1)/2 = "
-                  "11 max(|alpha|, |beta|) on)",
-                  static_cast<unsigned long long>(n), p.alpha, p.beta,
-                  static_cast<unsigned long long>(kMaxRecurrenceOrder));
-    throw std::domain_error(message);
-  }
-}
-
+constexpr std::uint64_t kMarchNodeNs = 10000;
 bool IsUsable(double w) { return w > 0.0 && std::isfinite(w); }
 
 std::optional<chebyshev::Kind> ChebyshevKindOf(const FamilyParameters& p) {
@@ -120,27 +103,71 @@ struct RulePlan {
       out[(n + 1) / 2 - u_first].phi = kHalfPi;
   }
 
+  // Node k counted from +1, and whether it was computed from -1.
+  EndValues NodeFromPlusOne(std::uint64_t k, EndCursor& from_left, EndCursor& from_right,
+                            bool& from_minus_one) const {
+    from_minus_one = k > split;
+    return from_minus_one ? from_right.Node(n + 1 - k) : from_left.Node(k);
+  }
+
+  // Node u of the first half of a symmetric rule, from +1; the centre of an
+  // odd rule is at pi/2 exactly, whose nearest double it takes.
+  EndValues MirrorUnit(std::uint64_t u, EndCursor& from_left) const {
+    EndValues v = from_left.Node(u);
+    if (2 * u - 1 == n) v.phi = kHalfPi;
+    return v;
+  }
+
   std::uint64_t NodesPerThread() const {
     if (!left.recurrence) return kWorkPerThreadNs / kExpansionNodeNs;
+    if (left.march) return std::max(kMarchSegment, kWorkPerThreadNs / kMarchNodeNs);
     const std::uint64_t node_ns = kRecurrenceStepNs * n;
     return node_ns >= kWorkPerThreadNs ? 1 : kWorkPerThreadNs / node_ns;
   }
 };
 
-template <Symmetry symmetry, NodeForm form>
+// A plan of the march cuts its stretches at multiples of a segment: a
+// stretch marches from its segment's restart, so one of fewer nodes would
+// march the same zeros as its neighbours again.
+template <Symmetry symmetry, NodeForm form, std::uint64_t units_per_cut>
 struct Plan {
   static constexpr Symmetry kSymmetry = symmetry;
-  static constexpr std::uint64_t kUnitsPerCut = 1;
+  static constexpr std::uint64_t kUnitsPerCut = units_per_cut;
   SliceOut out;
   const RulePlan& rule;
   bool log_weights;
 
   int Team(std::uint64_t, std::uint64_t units) const { return TeamSize(units, rule.NodesPerThread()); }
   RegionCuts Cuts() const { return {}; }
+  void Units(std::uint64_t begin, std::uint64_t end, bool left, bool right) const {
+    if constexpr (kUnitsPerCut > 1) {
+      MarchedUnits(begin, end, left, right);
+    } else {
+      UnitsInRuns(begin, end, left, right);
+    }
+  }
+
+  // The march: node by node through cursors that keep their segment.
+  void MarchedUnits(std::uint64_t begin, std::uint64_t end, bool left, bool right) const {
+    EndCursor from_left(rule.left, log_weights);
+    EndCursor from_right(rule.right, log_weights);
+    for (std::uint64_t u = begin; u < end; ++u) {
+      if constexpr (kSymmetry == Symmetry::kMirror) {
+        // Unit u is node u of the first half, measured from +1.
+        const EndValues v = rule.MirrorUnit(u, from_left);
+        StoreUnits<form, kMirrorImage>(out, u, NodeOfAngle(v.phi, v.weight), left, right);
+      } else {
+        bool from_minus_one = false;
+        const EndValues v = rule.NodeFromPlusOne(out.n - out.first - u, from_left, from_right, from_minus_one);
+        StoreElements<form, kElementImage>(out, u, NodeOfAngle(v.phi, v.weight), from_minus_one);
+      }
+    }
+  }
+
   // The units in runs of kRun, each run's nodes computed together (several
   // at once in the expansion's vector lanes) and then stored.
   static constexpr std::uint64_t kRun = 64;
-  void Units(std::uint64_t begin, std::uint64_t end, bool left, bool right) const {
+  void UnitsInRuns(std::uint64_t begin, std::uint64_t end, bool left, bool right) const {
     EndValues values[kRun];
     for (std::uint64_t first = begin; first < end; first += kRun) {
       const std::uint64_t last = std::min(end, first + kRun) - 1;
@@ -183,7 +210,6 @@ QuadPair Node(const FamilyParameters& p, std::uint64_t n, std::uint64_t k, Weigh
     if (log_weight) node.weight = std::log(node.weight);
     return node;
   }
-  CheckRecurrenceOrder(p, n);
   if (k <= SplitIndex(n, p.alpha, p.beta)) {
     EndValues v = EndNode(EndPlanOf(n, p.alpha, p.beta), k, log_weight);
     if (p.alpha == p.beta && 2 * k - 1 == n) v.phi = kHalfPi;
@@ -203,14 +229,19 @@ void Fill(const FamilyParameters& p, std::uint64_t n, std::uint64_t first, std::
     if (log_weights) TakeLogarithms(count, w);
     return;
   }
-  CheckRecurrenceOrder(p, n);
   const RulePlan rule(p, n, path);
   WithForm(form, [&](auto tag) {
     constexpr NodeForm kForm = decltype(tag)::value;
-    if (SymmetryOf(p) == Symmetry::kMirror) {
-      FillSlice(Plan<Symmetry::kMirror, kForm>{{n, first, nodes, w}, rule, log_weights}, n, first, count);
+    const SliceOut out{n, first, nodes, w};
+    const bool mirror = SymmetryOf(p) == Symmetry::kMirror;
+    if (rule.left.march && mirror) {
+      FillSlice(Plan<Symmetry::kMirror, kForm, kMarchSegment>{out, rule, log_weights}, n, first, count);
+    } else if (rule.left.march) {
+      FillSlice(Plan<Symmetry::kNone, kForm, kMarchSegment>{out, rule, log_weights}, n, first, count);
+    } else if (mirror) {
+      FillSlice(Plan<Symmetry::kMirror, kForm, 1>{out, rule, log_weights}, n, first, count);
     } else {
-      FillSlice(Plan<Symmetry::kNone, kForm>{{n, first, nodes, w}, rule, log_weights}, n, first, count);
+      FillSlice(Plan<Symmetry::kNone, kForm, 1>{out, rule, log_weights}, n, first, count);
     }
   });
 }
@@ -230,7 +261,6 @@ std::uint64_t Split(const FamilyParameters& p, std::uint64_t n) {
 // end weights are usable and whose mass is finite has every weight usable
 // (each lies between those and the mass): two nodes decide it.
 ElementRange WeightRange(const FamilyParameters& p, std::uint64_t n) {
-  CheckRecurrenceOrder(p, n);
   // Element i is node n - i.
   const auto weight = [&](std::uint64_t i) { return Node(p, n, n - i, WeightForm::kPlain).weight; };
   const auto log_weight = [&](std::uint64_t i) { return Node(p, n, n - i, WeightForm::kLog).weight; };

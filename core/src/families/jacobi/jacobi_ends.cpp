@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "families/jacobi/jacobi_expansion.hpp"
+#include "families/jacobi/jacobi_march.hpp"
 #include "families/jacobi/jacobi_recurrence.hpp"
 #include "isa/paths.hpp"
 
@@ -17,7 +18,9 @@ std::uint64_t SplitIndex(std::uint64_t n, double alpha, double beta) {
 }
 
 EndPlan EndPlanOf(std::uint64_t n, double a, double b, FormulaPath path) {
-  EndPlan end{n, a, b, n <= RecurrenceMaxOrder(a, b), {}, bessel::BesselZerosOfOrder(0.0), nullptr, {}};
+  const bool recurrence = n <= RecurrenceMaxOrder(a, b);
+  EndPlan end{n, a, b, recurrence, recurrence && n >= kMarchFromOrder, {}, bessel::BesselZerosOfOrder(0.0),
+              nullptr, {}};
   if (end.recurrence) {
     end.side = RecurrenceSideOf(n, a, b);
   } else {
@@ -37,7 +40,27 @@ EndValues EndNode(const EndPlan& end, std::uint64_t k, bool log_weight) {
 void EndNodes(const EndPlan& end, std::uint64_t k_first, std::uint64_t count, bool log_weight,
               EndValues* out) {
   if (!end.recurrence) return end.nodes(end.expansion, end.zeros.terms(), k_first, count, log_weight, out);
+  if (end.march) {
+    const std::vector<EndValues> marched =
+        MarchedNodes(end.side, end.a, end.b, k_first, k_first + count - 1, log_weight);
+    std::copy(marched.begin(), marched.end(), out);
+    return;
+  }
   for (std::uint64_t i = 0; i < count; ++i) out[i] = RecurrenceNode(end.side, k_first + i, log_weight);
+}
+
+// A node outside the kept nodes marches its whole segment, as far as the
+// end serves (one past its split, which covers the other end's split):
+// the stretches of the rule loop are long runs of consecutive nodes.
+EndValues EndCursor::Node(std::uint64_t k) {
+  if (!end_.march) return EndNode(end_, k, log_weight_);
+  if (nodes_.empty() || k < first_ || k >= first_ + nodes_.size()) {
+    first_ = 1 + SegmentOf(k) * kMarchSegment;
+    const std::uint64_t served = std::max(k, std::min(end_.n, SplitIndex(end_.n, end_.a, end_.b) + 1));
+    const std::uint64_t last = std::min(served, first_ + kMarchSegment - 1);
+    nodes_ = MarchedNodes(end_.side, end_.a, end_.b, first_, last, log_weight_);
+  }
+  return nodes_[k - first_];
 }
 
 }  // namespace quorix::detail::jacobi

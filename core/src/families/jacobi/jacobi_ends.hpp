@@ -3,12 +3,14 @@
 // the nearer end: from +1 with the parameters (alpha, beta) for
 // k <= SplitIndex, else from -1 with (beta, alpha) as node n + 1 - k of
 // that end, its angle phi = pi - theta. At each end the method is the
-// region's: the recurrence for orders up to RecurrenceMaxOrder, else the
-// Bessel-type expansion.
+// region's: for orders up to RecurrenceMaxOrder the recurrence, per node
+// below kMarchFromOrder and as the restarts of the march along the equation
+// from there on (jacobi_march.hpp), else the Bessel-type expansion.
 #ifndef QUORIX_JACOBI_ENDS_HPP
 #define QUORIX_JACOBI_ENDS_HPP
 
 #include <cstdint>
+#include <vector>
 
 #include "families/jacobi/jacobi_expansion.hpp"
 #include "families/jacobi/jacobi_recurrence.hpp"
@@ -29,6 +31,7 @@ struct EndPlan {
   double a;
   double b;
   bool recurrence;
+  bool march;                             // recurrence with the march
   ExpansionScale expansion;               // when !recurrence
   bessel::BesselZerosOfOrder zeros{0.0};  // of order a, when !recurrence
   ExpansionNodesFn nodes;                 // the expansion's copy for the path
@@ -41,6 +44,7 @@ EndPlan EndPlanOf(std::uint64_t n, double a, double b, FormulaPath path = Formul
 
 // Node k counted from this end, 1 <= k <= n: its angle from this end and
 // its weight or (log_weight) the weight's logarithm.
+// A single node costs the march its segment's restart and the march up to k.
 EndValues EndNode(const EndPlan& end, std::uint64_t k, bool log_weight);
 
 // Nodes k_first, ..., k_first + count - 1 counted from this end, into out:
@@ -48,6 +52,21 @@ EndValues EndNode(const EndPlan& end, std::uint64_t k, bool log_weight);
 // has vector lanes.
 void EndNodes(const EndPlan& end, std::uint64_t k_first, std::uint64_t count, bool log_weight,
               EndValues* out);
+
+// The nodes of one end for a stretch of a rule, in any order: the march's
+// segment last used is kept, so that a stretch of m nodes costs one restart
+// per segment it meets and O(m) besides. Each node has EndNode's bits.
+class EndCursor {
+ public:
+  EndCursor(const EndPlan& end, bool log_weight) : end_(end), log_weight_(log_weight) {}
+  EndValues Node(std::uint64_t k);
+
+ private:
+  const EndPlan& end_;
+  bool log_weight_;
+  std::uint64_t first_ = 0;  // nodes_ holds first_, first_ + 1, ...
+  std::vector<EndValues> nodes_;
+};
 
 }  // namespace quorix::detail::jacobi
 

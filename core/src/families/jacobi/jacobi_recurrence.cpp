@@ -1,29 +1,26 @@
-// Small orders of the Gauss–Jacobi rules: Newton's method on the three-term
-// recurrence in double-double, from a start found by the Sturm count.
+// The Gauss–Jacobi nodes from the three-term recurrence: per node for the
+// small orders, and the restarts of the march (jacobi_march.hpp).
 //
 // Near x = 1 a node is y = 1 - x = 2 sin^2(theta/2) ~ j^2/(2 N^2), and its
 // angle is only as good as y relatively. A recurrence in x, (x - a_j) p_j
 // - ..., holds each diagonal term to an absolute 10^-16, which moves the
 // eigenvalues of the Jacobi matrix, and so y, by as much: 10^-12 in the
 // angle of the first node of order 100. So the recurrence runs in y, with
-// x - a_j = (1 - a_j) - y, in double-double (special/double_double.hpp),
-// its coefficients formed in double-double from the exact monic ones
-// (DLMF Table 18.9.1 with 18.9.2):
-//   a_j = (b^2 - a^2) / ((2j + a + b)(2j + a + b + 2)),
-//   b_j = 4 j (j + a)(j + b)(j + a + b) / ((2j + a + b)^2 (2j + a + b + 1)(2j + a + b - 1)),
-// s_j = sqrt(b_j). The nodes with x < 0 are those of (beta, alpha) seen
-// from their own end, P_n^(a,b)(-x) = (-1)^n P_n^(b,a)(x) (DLMF 18.6.1), so
-// each is computed from its nearer end (the caller picks the side).
+// x - a_j = (1 - a_j) - y, the coefficients in double-double
+// (recurrence_coefficients.hpp). The nodes with x < 0 are those of
+// (beta, alpha) seen from their own end, P_n^(a,b)(-x) = (-1)^n P_n^(b,a)(x)
+// (DLMF 18.6.1), so each is computed from its nearer end (the caller picks
+// the side).
 //
-// The start: the k-th smallest eigenvalue y of I - J (J the Jacobi matrix)
-// by bisection on the Sturm count of I - J - y I, the number of negative
-// pivots of its LDL^T factorisation (Wilkinson, The Algebraic Eigenvalue
-// Problem, 5.37), to a relative width of 2^-30; then Newton's steps
-// y <- y - p_n / p_n' (the value in double-double, the derivative in
-// double, which suffices for a step that is already small). The weight is
-// the Christoffel number mass / sum_{j<n} p_j(x_k)^2 (Szego, 3.4), a sum of
-// positive terms, p_j orthonormal for the weight of mass 1, summed in
-// double-double.
+// In y the recurrence is that of the matrix I - J, whose diagonal is
+// 1 - a_j (formed as 1 - a_j in double-double: |a_j| <= 1, so to 10^-32)
+// and whose off-diagonal is J's: with q_j = (-1)^j p_j it reads
+// s_{j+1} q_{j+1} = (y - (1 - a_j)) q_j - s_j q_{j-1}, the form the
+// recurrence engine (families/recurrence/recurrence_rule.hpp) reads. The
+// engine isolates the node by the Sturm count, refines it by Newton's
+// method and polishes it with one step in double-double, where the weight
+// is the Christoffel number mass / sum_{j<n} q_j^2 (Szego, 3.4); the
+// mass is the Jacobi family's own (MassOf, below).
 #include "families/jacobi/jacobi_recurrence.hpp"
 
 #include <algorithm>
@@ -32,6 +29,9 @@
 #include <limits>
 #include <vector>
 
+#include "families/recurrence/recurrence_coefficients.hpp"
+#include "families/recurrence/recurrence_rule.hpp"
+#include "quorix/family.hpp"
 #include "special/double_double.hpp"
 #include "special/double_double_functions.hpp"
 
@@ -40,116 +40,7 @@ namespace {
 
 constexpr double kSmallestRecurrenceN = 22.0;
 constexpr double kParameterRatio = 11.0;
-constexpr int kNewtonSteps = 3;
-constexpr double kBisectionWidth = 0x1p-30;
 constexpr DoubleDouble kLog2{0.6931471805599453, 2.3190468138462996e-17};
-// For large parameters the orthonormal values at the outer nodes pass
-// 10^308 (they are about the inverse square root of the weight over the
-// mass): they are rescaled by 2^-kRescaleBits, exactly, whenever one passes
-// 2^kRescaleBits, and the sum of squares by twice as much.
-constexpr int kRescaleBits = 400;
-constexpr double kRescaleAbove = 0x1p400;
-constexpr double kRescaleBy = 0x1p-400;
-
-DoubleDouble Word(double x) { return {x, 0.0}; }
-
-// 1 - a_j and b_j (j >= 1) as double-doubles; d = 2j + a + b.
-DoubleDouble ShiftedDiagonal(std::uint64_t j, double a, double b) {
-  const DoubleDouble sum = TwoSum(a, b);
-  if (j == 0) return Div(Mul(Add(Word(a), 1.0), 2.0), Add(sum, 2.0));  // 2(a + 1)/(a + b + 2)
-  const DoubleDouble d = Add(sum, 2.0 * static_cast<double>(j));
-  const DoubleDouble denominator = Mul(d, Add(d, 2.0));
-  const DoubleDouble difference = Mul(TwoSum(b, -a), sum);
-  return Div(Sub(denominator, difference), denominator);
-}
-
-DoubleDouble MonicSquare(std::uint64_t j, double a, double b) {
-  const auto jd = static_cast<double>(j);
-  const DoubleDouble sum = TwoSum(a, b);
-  const DoubleDouble d = Add(sum, 2.0 * jd);
-  const DoubleDouble ja = TwoSum(jd, a);
-  const DoubleDouble jb = TwoSum(jd, b);
-  if (j == 1) {
-    // (j + a + b) and (2j + a + b - 1) are both 1 + a + b: cancelled.
-    return Div(Mul(Mul(ja, jb), 4.0), Mul(Mul(d, d), Add(d, 1.0)));
-  }
-  const DoubleDouble numerator = Mul(Mul(Mul(ja, jb), Add(sum, jd)), 4.0 * jd);
-  return Div(numerator, Mul(Mul(d, d), Mul(Add(d, 1.0), Add(d, -1.0))));
-}
-
-// The number of eigenvalues of I - J below y.
-std::uint64_t EigenvaluesBelow(const RecurrenceSide& side, double y) {
-  std::uint64_t count = 0;
-  double pivot = 1.0;
-  for (std::uint64_t j = 0; j < side.n; ++j) {
-    const double off = j == 0 ? 0.0 : side.squared_double[j] / pivot;
-    pivot = (side.shifted_double[j] - y) - off;
-    if (pivot == 0.0) pivot = -std::numeric_limits<double>::min();
-    if (pivot < 0.0) ++count;
-  }
-  return count;
-}
-
-// The k-th smallest eigenvalue y of I - J, to a relative width of kBisectionWidth.
-double BisectedEigenvalue(const RecurrenceSide& side, std::uint64_t k) {
-  double low = 0.0;
-  double high = 2.0;
-  while (high - low > kBisectionWidth * high) {
-    const double mid = 0.5 * (low + high);
-    if (EigenvaluesBelow(side, mid) >= k) {
-      high = mid;
-    } else {
-      low = mid;
-    }
-  }
-  return 0.5 * (low + high);
-}
-
-struct Evaluation {
-  DoubleDouble value;    // p_n(1 - y)
-  double slope;          // its derivative in y
-  DoubleDouble squares;  // sum_{j<n} p_j^2 times 2^(-2 exponent)
-  int exponent;
-};
-
-Evaluation Evaluate(const RecurrenceSide& side, DoubleDouble y) {
-  DoubleDouble prev{0.0, 0.0};
-  DoubleDouble p{1.0, 0.0};
-  double d_prev = 0.0;
-  double d = 0.0;
-  DoubleDouble squares{0.0, 0.0};
-  int exponent = 0;
-  for (std::uint64_t j = 0; j < side.n; ++j) {
-    if (std::fabs(p.hi) > kRescaleAbove) {
-      p = MulPowerOfTwo(p, kRescaleBy);
-      prev = MulPowerOfTwo(prev, kRescaleBy);
-      d *= kRescaleBy;
-      d_prev *= kRescaleBy;
-      squares = MulPowerOfTwo(squares, kRescaleBy * kRescaleBy);
-      exponent += kRescaleBits;
-    }
-    squares = Add(squares, Mul(p, p));
-    const DoubleDouble factor = Sub(side.shifted[j], y);
-    const DoubleDouble next = Sub(Mul(Mul(factor, p), side.inverse[j]), Mul(side.ratio[j], prev));
-    const double d_next = (factor.hi * d - p.hi) * side.inverse[j].hi - side.ratio[j].hi * d_prev;
-    prev = p;
-    p = next;
-    d_prev = d;
-    d = d_next;
-  }
-  return {p, d, squares, exponent};
-}
-
-// theta = 2 asin(sqrt(y/2)) from a double-double y, with the low part's
-// first-order term.
-double AngleOf(DoubleDouble y) {
-  const double half_hi = y.hi / 2.0;
-  const double half_lo = y.lo / 2.0;
-  const double r = std::sqrt(half_hi);
-  const DoubleDouble square = TwoProd(r, r);
-  const double r_low = ((half_hi - square.hi) - square.lo + half_lo) / (2.0 * r);
-  return 2.0 * std::asin(r) + 2.0 * r_low / std::sqrt(1.0 - r * r);
-}
 
 }  // namespace
 
@@ -177,40 +68,52 @@ Mass MassOf(double a, double b) {
 }
 
 RecurrenceSide RecurrenceSideOf(std::uint64_t n, double a, double b) {
-  RecurrenceSide side{n, {}, {}, {}, {}, {}, MassOf(a, b)};
-  std::vector<DoubleDouble> s(n + 1);
-  s[0] = {0.0, 0.0};
-  for (std::uint64_t j = 1; j <= n; ++j) s[j] = SqrtDD(MonicSquare(j, a, b));
-  side.shifted.resize(n);
-  side.inverse.resize(n);
-  side.ratio.resize(n);
-  side.shifted_double.resize(n);
-  side.squared_double.resize(n);
+  recurrence::Coefficients c = recurrence::CoefficientsOf(Family::kJacobi, {a, b}, n);
   for (std::uint64_t j = 0; j < n; ++j) {
-    side.shifted[j] = ShiftedDiagonal(j, a, b);
-    side.inverse[j] = Div(Word(1.0), s[j + 1]);
-    side.ratio[j] = Div(s[j], s[j + 1]);
-    side.shifted_double[j] = side.shifted[j].hi;
-    side.squared_double[j] = s[j].hi * s[j].hi;
+    c.diagonal_dd[j] = Sub(DoubleDouble{1.0, 0.0}, c.diagonal_dd[j]);
+    c.diagonal[j] = c.diagonal_dd[j].hi;
   }
-  return side;
+  c.symmetric = false;
+  const Mass mass = MassOf(a, b);
+  c.mass = {mass.log, mass.scaled, mass.exponent};
+  return c;
+}
+
+// theta = 2 asin(sqrt(y/2)) from a double-double y, with the low part's
+// first-order term.
+double AngleOf(DoubleDouble y) {
+  const double half_hi = y.hi / 2.0;
+  const double half_lo = y.lo / 2.0;
+  const double r = std::sqrt(half_hi);
+  const DoubleDouble square = TwoProd(r, r);
+  const double r_low = ((half_hi - square.hi) - square.lo + half_lo) / (2.0 * r);
+  return 2.0 * std::asin(r) + 2.0 * r_low / std::sqrt(1.0 - r * r);
+}
+
+// Node k from +1 is the k-th smallest eigenvalue of I - J, the engine's
+// node n + 1 - k (its node 1 the largest).
+RecurrenceZero RecurrenceZeroOf(const RecurrenceSide& side, std::uint64_t k) {
+  const recurrence::RecurrenceNode node = recurrence::NodeOf(side, side.n + 1 - k);
+  return {node.x, node.fraction, node.exponent};
+}
+
+// The logarithm of a weight within d ulp is within d 2^-53 of log w; the
+// sum of logarithms serves where the weight leaves the double range, log 2
+// in two parts (recurrence_coefficients.hpp) so that e log 2 is exact.
+double WeightOf(double mantissa, int exponent, bool log_weight) {
+  int binary = 0;
+  const double fraction = std::frexp(mantissa, &binary);
+  const int e = exponent + binary;
+  const double w = std::ldexp(fraction, e);
+  if (!log_weight) return w;
+  if (w >= std::numeric_limits<double>::min() && std::isfinite(w)) return std::log(w);
+  const double ed = static_cast<double>(e);
+  return (ed * recurrence::kLn2High + std::log(fraction)) + ed * recurrence::kLn2Low;
 }
 
 EndValues RecurrenceNode(const RecurrenceSide& side, std::uint64_t k, bool log_weight) {
-  DoubleDouble y{BisectedEigenvalue(side, k), 0.0};
-  for (int step = 0; step < kNewtonSteps; ++step) {
-    const Evaluation e = Evaluate(side, y);
-    y = Sub(y, Word(e.value.hi / e.slope));
-  }
-  const Evaluation e = Evaluate(side, y);
-  // The logarithm of a weight within d ulp is within d 2^-53 of log w; the
-  // sum of logarithms serves where the weight leaves the double range.
-  const double log_w = side.mass.log - std::log(e.squares.hi) - 2.0 * e.exponent * kLog2.hi;
-  const double w =
-      std::ldexp(Div(DoubleDouble{side.mass.scaled, 0.0}, e.squares).hi, side.mass.exponent - 2 * e.exponent);
-  if (!log_weight) return {AngleOf(y), w};
-  const bool normal = w >= std::numeric_limits<double>::min() && std::isfinite(w);
-  return {AngleOf(y), normal ? std::log(w) : log_w};
+  const RecurrenceZero z = RecurrenceZeroOf(side, k);
+  return {AngleOf(z.y), WeightOf(Nearest(z.fraction), z.exponent, log_weight)};
 }
 
 }  // namespace quorix::detail::jacobi

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "families/jacobi/jacobi_expansion.hpp"
+#include "families/recurrence/recurrence_coefficients.hpp"
 #include "special/double_double.hpp"
 
 namespace quorix::detail::jacobi {
@@ -28,20 +29,30 @@ struct Mass {
 Mass MassOf(double a, double b);
 
 // The orthonormal recurrence of P_n^(a,b) in y = 1 - x, seen from x = +1:
-// s_{j+1} p_{j+1} = ((1 - a_j) - y) p_j - s_j p_{j-1}, p_0 = 1, with the
-// coefficients 1 - a_j, 1/s_{j+1} and s_j/s_{j+1} as double-doubles and, in
-// double, 1 - a_j and s_j^2 for the Sturm count.
-struct RecurrenceSide {
-  std::uint64_t n;
-  std::vector<DoubleDouble> shifted;
-  std::vector<DoubleDouble> inverse;
-  std::vector<DoubleDouble> ratio;
-  std::vector<double> shifted_double;
-  std::vector<double> squared_double;
-  Mass mass;
-};
+// the Jacobi matrix I - J (J the matrix in x) in the recurrence engine's
+// form, with the family's mass.
+using RecurrenceSide = recurrence::Coefficients;
 
 RecurrenceSide RecurrenceSideOf(std::uint64_t n, double a, double b);
+
+// Node k (1 <= k <= n) counted from x = +1 of the side's polynomial as
+// y = 1 - x in double-double, and its weight as fraction 2^exponent (the
+// exponent exact), so that a weight beyond the double range keeps its
+// digits.
+struct RecurrenceZero {
+  DoubleDouble y;
+  DoubleDouble fraction;
+  int exponent;
+};
+RecurrenceZero RecurrenceZeroOf(const RecurrenceSide& side, std::uint64_t k);
+
+// The angle from +1 of y = 1 - x, theta = 2 asin(sqrt(y/2)).
+double AngleOf(DoubleDouble y);
+
+// A weight mantissa 2^exponent (mantissa a normal double) as a double (0
+// or infinity beyond the double range), or (log_weight) its logarithm,
+// always finite.
+double WeightOf(double mantissa, int exponent, bool log_weight);
 
 // Node k (1 <= k <= n) counted from x = +1 of the side's polynomial: its
 // angle from +1 and its weight, or (log_weight) the weight's logarithm.

@@ -12,12 +12,8 @@
 // oscillation of u = e^(-x/2) x^((alpha+1)/2) y, whose local wave number is
 // sqrt(|Q|), Q = -1/4 + kappa/x + (1 - alpha^2)/(4x^2) (with the Airy scale
 // (kappa/x^2)^(1/3) added, for the turning points): so a step holds at most
-// one zero, and 30 or so terms reach the last bit. At a zero the march
-// finds it by Newton's method on the step's series, then restarts from the
-// zero as rounded to a double, with the series' value there (not quite 0),
-// so that the rounding of one zero does not move the next. Each step ends
-// on a double the step reaches exactly (x0 + h - x0 == h), so that the state
-// is the solution's at that double.
+// one zero, and 30 or so terms reach the last bit. The march itself, its
+// zeros by Newton's method on each step's series, is special/taylor_march.hpp.
 //
 // From the origin the series is L's own, a_(j+1) = -(n - j) a_j / ((j+1)(j+1+alpha)),
 // which cancels nothing while kappa x <= (alpha + 1)/4: the march starts
@@ -28,177 +24,71 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <stdexcept>
 #include <vector>
 
 #include "special/bessel_zeros.hpp"
 #include "special/double_double.hpp"
+#include "special/taylor_march.hpp"
 
 namespace quorix::detail::laguerre {
 namespace {
 
-constexpr int kMaxTerms = 64;
-constexpr double kTermTolerance = 0x1p-60;
 constexpr double kStepFromOrigin = 0.25;
 constexpr double kStepPhase = 0.75;
-constexpr int kMaxZeroSteps = 80;  // bisection alone would take 53
+constexpr int kMaxTerms = 64;
+constexpr double kTermTolerance = 0x1p-60;
 // A march takes about 4 steps per zero and alpha log(alpha) below the first
 // zero from the origin (6 10^4 at alpha = 10^4): the cap only bounds the loop.
 constexpr std::uint64_t kMaxMarchSteps = 100'000'000;
 
+// The coefficient rule of one step, in double-double from exact parts:
+// (j + 1 + alpha) - x0 and h^2 as exact sums and products, (j+1)(j+2) and
+// n - j exact.
+struct StepRule {
+  double alpha;
+  double n;
+  double x0;
+  double h;
+  DoubleDouble h_squared;
+
+  march::TermParts operator()(int j) const {
+    const double jd = static_cast<double>(j);
+    const DoubleDouble centre = Add(TwoSum(jd + 1.0, alpha), -x0);
+    const DoubleDouble first = Mul(Mul(centre, jd + 1.0), h);
+    const DoubleDouble second = Mul(h_squared, n - jd);
+    const DoubleDouble divisor = TwoProd(x0, (jd + 2.0) * (jd + 1.0));
+    return {first, second, divisor};
+  }
+};
+
 struct Equation {
+  static constexpr double kTermTolerance = laguerre::kTermTolerance;
+  static constexpr int kMaxTerms = laguerre::kMaxTerms;
   double alpha;
   double n;
   double kappa;
-};
 
-// y and y' at x as y * 2^exponent, in double-double: a march of a few
-// hundred steps in doubles loses some 5 bits of the derivative, which the
-// weights carry squared.
-struct State {
-  double x;
-  DoubleDouble y;
-  DoubleDouble dy;
-  int exponent;
-};
-
-// b_j = a_j h^j, the series of one step of signed length h in tau = s/h.
-struct Series {
-  DoubleDouble b[kMaxTerms];
-  int terms;
-};
-
-// The coefficients in double-double from exact parts: (j + 1 + alpha) - x0
-// and h^2 as exact sums and products, (j+1)(j+2) and n - j exact.
-Series SeriesOfStep(const Equation& e, const State& s, double h) {
-  Series c{};
-  c.b[0] = s.y;
-  c.b[1] = Mul(s.dy, h);
-  double largest = std::max(std::fabs(c.b[0].hi), std::fabs(c.b[1].hi));
-  const DoubleDouble h_squared = TwoProd(h, h);
-  int j = 0;
-  for (; j + 2 < kMaxTerms; ++j) {
-    const double jd = static_cast<double>(j);
-    const DoubleDouble centre = Add(TwoSum(jd + 1.0, e.alpha), -s.x);
-    const DoubleDouble first = Mul(Mul(centre, jd + 1.0), h);
-    const DoubleDouble second = Mul(h_squared, e.n - jd);
-    const DoubleDouble divisor = TwoProd(s.x, (jd + 2.0) * (jd + 1.0));
-    const DoubleDouble next = Negate(Div(Add(Mul(first, c.b[j + 1]), Mul(second, c.b[j])), divisor));
-    c.b[j + 2] = next;
-    largest = std::max(largest, std::fabs(next.hi));
-    if (j >= 4 && std::fabs(c.b[j + 1].hi) + std::fabs(next.hi) <= kTermTolerance * largest) break;
+  double StepLength(double x) const {
+    const double q = -0.25 + kappa / x + (1.0 - alpha * alpha) / (4.0 * x * x);
+    const double airy = std::cbrt(kappa / (x * x));
+    const double rate = std::sqrt(std::fabs(q) + airy * airy);
+    return std::min(kStepFromOrigin * x, kStepPhase / rate);
   }
-  c.terms = j + 3 < kMaxTerms ? j + 3 : kMaxTerms;
-  return c;
-}
 
-// The series and its tau-derivative at tau, in doubles (the zero's
-// Newton steps) and in double-double (the state carried on).
-struct Value {
-  double f;
-  double df;  // d/dtau
+  StepRule Rule(const march::State& s, double h) const { return {alpha, n, s.x, h, TwoProd(h, h)}; }
 };
 
-Value Evaluate(const Series& c, double tau) {
-  double f = c.b[c.terms - 1].hi;
-  double df = 0.0;
-  for (int j = c.terms - 2; j >= 0; --j) {
-    df = df * tau + f;
-    f = f * tau + c.b[j].hi;
-  }
-  return {f, df};
-}
-
-struct PreciseValue {
-  DoubleDouble f;
-  DoubleDouble df;
-};
-
-PreciseValue EvaluatePrecisely(const Series& c, DoubleDouble tau) {
-  DoubleDouble f = c.b[c.terms - 1];
-  DoubleDouble df{0.0, 0.0};
-  for (int j = c.terms - 2; j >= 0; --j) {
-    df = Add(Mul(df, tau), f);
-    f = Add(Mul(f, tau), c.b[j]);
-  }
-  return {f, df};
-}
-
-double StepLength(const Equation& e, double x) {
-  const double q = -0.25 + e.kappa / x + (1.0 - e.alpha * e.alpha) / (4.0 * x * x);
-  const double airy = std::cbrt(e.kappa / (x * x));
-  const double rate = std::sqrt(std::fabs(q) + airy * airy);
-  return std::min(kStepFromOrigin * x, kStepPhase / rate);
-}
-
-// The zero in (0, 1] of a step whose series has sign `ahead` just after 0
-// and the other at 1: Newton's method kept in a bracket by bisection.
-double ZeroOfStep(const Series& c, double ahead, double x, double h) {
-  double lo = 0.0;
-  double hi = 1.0;
-  const Value end = Evaluate(c, 1.0);
-  double tau = 1.0;
-  Value v = end;
-  for (int step = 0; step < kMaxZeroSteps; ++step) {
-    double next = tau - v.f / v.df;
-    if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
-    const bool converged = std::fabs((next - tau) * h) <= 0x1p-54 * std::fabs(x);
-    tau = next;
-    v = Evaluate(c, tau);
-    if ((v.f > 0.0) == (ahead > 0.0)) {
-      lo = tau;
-    } else {
-      hi = tau;
-    }
-    if (converged) break;
-  }
-  return tau;
-}
-
-void Rescale(State& s) {
-  const double size = std::max(std::fabs(s.y.hi), std::fabs(s.dy.hi));
-  if (size == 0.0 || (size < 0x1p400 && size > 0x1p-400)) return;
-  int e = 0;
-  std::frexp(size, &e);
-  const double scale = std::ldexp(1.0, -e);
-  s.y = MulPowerOfTwo(s.y, scale);
-  s.dy = MulPowerOfTwo(s.dy, scale);
-  s.exponent += e;
-}
-
-// Marches from s (y with sign `ahead` just beyond s.x in the direction of
-// `direction` = +-1) until `count` zeros are found.
-std::vector<MarchedZero> March(const Equation& eq, State s, double direction, double ahead,
+// Marches from s until `count` zeros are found; the derivative and the
+// weight shift of each from the state there.
+std::vector<MarchedZero> March(const Equation& eq, const march::State& s, double direction, double ahead,
                                std::uint64_t count) {
   std::vector<MarchedZero> zeros;
   zeros.reserve(count);
-  for (std::uint64_t step = 0; zeros.size() < count; ++step) {
-    if (step == kMaxMarchSteps) throw std::runtime_error("Laguerre rule: the march found too few zeros");
-    const double end = s.x + direction * StepLength(eq, s.x);
-    const double h = end - s.x;
-    const Series c = SeriesOfStep(eq, s, h);
-    const PreciseValue at_end = EvaluatePrecisely(c, DoubleDouble{1.0, 0.0});
-    if ((at_end.f.hi > 0.0) == (ahead > 0.0)) {
-      s = {end, at_end.f, Div(at_end.df, DoubleDouble{h, 0.0}), s.exponent};
-      Rescale(s);
-      continue;
-    }
-    // The zero from the doubles' Newton steps, then one step in
-    // double-double, rounded once to x.
-    const double tau = ZeroOfStep(c, ahead, s.x, h);
-    const PreciseValue near = EvaluatePrecisely(c, DoubleDouble{tau, 0.0});
-    const DoubleDouble refined = Sub(DoubleDouble{tau, 0.0}, Div(near.f, near.df));
-    const DoubleDouble offset = Mul(refined, h);
-    const double x = Add(offset, s.x).hi;
-    // x - s.x is exact (they are within a factor 2), tau in double-double.
-    const PreciseValue at_zero = EvaluatePrecisely(c, Div(DoubleDouble{x - s.x, 0.0}, DoubleDouble{h, 0.0}));
-    s = {x, at_zero.f, Div(at_zero.df, DoubleDouble{h, 0.0}), s.exponent};
+  for (const march::State& z : march::MarchToZeros(eq, s, direction, ahead, count, kMaxMarchSteps)) {
     int e = 0;
-    const double mantissa = std::frexp(std::fabs(s.dy.hi), &e);
-    const double d = -Div(s.y, s.dy).hi;
-    zeros.push_back({x, d, mantissa, s.exponent + e, d * ((2.0 * eq.alpha + 1.0) / x - 2.0)});
-    ahead = -ahead;
-    Rescale(s);
+    const double mantissa = std::frexp(std::fabs(z.dy.hi), &e);
+    const double d = -Div(z.y, z.dy).hi;
+    zeros.push_back({z.x, d, mantissa, z.exponent + e, d * ((2.0 * eq.alpha + 1.0) / z.x - 2.0)});
   }
   return zeros;
 }

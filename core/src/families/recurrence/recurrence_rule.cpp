@@ -220,10 +220,12 @@ RecurrenceNode NodeAt(const Coefficients& c, double x) {
   // ratio = fraction * 2^binary with fraction in [1/2, 1): its logarithm
   // is then small, and carries no rounding error of the size of log 2^binary.
   int binary = 0;
-  const double fraction = std::frexp(Nearest(Div(DoubleDouble{c.mass.mantissa, 0.0}, p.sum)), &binary);
+  const DoubleDouble ratio = Div(DoubleDouble{c.mass.mantissa, 0.0}, p.sum);
+  const double fraction = std::frexp(Nearest(ratio), &binary);
   const int exponent = c.mass.exponent - 2 * p.scale + binary;
   const double e = static_cast<double>(exponent);
-  return {p.x, std::ldexp(fraction, exponent), (e * kLn2High + std::log(fraction)) + e * kLn2Low};
+  return {p.x, std::ldexp(fraction, exponent), (e * kLn2High + std::log(fraction)) + e * kLn2Low,
+          MulPowerOfTwo(ratio, std::ldexp(1.0, -binary)), exponent};
 }
 
 }  // namespace

@@ -28,12 +28,16 @@
 namespace quorix::detail::recurrence {
 
 // A node in double-double, its weight (+infinity beyond the double range,
-// 0 below half the smallest subnormal) and the natural logarithm of the
-// weight (always finite).
+// 0 below half the smallest subnormal), the natural logarithm of the
+// weight (always finite), and the weight as fraction 2^exponent, the
+// fraction in [1/2, 1) in double-double, the exponent exact whatever the
+// range.
 struct RecurrenceNode {
   DoubleDouble x;
   double weight;
   double log_weight;
+  DoubleDouble fraction;
+  int exponent;
 };
 
 // Node k of the rule of the matrix, 1 <= k <= c.n (unchecked).
