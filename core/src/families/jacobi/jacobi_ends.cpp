@@ -43,7 +43,7 @@ void EndNodes(const EndPlan& end, std::uint64_t k_first, std::uint64_t count, bo
   if (end.march) {
     const std::vector<EndValues> marched =
         MarchedNodes(end.side, end.a, end.b, k_first, k_first + count - 1, log_weight);
-    std::copy(marched.begin(), marched.end(), out);
+    for (std::uint64_t i = 0; i < count; ++i) out[i] = marched[i];
     return;
   }
   for (std::uint64_t i = 0; i < count; ++i) out[i] = RecurrenceNode(end.side, k_first + i, log_weight);
