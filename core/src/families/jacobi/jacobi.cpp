@@ -158,7 +158,8 @@ struct Plan {
         StoreUnits<form, kMirrorImage>(out, u, NodeOfAngle(v.phi, v.weight), left, right);
       } else {
         bool from_minus_one = false;
-        const EndValues v = rule.NodeFromPlusOne(out.n - out.first - u, from_left, from_right, from_minus_one);
+        const EndValues v =
+            rule.NodeFromPlusOne(out.n - out.first - u, from_left, from_right, from_minus_one);
         StoreElements<form, kElementImage>(out, u, NodeOfAngle(v.phi, v.weight), from_minus_one);
       }
     }

@@ -19,8 +19,9 @@ std::uint64_t SplitIndex(std::uint64_t n, double alpha, double beta) {
 
 EndPlan EndPlanOf(std::uint64_t n, double a, double b, FormulaPath path) {
   const bool recurrence = n <= RecurrenceMaxOrder(a, b);
-  EndPlan end{n, a, b, recurrence, recurrence && n >= kMarchFromOrder, {}, bessel::BesselZerosOfOrder(0.0),
-              nullptr, {}};
+  EndPlan end{
+      n,       a, b, recurrence, recurrence && n >= kMarchFromOrder, {}, bessel::BesselZerosOfOrder(0.0),
+      nullptr, {}};
   if (end.recurrence) {
     end.side = RecurrenceSideOf(n, a, b);
   } else {
