@@ -420,11 +420,26 @@ std::vector<std::uint64_t> AddedFamilyOrders(bool quick) {
 }
 
 // Which orders of a rule are hashed: those it serves, and of its O(n^2)
-// ones only the cheap, up to 200 (1100), and in the full set the last one,
-// where the method changes.
-bool Hashed(const AddedRule& rule, std::uint64_t n, bool quick) {
-  if (n < quorix::family_min_order(rule.family) || n > rule.max_order) return false;
-  if (n > rule.quadratic_up_to || n <= (quick ? 200 : 1100)) return true;
+// ones only the cheap: up to 200 (1100), whole rules only of the orders up
+// to 64 and next to a power of two; and in the full set the last one, where
+// the method changes.
+bool IsNextToPowerOfTwo(std::uint64_t n) {
+  const auto power = [](std::uint64_t m) { return m != 0 && (m & (m - 1)) == 0; };
+  return power(n - 1) || power(n) || power(n + 1);
+}
+
+bool Served(const AddedRule& rule, std::uint64_t n) {
+  return n >= quorix::family_min_order(rule.family) && n <= rule.max_order;
+}
+
+bool SliceHashed(const AddedRule& rule, std::uint64_t n, bool quick) {
+  return Served(rule, n) && (n > rule.quadratic_up_to || n <= (quick ? 200 : 1100));
+}
+
+bool RuleHashed(const AddedRule& rule, std::uint64_t n, bool quick) {
+  if (!Served(rule, n)) return false;
+  if (n > rule.quadratic_up_to) return true;
+  if (n <= (quick ? 200 : 1100) && (n <= 64 || IsNextToPowerOfTwo(n))) return true;
   return !quick && n == rule.quadratic_up_to;
 }
 
@@ -467,7 +482,7 @@ void HashAddedRule(Hash& hash, const AddedRule& rule, Writing writing, bool quic
   std::vector<std::uint64_t> orders = AddedFamilyOrders(quick);
   orders.push_back(rule.quadratic_up_to + 1);
   for (std::uint64_t n : orders) {
-    if (!Hashed(rule, n, quick)) continue;
+    if (!RuleHashed(rule, n, quick)) continue;
     fill(n, 0, n, nodes.data(), w.data());
     hash.Word(n);
     hash.Doubles(nodes.data(), n);
@@ -477,7 +492,7 @@ void HashAddedRule(Hash& hash, const AddedRule& rule, Writing writing, bool quic
     HashSlicesOf(
         hash,
         [&rule, quick](std::uint64_t n) {
-          return Hashed(rule, n, quick) && (!quick || IsQuickSliceOrder(n));
+          return SliceHashed(rule, n, quick) && (!quick || IsQuickSliceOrder(n));
         },
         fill, nodes, w);
   }
