@@ -128,15 +128,18 @@ def time_rule(rule: Rule, teams: list[int], args: argparse.Namespace, log: measu
 
 def cell(value: float | str | None) -> str:
     if value is None:
-        return "not run"
+        return "not run"  # predicted to pass four times --limit
     if isinstance(value, str):
         return value
+    if value >= 1.0:
+        return f"{value:.3g} s"
     return f"{value * 1e3:.3g} ms" if value >= 1e-3 else f"{value * 1e6:.3g} µs"
 
 
 def ratio(scipy: float | str | None, quorix: float | str | None) -> str:
     if isinstance(scipy, float) and isinstance(quorix, float):
-        return f"{scipy / quorix:.3g}×"
+        r = scipy / quorix
+        return f"{r:,.0f}×" if r >= 100 else f"{r:.3g}×"
     return ""
 
 
