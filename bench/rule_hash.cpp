@@ -375,10 +375,11 @@ std::vector<AddedRule> JacobiRules() {
   return rules;
 }
 
-// Laguerre: alpha near -1 and 0, moderate, where the lowest zeros are marched
-// down from the bulk rather than up from 0 (30 and beyond), large enough that
-// small rules are marched whole (10^3), and past the march (2 10^4), where
-// the recurrence serves up to its most order. The orders are hashed up to
+// Laguerre: alpha near -1 and 0 and moderate ones, whose lowest zeros are
+// marched up from the origin (alpha below 50); 10^3, whose lowest zeros are
+// marched down from the bulk and whose rules of up to some alpha/30 nodes
+// are marched whole; and 2 10^4, past the march, from the recurrence up to
+// its most order. The orders are hashed up to
 // 2^52 - 1, Hermite's bound: above it (2^53 - 2 and 2^53 - 1 of the slice
 // orders) the rules served today have NaN nodes in their upper half and a
 // slice at their top end does not return within a minute.
