@@ -2,6 +2,7 @@
 // guard that a change to the rule loop leaves every double where it was.
 //
 //   quorix_rule_hash [--quick] [--threads LIST] [--expect HASH]
+//                    [--expect-new HASH] [--markdown]
 //
 // The rules of a fixed set of orders are computed with each team size of
 // LIST (comma-separated numbers or "all", default 1,4,all) and their bits
@@ -16,11 +17,21 @@
 // j = 12 .. 25, and 20 orders drawn by a fixed generator from 4097 .. 10^7.
 // --quick keeps the orders up to 2^18 + 1 and 4 of the drawn ones.
 //
+// The Jacobi, Hermite and Laguerre rules, at parameters that reach each of
+// their regions, and the O(n^2) reference rules of every family, have hashes
+// of their own and a second hash over them (--expect-new), so that the hash
+// over the first families (--expect) stays what it was before they came.
+// Their orders are a set of their own (AddedFamilyOrders), since a node of
+// theirs costs several Gauss–Legendre nodes and some of their rules are
+// O(n^2). --markdown also prints the hashes as the table of
+// docs/performance.md.
+//
 // The hash covers the results, so it also depends on the C library's sine
 // and cosine, which define the nodes' last bits: it is a guard for changes
 // of Quorix on one system, not a constant across systems.
 #include <omp.h>
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
@@ -29,7 +40,10 @@
 #include <string>
 #include <vector>
 
+#include "families/jacobi/jacobi_recurrence.hpp"
+#include "families/laguerre/laguerre_family.hpp"
 #include "families/legendre/gl_pairs.hpp"
+#include "families/recurrence/recurrence_family.hpp"
 #include "quorix/family.hpp"
 #include "quorix/quorix.hpp"
 
@@ -178,11 +192,11 @@ struct FamilyHash {
   std::uint64_t value;
 };
 
-template <class SliceFill>
-void HashSlices(Hash& hash, std::uint64_t min_order, SliceFill fill, std::vector<double>& nodes,
-                std::vector<double>& w) {
+// Slices of the orders of SliceOrders() that keep(n) admits.
+template <class SliceFill, class Keep>
+void HashSlicesOf(Hash& hash, Keep keep, SliceFill fill, std::vector<double>& nodes, std::vector<double>& w) {
   for (std::uint64_t n : SliceOrders()) {
-    if (n < min_order) continue;
+    if (!keep(n)) continue;
     for (const Slice& s : SlicesOf(n)) {
       fill(n, s.first, s.count, nodes.data(), w.data());
       hash.Word(n);
@@ -191,6 +205,12 @@ void HashSlices(Hash& hash, std::uint64_t min_order, SliceFill fill, std::vector
       hash.Doubles(w.data(), s.count);
     }
   }
+}
+
+template <class SliceFill>
+void HashSlices(Hash& hash, std::uint64_t min_order, SliceFill fill, std::vector<double>& nodes,
+                std::vector<double>& w) {
+  HashSlicesOf(hash, [min_order](std::uint64_t n) { return n >= min_order; }, fill, nodes, w);
 }
 
 template <class RuleFill>
@@ -324,22 +344,246 @@ std::uint64_t ChebyshevHash(const std::vector<std::uint64_t>& orders, std::vecto
   return hash.Value();
 }
 
-std::vector<FamilyHash> HashWithThreads(int threads, bool quick) {
+// The families added with parameters (Jacobi, Laguerre), Hermite, and the
+// O(n^2) reference rules of every family.
+//
+// A rule of one of them at fixed parameters, with the largest order it
+// serves and the largest order computed in O(n^2) work (0 where the rule
+// is O(n) at every order): a Jacobi rule with large parameters below the
+// order N = 11 max(|alpha|, |beta|) from which its expansion holds, and a
+// Laguerre rule with alpha beyond the march's range at every order, from
+// the three-term recurrence.
+struct AddedRule {
+  quorix::RuleFamily family;
+  std::uint64_t max_order;
+  std::uint64_t quadratic_up_to;
+};
+
+// Jacobi: moderate pairs, asymmetric and not; the four Chebyshev pairs,
+// which take the closed forms of the Chebyshev rows; symmetric ones
+// (Gegenbauer), computed by mirror pairs; large ones, whose small orders
+// come from the recurrence.
+std::vector<AddedRule> JacobiRules() {
+  const double pairs[][2] = {{0.9, -0.1}, {0.0, 0.0},  {3.0, 7.0}, {-0.5, 0.5},    {-0.5, -0.5},
+                             {0.5, 0.5},  {0.5, -0.5}, {5.0, 5.0}, {100.0, 100.0}, {1000.0, 10.0}};
+  std::vector<AddedRule> rules;
+  for (const auto& ab : pairs) {
+    const quorix::RuleFamily family(quorix::Family::kJacobi, ab[0], ab[1]);
+    rules.push_back(
+        {family, quorix::family_max_order(family), quorix::detail::jacobi::RecurrenceMaxOrder(ab[0], ab[1])});
+  }
+  return rules;
+}
+
+// Laguerre: alpha near -1 and 0 and moderate ones, whose lowest zeros are
+// marched up from the origin (alpha below 50); 10^3, whose lowest zeros are
+// marched down from the bulk and whose rules of up to some alpha/30 nodes
+// are marched whole; and 2 10^4, past the march, from the recurrence up to
+// its most order. The orders are hashed up to
+// 2^52 - 1, Hermite's bound: above it (2^53 - 2 and 2^53 - 1 of the slice
+// orders) the rules served today have NaN nodes in their upper half and a
+// slice at their top end does not return within a minute.
+constexpr std::uint64_t kLaguerreHashedOrders = (std::uint64_t{1} << 52) - 1;
+
+std::vector<AddedRule> LaguerreRules() {
+  std::vector<AddedRule> rules;
+  for (double alpha : {-0.5, 0.0, 3.0, 30.0, 1e3, 2e4}) {
+    const quorix::RuleFamily family(quorix::Family::kLaguerre, alpha);
+    const bool recurrence = alpha > quorix::detail::laguerre::kMaxAlpha;
+    const std::uint64_t max_order = std::min(quorix::family_max_order(family), kLaguerreHashedOrders);
+    rules.push_back({family, recurrence ? quorix::detail::recurrence::kMaxOrder : max_order,
+                     recurrence ? quorix::detail::recurrence::kMaxOrder : 0});
+  }
+  return rules;
+}
+
+std::vector<AddedRule> HermiteRules() {
+  return {{quorix::Family::kHermite, quorix::family_max_order(quorix::Family::kHermite), 0}};
+}
+
+// The orders of the added families' whole rules: every order up to 64
+// (1000), 2^j - 1, 2^j and 2^j + 1 for j = 7 .. 12 (20), and 2 (8) orders
+// drawn from 65 .. 10^5 (10^6); the full set's in parentheses.
+std::vector<std::uint64_t> AddedFamilyOrders(bool quick) {
+  const std::uint64_t every = quick ? 64 : 1000;
+  std::vector<std::uint64_t> orders;
+  for (std::uint64_t n = 1; n <= every; ++n) orders.push_back(n);
+  for (int j = 7; j <= (quick ? 12 : 20); ++j) {
+    const std::uint64_t p = std::uint64_t{1} << j;
+    for (std::uint64_t n : {p - 1, p, p + 1}) {
+      if (n > every) orders.push_back(n);
+    }
+  }
+  const std::uint64_t top = quick ? 100000 : 1000000;
+  std::uint64_t state = 21;
+  for (int d = 0; d < (quick ? 2 : 8); ++d) orders.push_back(every + 1 + NextDraw(state) % (top - every));
+  return orders;
+}
+
+// Which orders of a rule are hashed: those it serves, and of its O(n^2)
+// ones only the cheap: up to 200 (1100), whole rules only of the orders up
+// to 64 and next to a power of two; and in the full set the last one, where
+// the method changes.
+bool IsNextToPowerOfTwo(std::uint64_t n) {
+  const auto power = [](std::uint64_t m) { return m != 0 && (m & (m - 1)) == 0; };
+  return power(n - 1) || power(n) || power(n + 1);
+}
+
+bool Served(const AddedRule& rule, std::uint64_t n) {
+  return n >= quorix::family_min_order(rule.family) && n <= rule.max_order;
+}
+
+bool SliceHashed(const AddedRule& rule, std::uint64_t n, bool quick) {
+  return Served(rule, n) && (n > rule.quadratic_up_to || n <= (quick ? 200 : 1100));
+}
+
+bool RuleHashed(const AddedRule& rule, std::uint64_t n, bool quick) {
+  if (!Served(rule, n)) return false;
+  if (n > rule.quadratic_up_to) return true;
+  if (n <= (quick ? 200 : 1100) && (n <= 64 || IsNextToPowerOfTwo(n))) return true;
+  return !quick && n == rule.quadratic_up_to;
+}
+
+// The orders of SliceOrders() whose slices the quick set hashes: the
+// smallest, both parities about 40 and 100, and one of each larger size.
+bool IsQuickSliceOrder(std::uint64_t n) {
+  for (std::uint64_t m : {1u, 2u, 3u, 41u, 44u, 100u, 101u, 137u, 1001u, 12345u, 1000001u}) {
+    if (n == m) return true;
+  }
+  return n == 10000000000001u || n == quorix::kMaxOrder;
+}
+
+// How a rule is written: the form of its nodes (x, and the angle where
+// x = cos(theta)) and of its weights.
+struct Writing {
+  quorix::Form form;
+  quorix::WeightForm weights;
+};
+
+std::vector<Writing> WritingsOf(const quorix::RuleFamily& family) {
+  std::vector<Writing> writings;
+  for (quorix::Form form : {quorix::Form::kX, quorix::Form::kAngle}) {
+    if (form == quorix::Form::kAngle && !quorix::family_has_angles(family)) continue;
+    for (quorix::WeightForm weights : {quorix::WeightForm::kPlain, quorix::WeightForm::kLog}) {
+      writings.push_back({form, weights});
+    }
+  }
+  return writings;
+}
+
+// The orders of the set, then the first order past the recurrence, where
+// the method changes, and slices if asked.
+void HashAddedRule(Hash& hash, const AddedRule& rule, Writing writing, bool quick, bool slices,
+                   std::vector<double>& nodes, std::vector<double>& w) {
+  const auto fill = [&rule, writing](std::uint64_t n, std::uint64_t first, std::uint64_t count, double* x,
+                                     double* v) {
+    quorix::family_slice(rule.family, n, first, count, writing.form, quorix::Accuracy::kFast, writing.weights,
+                         x, v);
+  };
+  std::vector<std::uint64_t> orders = AddedFamilyOrders(quick);
+  orders.push_back(rule.quadratic_up_to + 1);
+  for (std::uint64_t n : orders) {
+    if (!RuleHashed(rule, n, quick)) continue;
+    fill(n, 0, n, nodes.data(), w.data());
+    hash.Word(n);
+    hash.Doubles(nodes.data(), n);
+    hash.Doubles(w.data(), n);
+  }
+  if (slices) {
+    HashSlicesOf(
+        hash,
+        [&rule, quick](std::uint64_t n) {
+          return SliceHashed(rule, n, quick) && (!quick || IsQuickSliceOrder(n));
+        },
+        fill, nodes, w);
+  }
+}
+
+// Whole rules of each rule of a family in each of its writings, and slices:
+// in the full set in each writing, in the quick one in one writing per rule,
+// rule r taking writing r modulo their number (a family of one rule: all).
+std::uint64_t AddedFamilyHash(const std::vector<AddedRule>& rules, bool quick, std::vector<double>& nodes,
+                              std::vector<double>& w) {
+  Hash hash;
+  for (std::size_t r = 0; r < rules.size(); ++r) {
+    const std::vector<Writing> writings = WritingsOf(rules[r].family);
+    for (std::size_t i = 0; i < writings.size(); ++i) {
+      const bool slices = !quick || rules.size() == 1 || i == r % writings.size();
+      HashAddedRule(hash, rules[r], writings[i], quick, slices, nodes, w);
+    }
+  }
+  return hash.Value();
+}
+
+// The reference rules (Newton's method on the three-term recurrence) of
+// every family, the added ones at each of their parameters, for the orders
+// 1 .. 40 (100) and a few larger ones.
+std::uint64_t ReferenceHash(bool quick, std::vector<double>& nodes, std::vector<double>& w) {
+  std::vector<quorix::RuleFamily> families;
+  for (quorix::Family family : quorix::kFamilies) {
+    if (family != quorix::Family::kJacobi && family != quorix::Family::kLaguerre) families.push_back(family);
+  }
+  for (const auto& rules : {JacobiRules(), LaguerreRules()}) {
+    for (const AddedRule& rule : rules) families.push_back(rule.family);
+  }
+  std::vector<std::int32_t> orders;
+  for (std::int32_t n = 1; n <= (quick ? 40 : 100); ++n) orders.push_back(n);
+  for (std::int32_t n : {137, 500, 1000}) {
+    if (!quick || n < 1000) orders.push_back(n);
+  }
+  Hash hash;
+  for (const quorix::RuleFamily& family : families) {
+    for (std::int32_t n : orders) {
+      const auto order = static_cast<std::uint64_t>(n);
+      if (order < quorix::family_min_order(family) || order > quorix::family_reference_max_order(family))
+        continue;
+      quorix::family_reference_rule(family, n, nodes.data(), w.data());
+      hash.Word(order);
+      hash.Doubles(nodes.data(), order);
+      hash.Doubles(w.data(), order);
+    }
+  }
+  return hash.Value();
+}
+
+// The hashes of one team size: the first families', whose hash over all
+// (--expect) is the one recorded before the added families came, and the
+// added families' with their own hash over all (--expect-new).
+struct TeamHashes {
+  std::vector<FamilyHash> first;
+  std::vector<FamilyHash> added;
+};
+
+std::uint64_t HashOverAll(const std::vector<FamilyHash>& hashes) {
+  Hash all_families;
+  for (const FamilyHash& f : hashes) all_families.Word(f.value);
+  return all_families.Value();
+}
+
+TeamHashes HashWithThreads(int threads, bool quick) {
   omp_set_num_threads(threads);
   const std::vector<std::uint64_t> orders = WholeRuleOrders(quick);
-  std::uint64_t largest = 0;
-  for (std::uint64_t n : orders) largest = n > largest ? n : largest;
-  std::vector<double> nodes(largest > 100000 ? largest : 100000);
+  std::uint64_t largest = 100000;
+  for (const auto& set : {orders, AddedFamilyOrders(quick)}) {
+    for (std::uint64_t n : set) largest = n > largest ? n : largest;
+  }
+  std::vector<double> nodes(largest);
   std::vector<double> w(nodes.size());
-  return {{"legendre", LegendreHash(orders, nodes, w)},
-          {"correctly rounded", CorrectlyRoundedHash(orders, nodes, w)},
-          {"lobatto", EndRuleHash(orders, 2, quorix::roots_lobatto, quorix::lobatto_end_angles,
-                                  quorix::lobatto_end_angles_slice, nodes, w)},
-          {"radau", EndRuleHash(orders, 1, quorix::roots_radau, quorix::radau_end_angles,
-                                quorix::radau_end_angles_slice, nodes, w)},
-          {"mapped", MappedHash(nodes, w)},
-          {"pair batches", PairBatchHash()},
-          {"chebyshev", ChebyshevHash(orders, nodes, w)}};
+  TeamHashes hashes;
+  hashes.first = {{"legendre", LegendreHash(orders, nodes, w)},
+                  {"correctly rounded", CorrectlyRoundedHash(orders, nodes, w)},
+                  {"lobatto", EndRuleHash(orders, 2, quorix::roots_lobatto, quorix::lobatto_end_angles,
+                                          quorix::lobatto_end_angles_slice, nodes, w)},
+                  {"radau", EndRuleHash(orders, 1, quorix::roots_radau, quorix::radau_end_angles,
+                                        quorix::radau_end_angles_slice, nodes, w)},
+                  {"mapped", MappedHash(nodes, w)},
+                  {"pair batches", PairBatchHash()},
+                  {"chebyshev", ChebyshevHash(orders, nodes, w)}};
+  hashes.added = {{"jacobi", AddedFamilyHash(JacobiRules(), quick, nodes, w)},
+                  {"hermite", AddedFamilyHash(HermiteRules(), quick, nodes, w)},
+                  {"laguerre", AddedFamilyHash(LaguerreRules(), quick, nodes, w)},
+                  {"reference", ReferenceHash(quick, nodes, w)}};
+  return hashes;
 }
 
 std::string Hex(std::uint64_t value) {
@@ -349,24 +593,59 @@ std::string Hex(std::uint64_t value) {
 }
 
 int Usage() {
-  std::fprintf(stderr, "usage: quorix_rule_hash [--quick] [--threads 1,4,all] [--expect HASH]\n");
+  std::fprintf(stderr,
+               "usage: quorix_rule_hash [--quick] [--threads 1,4,all] [--expect HASH] [--expect-new HASH] "
+               "[--markdown]\n");
   return 2;
+}
+
+// Prints one group's lines, marking those that differ from the first team
+// size's (reference, empty for the first team); false if any does.
+bool PrintGroup(const std::vector<FamilyHash>& hashes, const std::vector<FamilyHash>& reference) {
+  bool same_all = true;
+  for (std::size_t i = 0; i < hashes.size(); ++i) {
+    const bool same = reference.empty() || reference[i].value == hashes[i].value;
+    std::printf("      %-18s %s%s\n", hashes[i].name, Hex(hashes[i].value).c_str(), same ? "" : "  differs");
+    same_all = same_all && same;
+  }
+  return same_all;
+}
+
+// The hashes as the table of docs/performance.md, to paste there.
+void PrintMarkdown(const TeamHashes& hashes, bool quick, const std::vector<int>& teams) {
+  std::string team_list;
+  for (std::size_t i = 0; i < teams.size(); ++i) {
+    team_list += (i == 0 ? "" : i + 1 == teams.size() ? " and " : ", ") + std::to_string(teams[i]);
+  }
+  std::printf("\n| family | %s set (%s threads) |\n|---|---|\n", quick ? "`--quick`" : "full",
+              team_list.c_str());
+  for (const auto* group : {&hashes.first, &hashes.added}) {
+    for (const FamilyHash& f : *group) std::printf("| %s | `%s` |\n", f.name, Hex(f.value).c_str());
+    std::printf("| %s | `%s` |\n", group == &hashes.first ? "over all" : "over the added families",
+                Hex(HashOverAll(*group)).c_str());
+  }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   bool quick = false;
+  bool markdown = false;
   std::string threads_arg = "1,4,all";
   std::string expect;
+  std::string expect_new;
   for (int a = 1; a < argc; ++a) {
     const std::string arg = argv[a];
     if (arg == "--quick") {
       quick = true;
+    } else if (arg == "--markdown") {
+      markdown = true;
     } else if (arg == "--threads" && a + 1 < argc) {
       threads_arg = argv[++a];
     } else if (arg == "--expect" && a + 1 < argc) {
       expect = argv[++a];
+    } else if (arg == "--expect-new" && a + 1 < argc) {
+      expect_new = argv[++a];
     } else {
       return Usage();
     }
@@ -387,26 +666,25 @@ int main(int argc, char** argv) {
   }
 
   std::printf("rule hash (%s set)\n", quick ? "quick" : "full");
-  std::vector<FamilyHash> first;
+  TeamHashes first;
   bool ok = true;
   for (int threads : teams) {
-    const std::vector<FamilyHash> hashes = HashWithThreads(threads, quick);
-    Hash all_families;
-    for (const FamilyHash& f : hashes) all_families.Word(f.value);
-    const std::string overall = Hex(all_families.Value());
+    const TeamHashes hashes = HashWithThreads(threads, quick);
+    const std::string overall = Hex(HashOverAll(hashes.first));
+    const std::string overall_added = Hex(HashOverAll(hashes.added));
     std::printf("  %2d threads: %s\n", threads, overall.c_str());
-    for (std::size_t i = 0; i < hashes.size(); ++i) {
-      const bool same = first.empty() || first[i].value == hashes[i].value;
-      std::printf("      %-18s %s%s\n", hashes[i].name, Hex(hashes[i].value).c_str(),
-                  same ? "" : "  differs");
-      ok = ok && same;
-    }
+    ok = PrintGroup(hashes.first, first.first) && ok;
+    std::printf("    added families: %s\n", overall_added.c_str());
+    ok = PrintGroup(hashes.added, first.added) && ok;
     std::fflush(stdout);
-    if (first.empty()) first = hashes;
+    if (first.first.empty()) first = hashes;
     if (!expect.empty() && overall != expect) ok = false;
+    if (!expect_new.empty() && overall_added != expect_new) ok = false;
   }
+  if (markdown) PrintMarkdown(first, quick, teams);
   if (!ok) {
-    std::printf("MISMATCH%s%s\n", expect.empty() ? "" : ": expected ", expect.c_str());
+    std::printf("MISMATCH%s%s%s%s\n", expect.empty() ? "" : ": expected ", expect.c_str(),
+                expect_new.empty() ? "" : ", added families ", expect_new.c_str());
     return 1;
   }
   return 0;
