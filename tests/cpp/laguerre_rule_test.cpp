@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -122,6 +123,30 @@ TEST(LaguerreLargeRules, SumInterlaceAndStayFinite) {
       ASSERT_TRUE(std::isfinite(rule.second[i]) || log_w > kLogLargest - 1e-9)
           << "alpha " << c.alpha << " n " << c.n << " i " << i << " log weight " << log_w;
     }
+  }
+}
+
+// The largest order: its ends are finite and ascending, and a node of the
+// next order is refused. The largest zero, near 4n, is where the doubles are
+// spaced by one; a march there that cannot move x would never end (found at
+// n = 2^52 - 1, where that zero is beyond 2^53).
+TEST(LaguerreRule, TheLargestOrderHasFiniteEnds) {
+  for (const double alpha : {-0.9, -0.5, 0.0, 30.0, 1e4}) {
+    SCOPED_TRACE(alpha);
+    const RuleFamily family(Family::kLaguerre, alpha);
+    const std::uint64_t n = quorix::family_max_order(family);
+    std::vector<double> x(3), w(3);
+    for (const std::uint64_t first : {std::uint64_t{0}, n / 2, n - 3}) {
+      quorix::family_slice(family, n, first, 3, Form::kX, Accuracy::kFast, WeightForm::kLog, x.data(),
+                           w.data());
+      for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_TRUE(std::isfinite(x[i]) && x[i] > 0.0 && std::isfinite(w[i])) << first + i;
+        if (i > 0) {
+          EXPECT_LT(x[i - 1], x[i]) << first + i;
+        }
+      }
+    }
+    EXPECT_THROW(quorix::family_element(family, n + 1, 1), std::domain_error);
   }
 }
 

@@ -96,10 +96,10 @@ constexpr FamilyRow RecurrenceRow(const char* name, TakesParameters parameters, 
 // engine's row kept for its single nodes' refusals and as its reference.
 constexpr FamilyRow WithOwnFill(FamilyRow row, FillFn fill,
                                 ElementRange (*weight_range)(const FamilyParameters&, std::uint64_t),
-                                double max_parameter) {
+                                std::uint64_t max_order, double max_parameter) {
   row.fill = fill;
   row.weight_range = weight_range;
-  row.max_order = kMaxOrder;
+  row.max_order = max_order;
   row.max_parameter = max_parameter;
   return row;
 }
@@ -210,7 +210,8 @@ constexpr FamilyRow kRows[] = {
      hermite::WeightRange,
      recurrence::Reference<Family::kHermite>,
      recurrence::kMaxOrder},
-    WithOwnFill(kLaguerreRecurrenceRow, LaguerreFill, LaguerreWeightRange, recurrence::kMaxParameter),
+    WithOwnFill(kLaguerreRecurrenceRow, LaguerreFill, LaguerreWeightRange, laguerre::kMaxOrder,
+                recurrence::kMaxParameter),
 };
 
 FillFn FillOf(const FamilyRow& row, Accuracy accuracy) {

@@ -17,6 +17,14 @@ namespace quorix::detail::laguerre {
 // reaches only after some alpha log(alpha) steps (0.02 s at 10^4).
 constexpr double kMaxAlpha = 1e4;
 
+// The largest order served. The largest zero is near 4n + 2 alpha + 2, and
+// the march towards it steps by fractions of the gap between zeros; from
+// about n = 2^51 on that zero passes 2^53, where the doubles are spaced by 2
+// or more and the gaps near it are below an ulp, so that the steps would
+// not move x. Up to 2^51 every region has been checked (tests/cpp/
+// laguerre_rule_test.cpp, the largest order at alpha from -0.9 to 10^4).
+constexpr std::uint64_t kMaxOrder = std::uint64_t{1} << 51;
+
 // Elements [first, first + count) of the n-point rule for alpha = p.alpha,
 // nodes ascending, the weights plain or log, shared among the library's
 // threads: the row's fill (family_table.hpp's FillFn; NodeForm::kCosine, the
