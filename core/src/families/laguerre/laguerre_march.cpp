@@ -114,6 +114,19 @@ struct PreciseValue {
   DoubleDouble df;
 };
 
+// At the step's end, tau = 1, Horner's rule is two running sums: the same
+// doubles as the general loop (a product by 1 is exact), without its
+// products, for the evaluation every step makes.
+PreciseValue EvaluateAtEnd(const Series& c) {
+  DoubleDouble f = c.b[c.terms - 1];
+  DoubleDouble df{0.0, 0.0};
+  for (int j = c.terms - 2; j >= 0; --j) {
+    df = Add(df, f);
+    f = Add(f, c.b[j]);
+  }
+  return {f, df};
+}
+
 PreciseValue EvaluatePrecisely(const Series& c, DoubleDouble tau) {
   DoubleDouble f = c.b[c.terms - 1];
   DoubleDouble df{0.0, 0.0};
@@ -142,7 +155,10 @@ double ZeroOfStep(const Series& c, double ahead, double x, double h) {
   for (int step = 0; step < kMaxZeroSteps; ++step) {
     double next = tau - v.f / v.df;
     if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
-    const bool converged = std::fabs((next - tau) * h) <= 0x1p-54 * std::fabs(x);
+    // A step this small leaves, after it, an error of the order of its
+    // square (Newton's convergence), far below the last bit of x; the
+    // double-double step that follows squares it again.
+    const bool converged = std::fabs((next - tau) * h) <= 0x1p-40 * std::fabs(x);
     tau = next;
     v = Evaluate(c, tau);
     if ((v.f > 0.0) == (ahead > 0.0)) {
@@ -177,7 +193,7 @@ std::vector<MarchedZero> March(const Equation& eq, State s, double direction, do
     const double end = s.x + direction * StepLength(eq, s.x);
     const double h = end - s.x;
     const Series c = SeriesOfStep(eq, s, h);
-    const PreciseValue at_end = EvaluatePrecisely(c, DoubleDouble{1.0, 0.0});
+    const PreciseValue at_end = EvaluateAtEnd(c);
     if ((at_end.f.hi > 0.0) == (ahead > 0.0)) {
       s = {end, at_end.f, Div(at_end.df, DoubleDouble{h, 0.0}), s.exponent};
       Rescale(s);
