@@ -12,12 +12,18 @@
 // oscillation of u = e^(-x/2) x^((alpha+1)/2) y, whose local wave number is
 // sqrt(|Q|), Q = -1/4 + kappa/x + (1 - alpha^2)/(4x^2) (with the Airy scale
 // (kappa/x^2)^(1/3) added, for the turning points): so a step holds at most
-// one zero, and 30 or so terms reach the last bit. At a zero the march
-// finds it by Newton's method on the step's series, then restarts from the
-// zero as rounded to a double, with the series' value there (not quite 0),
-// so that the rounding of one zero does not move the next. Each step ends
-// on a double the step reaches exactly (x0 + h - x0 == h), so that the state
-// is the solution's at that double.
+// one zero, and 30 or so terms reach the last bit. Marching up below the
+// lower turning point, where Q < 0, u cannot have two zeros in one step
+// (u u'' = -Q u^2 >= 0 there: u is convex where positive and concave where
+// negative), so the step is bounded only for the series' length: 3/2 of
+// the local e-folding length 1/sqrt(|Q|) of the growth, and it ends at the
+// turning point at the latest; for large alpha most of the march from the
+// origin is there (the solution grows like x^(alpha/2)), and this halves
+// its steps. At a zero the march finds it by Newton's method on the step's
+// series, then restarts from the zero as rounded to a double, with the
+// series' value there (not quite 0), so that the rounding of one zero does
+// not move the next. Each step ends on a double the step reaches exactly
+// (x0 + h - x0 == h), so that the state is the solution's at that double.
 //
 // From the origin the series is L's own, a_(j+1) = -(n - j) a_j / ((j+1)(j+1+alpha)),
 // which cancels nothing while kappa x <= (alpha + 1)/4: the march starts
@@ -41,6 +47,7 @@ constexpr int kMaxTerms = 64;
 constexpr double kTermTolerance = 0x1p-60;
 constexpr double kStepFromOrigin = 0.25;
 constexpr double kStepPhase = 0.75;
+constexpr double kStepGrowth = 1.5;
 constexpr int kMaxZeroSteps = 80;  // bisection alone would take 53
 // A march takes about 4 steps per zero and alpha log(alpha) below the first
 // zero from the origin (6 10^4 at alpha = 10^4): the cap only bounds the loop.
@@ -50,7 +57,21 @@ struct Equation {
   double alpha;
   double n;
   double kappa;
+  double turning;  // the lower turning point, 0 where there is none
 };
+
+// Q = 0 below the oscillation: x^2 - 4 kappa x + alpha^2 - 1 = 0, the
+// smaller root, for alpha > 1 (for |alpha| <= 1, Q > 0 near 0).
+Equation EquationOf(double alpha, std::uint64_t n) {
+  const double nd = static_cast<double>(n);
+  const double kappa = nd + 0.5 * (alpha + 1.0);
+  double turning = 0.0;
+  if (alpha > 1.0) {
+    // 2 kappa - sqrt(4 kappa^2 - alpha^2 + 1), without its cancellation.
+    turning = (alpha * alpha - 1.0) / (2.0 * kappa + std::sqrt(4.0 * kappa * kappa - alpha * alpha + 1.0));
+  }
+  return {alpha, nd, kappa, turning};
+}
 
 // y and y' at x as y * 2^exponent, in double-double: a march of a few
 // hundred steps in doubles loses some 5 bits of the derivative, which the
@@ -137,11 +158,14 @@ PreciseValue EvaluatePrecisely(const Series& c, DoubleDouble tau) {
   return {f, df};
 }
 
-double StepLength(const Equation& e, double x) {
+double StepLength(const Equation& e, double x, double direction) {
   const double q = -0.25 + e.kappa / x + (1.0 - e.alpha * e.alpha) / (4.0 * x * x);
   const double airy = std::cbrt(e.kappa / (x * x));
   const double rate = std::sqrt(std::fabs(q) + airy * airy);
-  return std::min(kStepFromOrigin * x, kStepPhase / rate);
+  const double step = std::min(kStepFromOrigin * x, kStepPhase / rate);
+  if (direction < 0.0 || x >= e.turning) return step;
+  const double growth = std::min({kStepFromOrigin * x, kStepGrowth / rate, e.turning - x});
+  return std::max(step, growth);
 }
 
 // The zero in (0, 1] of a step whose series has sign `ahead` just after 0
@@ -190,7 +214,7 @@ std::vector<MarchedZero> March(const Equation& eq, State s, double direction, do
   zeros.reserve(count);
   for (std::uint64_t step = 0; zeros.size() < count; ++step) {
     if (step == kMaxMarchSteps) throw std::runtime_error("Laguerre rule: the march found too few zeros");
-    const double end = s.x + direction * StepLength(eq, s.x);
+    const double end = s.x + direction * StepLength(eq, s.x, direction);
     const double h = end - s.x;
     const Series c = SeriesOfStep(eq, s, h);
     const PreciseValue at_end = EvaluateAtEnd(c);
@@ -222,7 +246,7 @@ std::vector<MarchedZero> March(const Equation& eq, State s, double direction, do
 }  // namespace
 
 std::vector<MarchedZero> ZerosFromOrigin(double alpha, std::uint64_t n, std::uint64_t count) {
-  const Equation e{alpha, static_cast<double>(n), static_cast<double>(n) + 0.5 * (alpha + 1.0)};
+  const Equation e = EquationOf(alpha, n);
   // The start: kappa x = min((alpha + 1)/4, j^2/16), a quarter of the lower
   // bound j^2/4 of kappa x_1 (j >= alpha, so the Bessel zero is needed only
   // for alpha below 4.2).
@@ -250,7 +274,7 @@ std::vector<MarchedZero> ZerosFromOrigin(double alpha, std::uint64_t n, std::uin
 
 std::vector<MarchedZero> ZerosFromZero(double alpha, std::uint64_t n, double from, double from_lo,
                                        std::uint64_t count, bool upward) {
-  const Equation e{alpha, static_cast<double>(n), static_cast<double>(n) + 0.5 * (alpha + 1.0)};
+  const Equation e = EquationOf(alpha, n);
   const double direction = upward ? 1.0 : -1.0;
   // L' = 1 at the zero x* = from + from_lo: at the double, to first order
   // in from_lo, L = -from_lo and L' = 1 - from_lo L''/L' with L''/L' =
