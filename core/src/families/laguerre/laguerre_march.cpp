@@ -83,33 +83,60 @@ struct State {
   int exponent;
 };
 
-// b_j = a_j h^j, the series of one step of signed length h in tau = s/h.
+// b_j = a_j h^j, the series of one step of signed length h in tau = s/h;
+// the terms from `precise` on are doubles (their lo parts 0).
 struct Series {
   DoubleDouble b[kMaxTerms];
   int terms;
+  int precise;
 };
+
+// The series is cut where its terms fall below kTermTolerance of the
+// largest, so the state carries that much truncation; a term below
+// kDoubleTail of the largest, in doubles, adds a rounding of 2^-53 of its
+// size, below the truncation. Once two consecutive terms are that small
+// the rest decrease (a step is a quarter of the radius of convergence at
+// most and a fraction of the local wave length or growth length), and
+// they are formed and summed in doubles: of some 18 terms a step (n = 20
+// and 100, alpha = 0 and 30), the first 8 stay in double-double.
+constexpr double kDoubleTail = 0x1p-12;
 
 // The coefficients in double-double from exact parts: (j + 1 + alpha) - x0
 // and h^2 as exact sums and products, (j+1)(j+2) and n - j exact.
+DoubleDouble PreciseTerm(const Equation& e, const State& s, double h, const Series& c, int j) {
+  const double jd = static_cast<double>(j);
+  const DoubleDouble centre = Add(TwoSum(jd + 1.0, e.alpha), -s.x);
+  const DoubleDouble first = Mul(Mul(centre, jd + 1.0), h);
+  const DoubleDouble second = Mul(TwoProd(h, h), e.n - jd);
+  const DoubleDouble divisor = TwoProd(s.x, (jd + 2.0) * (jd + 1.0));
+  return Negate(Div(Add(Mul(first, c.b[j + 1]), Mul(second, c.b[j])), divisor));
+}
+
+double RoughTerm(const Equation& e, const State& s, double h, const Series& c, int j) {
+  const double jd = static_cast<double>(j);
+  const double first = ((jd + 1.0 + e.alpha) - s.x) * (jd + 1.0) * h;
+  const double second = h * h * (e.n - jd);
+  return -(first * c.b[j + 1].hi + second * c.b[j].hi) / (s.x * ((jd + 2.0) * (jd + 1.0)));
+}
+
 Series SeriesOfStep(const Equation& e, const State& s, double h) {
   Series c{};
   c.b[0] = s.y;
   c.b[1] = Mul(s.dy, h);
+  c.precise = kMaxTerms;
   double largest = std::max(std::fabs(c.b[0].hi), std::fabs(c.b[1].hi));
-  const DoubleDouble h_squared = TwoProd(h, h);
   int j = 0;
   for (; j + 2 < kMaxTerms; ++j) {
-    const double jd = static_cast<double>(j);
-    const DoubleDouble centre = Add(TwoSum(jd + 1.0, e.alpha), -s.x);
-    const DoubleDouble first = Mul(Mul(centre, jd + 1.0), h);
-    const DoubleDouble second = Mul(h_squared, e.n - jd);
-    const DoubleDouble divisor = TwoProd(s.x, (jd + 2.0) * (jd + 1.0));
-    const DoubleDouble next = Negate(Div(Add(Mul(first, c.b[j + 1]), Mul(second, c.b[j])), divisor));
+    const DoubleDouble next =
+        j + 2 < c.precise ? PreciseTerm(e, s, h, c, j) : DoubleDouble{RoughTerm(e, s, h, c, j), 0.0};
     c.b[j + 2] = next;
     largest = std::max(largest, std::fabs(next.hi));
-    if (j >= 4 && std::fabs(c.b[j + 1].hi) + std::fabs(next.hi) <= kTermTolerance * largest) break;
+    const double last_two = std::fabs(c.b[j + 1].hi) + std::fabs(next.hi);
+    if (j >= 4 && last_two <= kTermTolerance * largest) break;
+    if (c.precise == kMaxTerms && j >= 1 && last_two <= kDoubleTail * largest) c.precise = j + 3;
   }
   c.terms = j + 3 < kMaxTerms ? j + 3 : kMaxTerms;
+  c.precise = std::min(c.precise, c.terms);
   return c;
 }
 
@@ -135,27 +162,28 @@ struct PreciseValue {
   DoubleDouble df;
 };
 
-// At the step's end, tau = 1, Horner's rule is two running sums: the same
-// doubles as the general loop (a product by 1 is exact), without its
-// products, for the evaluation every step makes.
-PreciseValue EvaluateAtEnd(const Series& c) {
-  DoubleDouble f = c.b[c.terms - 1];
-  DoubleDouble df{0.0, 0.0};
-  for (int j = c.terms - 2; j >= 0; --j) {
-    df = Add(df, f);
-    f = Add(f, c.b[j]);
-  }
-  return {f, df};
-}
-
+// Horner's rule over the terms in doubles, at tau rounded to a double (the
+// terms are below kDoubleTail of the largest), then on in double-double;
+// at the step's end, tau = 1, its products are exact, and the double-double
+// part is two running sums.
 PreciseValue EvaluatePrecisely(const Series& c, DoubleDouble tau) {
-  DoubleDouble f = c.b[c.terms - 1];
-  DoubleDouble df{0.0, 0.0};
-  for (int j = c.terms - 2; j >= 0; --j) {
-    df = Add(Mul(df, tau), f);
-    f = Add(Mul(f, tau), c.b[j]);
+  const bool at_end = tau.hi == 1.0 && tau.lo == 0.0;
+  PreciseValue v{c.b[c.terms - 1], {0.0, 0.0}};
+  int j = c.terms - 2;
+  if (c.precise < c.terms) {
+    double f = c.b[c.terms - 1].hi;
+    double df = 0.0;
+    for (; j >= c.precise; --j) {
+      df = df * tau.hi + f;
+      f = f * tau.hi + c.b[j].hi;
+    }
+    v = {{f, 0.0}, {df, 0.0}};
   }
-  return {f, df};
+  for (; j >= 0; --j) {
+    v.df = at_end ? Add(v.df, v.f) : Add(Mul(v.df, tau), v.f);
+    v.f = at_end ? Add(v.f, c.b[j]) : Add(Mul(v.f, tau), c.b[j]);
+  }
+  return v;
 }
 
 double StepLength(const Equation& e, double x, double direction) {
@@ -217,7 +245,7 @@ std::vector<MarchedZero> March(const Equation& eq, State s, double direction, do
     const double end = s.x + direction * StepLength(eq, s.x, direction);
     const double h = end - s.x;
     const Series c = SeriesOfStep(eq, s, h);
-    const PreciseValue at_end = EvaluateAtEnd(c);
+    const PreciseValue at_end = EvaluatePrecisely(c, DoubleDouble{1.0, 0.0});
     if ((at_end.f.hi > 0.0) == (ahead > 0.0)) {
       s = {end, at_end.f, Div(at_end.df, DoubleDouble{h, 0.0}), s.exponent};
       Rescale(s);
