@@ -49,8 +49,9 @@ constexpr double kStepFromOrigin = 0.25;
 constexpr double kStepPhase = 0.75;
 constexpr double kStepGrowth = 1.5;
 constexpr int kMaxZeroSteps = 80;  // bisection alone would take 53
-// A march takes about 4 steps per zero and alpha log(alpha) below the first
-// zero from the origin (6 10^4 at alpha = 10^4): the cap only bounds the loop.
+// A march takes about 5 steps per zero and some alpha log(alpha)/2 below
+// the first zero from the origin (3 10^4 at alpha = 10^4): the cap only
+// bounds the loop.
 constexpr std::uint64_t kMaxMarchSteps = 100'000'000;
 
 struct Equation {
