@@ -16,6 +16,17 @@
 // value and derivative there (the value not quite 0): the state is the
 // solution's at a double, so the rounding of one zero does not move the next.
 // Each step ends on a double that it reaches exactly (x0 + h - x0 == h).
+//
+// An equation may let the small tail of a step's series run in doubles
+// (kDoubleTail > 0, and the rule's Rough(j), the parts of a term in
+// doubles): once two consecutive terms are below kDoubleTail times the
+// largest, the rest decrease (a step is a fraction of the radius of
+// convergence and of the local wave or growth length) and each adds a
+// rounding of 2^-53 of its own size, below the truncation where kDoubleTail
+// times 2^-53 is below kTermTolerance. A march of a few dozen zeros can
+// take that (Laguerre's edges); one of thousands, whose truncation is set
+// far below the last bit against the drift, keeps every term in
+// double-double (kDoubleTail = 0).
 #ifndef QUORIX_TAYLOR_MARCH_HPP
 #define QUORIX_TAYLOR_MARCH_HPP
 
@@ -42,10 +53,12 @@ struct State {
   int exponent;
 };
 
-// b_j = a_j h^j, the series of one step of signed length h in tau = s/h.
+// b_j = a_j h^j, the series of one step of signed length h in tau = s/h;
+// the terms from `precise` on are doubles (their lo parts 0).
 struct Series {
   DoubleDouble b[kMaxTerms];
   int terms;
+  int precise;
 };
 
 // The three-term rule of a step's coefficients, from the equation:
@@ -56,23 +69,48 @@ struct TermParts {
   DoubleDouble divisor;
 };
 
+// The parts of a term in doubles, for the tail (Equation::kDoubleTail).
+struct RoughParts {
+  double first;
+  double second;
+  double divisor;
+};
+
 // The series of one step from s: the terms until two in a row are below
-// `tolerance` times the largest. rule(j) gives the parts of b_{j+2}.
-template <class Rule>
-Series SeriesOfStep(const State& s, double h, const Rule& rule, double tolerance, int max_terms) {
+// Equation::kTermTolerance times the largest (at most Equation::kMaxTerms).
+// rule(j) gives the parts of b_{j+2}, and rule.Rough(j) those in doubles
+// where the equation has a tail in doubles.
+template <class Equation, class Rule>
+Series SeriesOfStep(const State& s, double h, const Rule& rule) {
+  constexpr int kLast = Equation::kMaxTerms;
   Series c{};
   c.b[0] = s.y;
   c.b[1] = Mul(s.dy, h);
+  c.precise = kLast;
   double largest = std::max(std::fabs(c.b[0].hi), std::fabs(c.b[1].hi));
   int j = 0;
-  for (; j + 2 < max_terms; ++j) {
-    const TermParts t = rule(j);
-    const DoubleDouble next = Negate(Div(Add(Mul(t.first, c.b[j + 1]), Mul(t.second, c.b[j])), t.divisor));
+  for (; j + 2 < kLast; ++j) {
+    DoubleDouble next{0.0, 0.0};
+    if constexpr (Equation::kDoubleTail > 0.0) {
+      if (j + 2 >= c.precise) {
+        const RoughParts t = rule.Rough(j);
+        next = {-(t.first * c.b[j + 1].hi + t.second * c.b[j].hi) / t.divisor, 0.0};
+      }
+    }
+    if (j + 2 < c.precise) {
+      const TermParts t = rule(j);
+      next = Negate(Div(Add(Mul(t.first, c.b[j + 1]), Mul(t.second, c.b[j])), t.divisor));
+    }
     c.b[j + 2] = next;
     largest = std::max(largest, std::fabs(next.hi));
-    if (j >= 4 && std::fabs(c.b[j + 1].hi) + std::fabs(next.hi) <= tolerance * largest) break;
+    const double last_two = std::fabs(c.b[j + 1].hi) + std::fabs(next.hi);
+    if (j >= 4 && last_two <= Equation::kTermTolerance * largest) break;
+    if constexpr (Equation::kDoubleTail > 0.0) {
+      if (c.precise == kLast && j >= 1 && last_two <= Equation::kDoubleTail * largest) c.precise = j + 3;
+    }
   }
-  c.terms = j + 3 < max_terms ? j + 3 : max_terms;
+  c.terms = j + 3 < kLast ? j + 3 : kLast;
+  c.precise = std::min(c.precise, c.terms);
   return c;
 }
 
@@ -98,14 +136,28 @@ struct PreciseValue {
   DoubleDouble df;
 };
 
+// Horner's rule over the tail in doubles, at tau rounded to a double (its
+// terms are below kDoubleTail of the largest), then on in double-double; at
+// the step's end, tau = 1, the products are exact, and the double-double
+// part is two running sums (the same doubles).
 inline PreciseValue EvaluatePrecisely(const Series& c, DoubleDouble tau) {
-  DoubleDouble f = c.b[c.terms - 1];
-  DoubleDouble df{0.0, 0.0};
-  for (int j = c.terms - 2; j >= 0; --j) {
-    df = Add(Mul(df, tau), f);
-    f = Add(Mul(f, tau), c.b[j]);
+  const bool at_end = tau.hi == 1.0 && tau.lo == 0.0;
+  PreciseValue v{c.b[c.terms - 1], {0.0, 0.0}};
+  int j = c.terms - 2;
+  if (c.precise < c.terms) {
+    double f = c.b[c.terms - 1].hi;
+    double df = 0.0;
+    for (; j >= c.precise; --j) {
+      df = df * tau.hi + f;
+      f = f * tau.hi + c.b[j].hi;
+    }
+    v = {{f, 0.0}, {df, 0.0}};
   }
-  return {f, df};
+  for (; j >= 0; --j) {
+    v.df = at_end ? Add(v.df, v.f) : Add(Mul(v.df, tau), v.f);
+    v.f = at_end ? Add(v.f, c.b[j]) : Add(Mul(v.f, tau), c.b[j]);
+  }
+  return v;
 }
 
 // The zero in (0, 1] of a step whose series has sign `ahead` just after 0
@@ -118,7 +170,10 @@ inline double ZeroOfStep(const Series& c, double ahead, double x, double h) {
   for (int step = 0; step < kMaxZeroSteps; ++step) {
     double next = tau - v.f / v.df;
     if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
-    const bool converged = std::fabs((next - tau) * h) <= 0x1p-54 * std::fabs(x);
+    // A step this small leaves, after it, an error of the order of its
+    // square (Newton's convergence), far below the last bit of x; the
+    // double-double step that follows squares it again.
+    const bool converged = std::fabs((next - tau) * h) <= 0x1p-40 * std::fabs(x);
     tau = next;
     v = Evaluate(c, tau);
     if ((v.f > 0.0) == (ahead > 0.0)) {
@@ -149,7 +204,7 @@ inline void Rescale(State& s) {
 // StepLength(x), the length of the next step from x, and Rule(s, h), the
 // coefficient rule of SeriesOfStep for the step of length h from s, and
 // kTermTolerance and kMaxTerms (at most march::kMaxTerms), where its series
-// stop.
+// stop, and kDoubleTail.
 template <class Equation>
 std::vector<State> MarchToZeros(const Equation& eq, State s, double direction, double ahead,
                                 std::uint64_t count, std::uint64_t max_steps) {
@@ -160,7 +215,7 @@ std::vector<State> MarchToZeros(const Equation& eq, State s, double direction, d
       throw std::runtime_error("quorix: the march along the equation found too few zeros");
     const double end = s.x + direction * eq.StepLength(s.x);
     const double h = end - s.x;
-    const Series c = SeriesOfStep(s, h, eq.Rule(s, h), Equation::kTermTolerance, Equation::kMaxTerms);
+    const Series c = SeriesOfStep<Equation>(s, h, eq.Rule(s, h));
     const PreciseValue at_end = EvaluatePrecisely(c, DoubleDouble{1.0, 0.0});
     if ((at_end.f.hi > 0.0) == (ahead > 0.0)) {
       s = {end, at_end.f, Div(at_end.df, DoubleDouble{h, 0.0}), s.exponent};

@@ -83,6 +83,7 @@ struct StepRule {
 struct Equation {
   static constexpr double kTermTolerance = jacobi::kTermTolerance;
   static constexpr int kMaxTerms = march::kMaxTerms;
+  static constexpr double kDoubleTail = 0.0;
   double a;
   double b;
   double n;

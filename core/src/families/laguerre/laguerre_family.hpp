@@ -14,7 +14,7 @@ namespace quorix::detail::laguerre {
 
 // The largest alpha served: above it a rule of a few hundred nodes has all
 // its zeros near the turning points, which the march from the origin
-// reaches only after some alpha log(alpha) steps (0.02 s at 10^4).
+// reaches only after some alpha log(alpha)/2 steps (5 ms at 10^4).
 constexpr double kMaxAlpha = 1e4;
 
 // The largest order served. The largest zero is near 4n + 2 alpha + 2, and

@@ -15,17 +15,18 @@
 // (its division's remainder by an fma), the series' tail beyond u, below
 // 7e-5, needs only doubles (its rounding is some 2^-67), and stops at u^9
 // (the first term left out, u^10/10, is below 2^-68). log c comes from a
-// table of the 47 points c = 45/64 .. 91/64 in double-double, made by
-// LogDD (special/double_double_functions.hpp).
+// constant table of the 47 points c = 45/64 .. 91/64, each the correctly
+// rounded double-double (laguerre_log_points.inc, written by
+// tools/gen_laguerre_logs.py): a constant needs no initialisation when the
+// library is loaded, so the rules may be called from a caller's own static
+// initialisers, whose order across units is unspecified.
 #ifndef QUORIX_LAGUERRE_LOG_HPP
 #define QUORIX_LAGUERRE_LOG_HPP
 
-#include <array>
 #include <cmath>
 #include <cstddef>
 
 #include "special/double_double.hpp"
-#include "special/double_double_functions.hpp"
 
 namespace quorix::detail::laguerre {
 
@@ -33,6 +34,9 @@ namespace quorix::detail::laguerre {
 // so that k kLn2Hi is exact for |k| < 2^11.
 inline constexpr double kLn2Hi = 0x1.62e42fefa3800p-1;
 inline constexpr double kLn2Lo = 0x1.ef35793c76730p-45;
+
+// kPointsPerUnit, kFirstPoint, kLastPoint and kLogsOfPoints.
+#include "families/laguerre/laguerre_log_points.inc"
 
 namespace {
 
@@ -44,26 +48,7 @@ struct SplitLog {
   DoubleDouble log_m;
 };
 
-constexpr int kPointsPerUnit = 64;
-constexpr int kFirstPoint = 45;  // 45/64 < sqrt(1/2)
-constexpr int kLastPoint = 91;   // 91/64 > sqrt(2)
 constexpr double kSqrtHalf = 0.7071067811865476;
-
-using LogTable = std::array<DoubleDouble, kLastPoint - kFirstPoint + 1>;
-
-LogTable LogTableOfPoints() {
-  LogTable t{};
-  for (int i = kFirstPoint; i <= kLastPoint; ++i) {
-    t[static_cast<std::size_t>(i - kFirstPoint)] =
-        LogDD(DoubleDouble{static_cast<double>(i) / kPointsPerUnit, 0.0});
-  }
-  return t;
-}
-
-// Made when the library is loaded, once per unit that includes this
-// header (a local static's guard would call for exception handling in the
-// kernel copies, which may define nothing but their entry function).
-const LogTable kLogsOfPoints = LogTableOfPoints();
 
 SplitLog LogParts(double x) {
   int k = 0;
@@ -81,7 +66,8 @@ SplitLog LogParts(double x) {
   double tail = 1.0 / 9.0;
   for (int j = 8; j >= 2; --j) tail = tail * u + ((j % 2 == 0) ? -1.0 : 1.0) / j;
   tail *= u * u;
-  const DoubleDouble log_c = kLogsOfPoints[static_cast<std::size_t>(point) - kFirstPoint];
+  const std::size_t at = 2 * (static_cast<std::size_t>(point) - kFirstPoint);
+  const DoubleDouble log_c{kLogsOfPoints[at], kLogsOfPoints[at + 1]};
   const DoubleDouble head = TwoSum(log_c.hi, u);
   return {k, FastTwoSum(head.hi, head.lo + (log_c.lo + (u_lo + tail)))};
 }
