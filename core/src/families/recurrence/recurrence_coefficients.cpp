@@ -172,6 +172,8 @@ Coefficients CoefficientsOf(Family family, const FamilyParameters& p, std::uint6
                  std::vector<double>(n + 1),
                  std::vector<double>(n + 1),
                  std::vector<DoubleDouble>(n + 1, Exact(0.0)),
+                 std::vector<double>(n + 1),
+                 std::vector<DoubleDouble>(n + 1, Exact(0.0)),
                  row.mass(p),
                  IsSymmetric(family, p)};
   for (std::uint64_t j = 0; j < n; ++j) {
@@ -183,6 +185,8 @@ Coefficients CoefficientsOf(Family family, const FamilyParameters& p, std::uint6
     c.off_squared[j] = squared.hi;
     c.off_diagonal_dd[j] = SqrtDD(squared);
     c.off_diagonal[j] = c.off_diagonal_dd[j].hi;
+    c.inverse_off_diagonal_dd[j] = Div(Exact(1.0), c.off_diagonal_dd[j]);
+    c.inverse_off_diagonal[j] = c.inverse_off_diagonal_dd[j].hi;
   }
   return c;
 }

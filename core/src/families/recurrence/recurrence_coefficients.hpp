@@ -69,6 +69,10 @@ struct Coefficients {
   std::vector<double> off_diagonal;
   std::vector<double> off_squared;
   std::vector<DoubleDouble> off_diagonal_dd;
+  // 1/b_j (j >= 1), rounded and in double-double: the recurrence's steps
+  // multiply by them, off the chain of divisions a step would otherwise wait on.
+  std::vector<double> inverse_off_diagonal;
+  std::vector<DoubleDouble> inverse_off_diagonal_dd;
   Mass mass;
   // Whether a_j = 0 for every j (Hermite, Jacobi with alpha == beta): the
   // nodes are then x and -x in pairs, with 0 at the centre of an odd rule.

@@ -49,9 +49,9 @@ Evaluation Evaluate(const Coefficients& c, double x) {
     sum += current * current;
     const double shifted = x - c.diagonal[j];
     const double b = c.off_diagonal[j];
-    const double next = (shifted * current - b * previous) / c.off_diagonal[j + 1];
+    const double next = (shifted * current - b * previous) * c.inverse_off_diagonal[j + 1];
     const double next_derivative =
-        ((shifted * derivative + current) - b * previous_derivative) / c.off_diagonal[j + 1];
+        ((shifted * derivative + current) - b * previous_derivative) * c.inverse_off_diagonal[j + 1];
     previous = current;
     current = next;
     previous_derivative = derivative;
@@ -186,11 +186,11 @@ Polished Polish(const Coefficients& c, double x) {
     sum = Add(sum, Mul(current, current));
     sum_derivative += 2.0 * (current.hi * derivative);
     const DoubleDouble shifted = Sub(DoubleDouble{x, 0.0}, c.diagonal_dd[j]);
-    const DoubleDouble next =
-        Div(Sub(Mul(shifted, current), Mul(c.off_diagonal_dd[j], previous)), c.off_diagonal_dd[j + 1]);
+    const DoubleDouble next = Mul(Sub(Mul(shifted, current), Mul(c.off_diagonal_dd[j], previous)),
+                                  c.inverse_off_diagonal_dd[j + 1]);
     const double next_derivative =
-        ((shifted.hi * derivative + current.hi) - c.off_diagonal[j] * previous_derivative) /
-        c.off_diagonal[j + 1];
+        ((shifted.hi * derivative + current.hi) - c.off_diagonal[j] * previous_derivative) *
+        c.inverse_off_diagonal[j + 1];
     previous = current;
     current = next;
     previous_derivative = derivative;
