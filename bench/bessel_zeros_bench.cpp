@@ -64,4 +64,16 @@ BENCHMARK_CAPTURE(BM_RealOrderBesselZeroDD, halley_from_newton_nu100_k1, 100.0, 
 BENCHMARK_CAPTURE(BM_RealOrderBesselZeroDD, halley_from_newton_nu1000_k1, 1000.0, 1);
 BENCHMARK_CAPTURE(BM_RealOrderBesselZeroDD, halley_from_newton_nu1000_k615, 1000.0, 615);
 
+// The first zeros by index for the orders of common Jacobi parameters:
+// the cost per zero of the region below McMahon's expansion in
+// double-double, which a rule pays at each end. Arguments: 20 nu (an
+// integer; the order is its nearest double) and k.
+void BM_FirstZerosDD(benchmark::State& state) {
+  const double nu = static_cast<double>(state.range(0)) / 20.0;
+  const auto k = static_cast<std::uint64_t>(state.range(1));
+  for (auto _ : state) benchmark::DoNotOptimize(quorix::bessel::RealOrderBesselZeroDD(nu, k));
+}
+BENCHMARK(BM_FirstZerosDD)->ArgsProduct({{-18, -10, 18, 60, 600, 20000}, {1, 2, 5, 10, 13}});
+BENCHMARK(BM_FirstZerosDD)->ArgsProduct({{600, 20000}, {25, 100, 615}});
+
 }  // namespace

@@ -150,8 +150,8 @@ std::vector<std::uint64_t> IndexRange(std::uint64_t first, std::uint64_t last) {
 }
 
 // The regions switch at beta = (k + nu/2 - 1/4) pi = 3.5 |nu| + 25 (from
-// the zero in double by Newton's method to McMahon's; v from the Hankel
-// fraction to the modulus series) and 5 |nu| + 40 (to McMahon's expansion
+// the zero in double by Newton's method to McMahon's; v from the
+// recurrence to the modulus series) and 5 |nu| + 40 (to McMahon's expansion
 // in double-double): for nu <= 7.5 both lie below k = 23, for nu = 30, 300
 // and 1000 at k = 27 and 46, 193 and 341, 623 and 1105; each order's
 // indices take the first zeros, one between the switches and both sides of
@@ -178,6 +178,21 @@ INSTANTIATE_TEST_SUITE_P(
         DoubleDoubleRegion{"first zeros, nu -> -1",
                            {-1.0 + 1e-12, -1.0 + 0x1p-20, -0.99999, -0.99, -0.7, -0.3, -0.2500001, -0.25},
                            {1, 2},
+                           -100.0,
+                           1.0},
+        // v from the recurrence normalised by Neumann's sum at the order mu
+        // = nu - floor(nu + 1/2): mu at both ends of [-1/2, 1/2), below
+        // -1/2 (nu < -1/2, where 1/Gamma(mu + 1) is taken at mu + 1), and
+        // the orders either side of the switch to the Hankel fraction at
+        // the first zeros (near nu = 170 at k = 1, lower as k grows).
+        DoubleDoubleRegion{"Neumann's normalisation, ends of mu",
+                           {-0.75, -0.5000001, 0.4999999, 2.4999999, 2.5, 12.25},
+                           IndexRange(1, 12),
+                           -100.0,
+                           1.0},
+        DoubleDoubleRegion{"Neumann's normalisation, switch to the fraction",
+                           {120.0, 160.5, 171.0, 185.0, 230.0},
+                           {1, 2, 3, 5, 8, 13, 21},
                            -100.0,
                            1.0},
         DoubleDoubleRegion{"nu = 30", {30.0}, Indices({1, 2, 3, 5, 10, 20, 35}, {27, 46}), -100.0, 1.0},

@@ -34,15 +34,6 @@ constexpr int kExpTerms = 18;
 
 constexpr DoubleDouble kOne{1.0, 0.0};
 
-// 1/Gamma(1 + t) from its Taylor polynomial, highest degree first.
-DoubleDouble ReciprocalGammaOnePlus(DoubleDouble t) {
-  DoubleDouble acc{kReciprocalGammaTaylor[0], kReciprocalGammaTaylor[1]};
-  for (int i = 1; i < kReciprocalGammaTerms; ++i) {
-    acc = Add(Mul(acc, t), DoubleDouble{kReciprocalGammaTaylor[2 * i], kReciprocalGammaTaylor[2 * i + 1]});
-  }
-  return acc;
-}
-
 // F(y) = sum_m (-y)^m / (m! (1 + t)_m).
 DoubleDouble PowerSeriesFactor(DoubleDouble t, DoubleDouble y) {
   DoubleDouble sum = kOne;
@@ -64,6 +55,15 @@ DoubleDouble SmallExp(DoubleDouble w) {
 }
 
 }  // namespace
+
+// Highest degree first.
+DoubleDouble ReciprocalGammaOnePlus(DoubleDouble t) {
+  DoubleDouble acc{kReciprocalGammaTaylor[0], kReciprocalGammaTaylor[1]};
+  for (int i = 1; i < kReciprocalGammaTerms; ++i) {
+    acc = Add(Mul(acc, t), DoubleDouble{kReciprocalGammaTaylor[2 * i], kReciprocalGammaTaylor[2 * i + 1]});
+  }
+  return acc;
+}
 
 double InverseJJSquaredFromSeries(double nu, DoubleDouble j) {
   const DoubleDouble t = TwoSum(nu, 1.0);

@@ -13,6 +13,10 @@ namespace quorix::bessel {
 // j^2/4 is near 1 at most.
 inline constexpr double kPowerSeriesOrderBelow = -0.25;
 
+// 1/Gamma(1 + t) from its Taylor polynomial (bessel_zeros.inc), within
+// 2^-64 for |t| <= 3/4.
+DoubleDouble ReciprocalGammaOnePlus(DoubleDouble t);
+
 // v = 1/(j J_{nu+1}(j)^2) at the first zero j of J_nu, -1 < nu <
 // kPowerSeriesOrderBelow, within about an ulp, in constant time.
 double InverseJJSquaredFromSeries(double nu, DoubleDouble j);

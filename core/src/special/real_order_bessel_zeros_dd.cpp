@@ -19,29 +19,31 @@
 //   of 2^-106 absolute. R is tiny at the start, so h needs R to 2^-106
 //   absolute but only its own quotient to 2^-53 relative.
 //   v: from the modulus series at the zero above beta = 3.5 |nu| + 25.
-//   Below, from the values the recurrence gives, normalised by the Hankel
-//   function of a small order (the normalisation of Steed's method, as
-//   described by Thompson and Barnett, J. Comput. Phys. 64 (1986)): with
-//   g_{nu+1} = 1 and g_nu = R, the recurrence g_{m-1} = (2m/x) g_m - g_{m+1}
-//   run down L = floor(nu + 1/2) orders gives g_mu, g_{mu+1} proportional to
-//   J_mu, J_{mu+1} at mu = nu - L in [-1/2, 1/2) (L = 0, mu = nu for the
-//   orders below 1/2), by the same factor
-//   c = J_{nu+1}(x) (in the orders below x the recurrence neither grows nor
-//   damps errors, and it runs in double-double). The continued fraction of
-//   H'/H = p + i q, H = J_mu + i Y_mu (bessel_ratios_dd.cpp), is short at
-//   such an order. From H' = (p + i q) H, J' = p J - q Y, so Y = (p J - J')/q,
-//   and the Wronskian J Y' - J' Y = 2/(pi x) (DLMF 10.5.2) becomes
+//   Below, from the values the recurrence gives, continued down to an
+//   order mu = nu - L in [-1/2, 1/2), L = floor(nu + 1/2) (L = 0, mu = nu
+//   for the orders below 1/2), where they are proportional to J by one
+//   factor c = J_{nu+1}(x) / g_{L+1} (in the orders below x the recurrence
+//   neither grows nor damps errors, and it runs in double-double). Two ways
+//   fix c, the cheaper taken (bessel_ratios_dd.cpp): Neumann's expansion
+//   of (x/2)^mu in J_{mu+2k} (DLMF 10.23.15), summed as the recurrence
+//   runs, for the first zeros of the orders up to about 150; beyond, the
+//   Wronskian with the Hankel function of the small order (the
+//   normalisation of Steed's method, as described by Thompson and
+//   Barnett, J. Comput. Phys. 64 (1986)): with g_{nu+1} = 1 and g_nu = R,
+//   the values g_mu, g_{mu+1} and the continued fraction of
+//   H'/H = p + i q, H = J_mu + i Y_mu, which is short at such an order.
+//   From H' = (p + i q) H, J' = p J - q Y, so Y = (p J - J')/q, and the
+//   Wronskian J Y' - J' Y = 2/(pi x) (DLMF 10.5.2) becomes
 //   q (J^2 + Y^2) = 2/(pi x); with J' = (mu/x) J - J_{mu+1} (DLMF 10.6.2)
 //   that fixes c, and
 //     v(x) = 1/(x c^2) = pi ((g_mu q)^2 + (g_mu (p - mu/x) + g_{mu+1})^2) / (2q),
 //   free of any division by g_mu (which is R itself when L = 0). Taken at
 //   the double x, v is carried to the zero x + h to first order:
 //   (ln v)' = -1/x - 2 J_{nu+1}'/J_{nu+1} = (2 nu + 1)/x - 2R. The cost
-//   grows like x - nu + nu (the two recurrences) and is about constant in
-//   the fraction: not constant time. The first zero of an order below -1/4
-//   takes v from the power series of J_{nu+1} instead
-//   (bessel_power_series_dd.cpp), in constant time, where the fraction
-//   would need a number of terms growing like 1/(nu + 1).
+//   grows like x - nu + nu (the recurrences): not constant time. The first
+//   zero of an order below -1/4 takes v from the power series of J_{nu+1}
+//   instead (bessel_power_series_dd.cpp), in constant time, where the
+//   fraction would need a number of terms growing like 1/(nu + 1).
 #include <cmath>
 #include <cstdint>
 
@@ -79,6 +81,19 @@ double FirstZeroInDouble(double nu, std::uint64_t k) {
   return x;
 }
 
+// The double-double zero from one Halley step at a double x within about
+// an ulp of it.
+DoubleDouble PolishedZero(double nu, double x) {
+  return TwoSum(x, HalleyStep(nu, x, RatioToNextOrderDD(nu, x)));
+}
+
+// v at the zero x + h from v(x), carried to first order by
+// (ln v)' = -1/x - 2 J_{nu+1}'/J_{nu+1} = (2 nu + 1)/x - 2R.
+double CarriedToZero(double nu, double x, DoubleDouble r, DoubleDouble at_x, double h) {
+  const double slope = (2.0 * nu + 1.0) / x - 2.0 * r.hi;
+  return Nearest(Add(at_x, at_x.hi * (slope * h)));
+}
+
 // v at the zero x + h from R = J_nu(x) / J_{nu+1}(x), by the recurrence
 // down to mu in [-1/2, 1/2) (mu = nu for the orders below 1/2) and the
 // Hankel fraction there.
@@ -97,8 +112,7 @@ double InverseJJSquaredFromRecurrence(double nu, double x, DoubleDouble r, doubl
   const DoubleDouble a = Mul(lower, d.q);
   const DoubleDouble b = Add(Mul(lower, Sub(d.p, Div(DoubleDouble{mu, 0.0}, DoubleDouble{x, 0.0}))), upper);
   const DoubleDouble at_x = Div(Mul(kPiDD, Add(Mul(a, a), Mul(b, b))), MulPowerOfTwo(d.q, 2.0));
-  const double slope = (2.0 * nu + 1.0) / x - 2.0 * r.hi;  // (ln v)'
-  return Nearest(Add(at_x, at_x.hi * (slope * h)));
+  return CarriedToZero(nu, x, r, at_x, h);
 }
 
 }  // namespace
@@ -110,14 +124,26 @@ BesselZero RealOrderBesselZeroDD(double nu, std::uint64_t k) {
     const DoubleDouble j = McMahonZeroDD(nu, beta);
     return {j.hi, j.lo, InverseJJSquaredFromModulus(nu, j.hi)};
   }
-  const double x = McMahonServesDouble(nu, beta.hi) ? McMahonZero(nu, beta.hi, kMcMahonDoubleTerms)
-                                                    : FirstZeroInDouble(nu, k);
-  const DoubleDouble r = RatioToNextOrderDD(nu, x);
-  const double h = HalleyStep(nu, x, r);
+  if (McMahonServesDouble(nu, beta.hi)) {
+    const double x = McMahonZero(nu, beta.hi, kMcMahonDoubleTerms);
+    const DoubleDouble j = PolishedZero(nu, x);
+    return {j.hi, j.lo, InverseJJSquaredFromModulus(nu, j.hi)};
+  }
+  const double x = FirstZeroInDouble(nu, k);
+  if (k == 1 && nu < kPowerSeriesOrderBelow) {
+    const DoubleDouble j = PolishedZero(nu, x);
+    return {j.hi, j.lo, InverseJJSquaredFromSeries(nu, j)};
+  }
+  if (!NeumannSumIsCheaper(nu, x)) {
+    const DoubleDouble r = RatioToNextOrderDD(nu, x);
+    const double h = HalleyStep(nu, x, r);
+    const DoubleDouble j = TwoSum(x, h);
+    return {j.hi, j.lo, InverseJJSquaredFromRecurrence(nu, x, r, h)};
+  }
+  const RatioAndScale g = RatioAndScaleDD(nu, x);
+  const double h = HalleyStep(nu, x, g.ratio);
   const DoubleDouble j = TwoSum(x, h);
-  const double v = McMahonServesDouble(nu, beta.hi)        ? InverseJJSquaredFromModulus(nu, j.hi)
-                   : k == 1 && nu < kPowerSeriesOrderBelow ? InverseJJSquaredFromSeries(nu, j)
-                                                           : InverseJJSquaredFromRecurrence(nu, x, r, h);
+  const double v = CarriedToZero(nu, x, g.ratio, g.v, h);
   return {j.hi, j.lo, v};
 }
 
