@@ -58,8 +58,8 @@ TEST_P(RealOrderZeros, MatchTheReference) {
 
 // Orders across (-1, 1000]: the half-integers whose zeros are multiples of
 // pi ((k - 1/2) pi for -1/2, k pi for 1/2), integers, and orders between.
-const std::vector<double> kSmallOrders = {-0.999, -0.9, -0.5, -0.25, 0.0, 0.25, 0.5,
-                                          0.75,   1.0,  1.5,  2.0,   2.5, 3.7};
+const std::vector<double> kSmallOrders = {-0.999, -0.9, -0.5, -0.25,  0.0, 0.25, 0.5, 0.75,
+                                          1.0,    1.45, 1.5,  1.9999, 2.0, 2.5,  3.7};
 const std::vector<double> kLargeOrders = {5.0, 10.0, 17.3, 50.0, 100.0, 256.5, 500.0, 999.5, 1000.0};
 
 INSTANTIATE_TEST_SUITE_P(
@@ -190,6 +190,13 @@ INSTANTIATE_TEST_SUITE_P(
                            IndexRange(1, 12),
                            -100.0,
                            1.0},
+        // Orders in (1, 2), where nu + 1 has a coarser ulp than nu: the
+        // reference must take J_{nu+1} at the order nu + 1 itself.
+        DoubleDoubleRegion{"orders in (1, 2)",
+                           {1.0001, 1.25, 1.45, 1.4999, 1.4999999, 1.5, 1.75, 1.9999},
+                           IndexRange(1, 12),
+                           -100.0,
+                           1.0},
         DoubleDoubleRegion{"Neumann's normalisation, switch to the fraction",
                            {120.0, 160.5, 171.0, 185.0, 230.0},
                            {1, 2, 3, 5, 8, 13, 21},
@@ -207,6 +214,33 @@ INSTANTIATE_TEST_SUITE_P(
                             (std::uint64_t{1} << 60) + 12345, ~std::uint64_t{0}},
                            -100.0,
                            1.0}));
+
+// The reference itself against v = 1/(j J_{nu+1}(j)^2) from mpmath at 60
+// digits (besseljzero and besselj at the order nu + 1 taken exactly), as its
+// nearest double and the remainder in ulps, at orders where nu + 1.0 in
+// double would round away nu's last bit; that rounding put the reference's
+// v 0.8 to 2 ulp off at these points.
+struct IndependentV {
+  double nu;
+  std::uint64_t k;
+  double nearest;
+  double remainder_ulps;
+};
+
+TEST(BesselZeroReference, AgreesWithMpmathWhereNuPlusOneWouldRound) {
+  const IndependentV cases[] = {
+      {0.9, 1, 0x1.99d9b43e3d85bp+0, 0.06076022},
+      {1.45, 1, 0x1.a5066848bd33bp+0, -0.094893398},
+      {1.4999999, 2, 0x1.98dca662d47d6p+0, -0.095196622},
+      {1.9999, 2, 0x1.9cf5145d629e6p+0, -0.46229057},
+  };
+  for (const IndependentV& c : cases) {
+    const reference::BesselZeroReference exact = ExactBesselZero(c.nu, c.k);
+    // (nearest - v) in ulps of v is minus mpmath's remainder.
+    EXPECT_NEAR(ErrorInUlps(c.nearest, exact.inverse_jj_squared), -c.remainder_ulps, 1e-6)
+        << "nu = " << c.nu << ", k = " << c.k;
+  }
+}
 
 // Beyond the orders the reference reaches, McMahon's expansion in
 // double-double (which gathers its terms so that mu^30 cannot overflow)

@@ -590,9 +590,17 @@ constexpr double kBesselScanStep = 1.0;
 constexpr double kBesselScanLength = 700.0;
 constexpr int kBisections = 30;
 
-void BesselJ(arb_ptr value, double nu, arb_srcptr x, slong prec) {
+// J_{nu + shift}(x), the order nu + shift formed in Arb without rounding.
+// It must not be formed in double: for 1 < nu < 2, nu + 1 lies in the next
+// binade, whose ulp is twice nu's, so nu + 1.0 drops nu's last bit when it
+// is set (as at nu = 1.45 or 1.9999), and J_{nu+1}^2 at the zero then
+// belongs to an order 2^-52 away. That moved v = 1/(j J_{nu+1}^2) at the
+// first zeros by 1 to 2 ulp (against mpmath at 60 digits); orders in
+// (-1/2, 1) lose bits to the same rounding (0.8 ulp of v at nu = 0.9).
+void BesselJ(arb_ptr value, double nu, arb_srcptr x, slong prec, ulong shift = 0) {
   Ball order;
   arb_set_d(order, nu);
+  arb_add_ui(order, order, shift, ARF_PREC_EXACT);
   arb_hypgeom_bessel_j(value, order, x, prec);
 }
 
@@ -698,7 +706,7 @@ void CertifiedBesselStart(arb_ptr start, double nu, std::uint64_t k, slong prec)
 // J_nu(x) and J_{nu+1}(x).
 void BesselPair(arb_ptr value, arb_ptr next, double nu, arb_srcptr x, slong prec) {
   BesselJ(value, nu, x, prec);
-  BesselJ(next, nu + 1.0, x, prec);
+  BesselJ(next, nu, x, prec, 1);
 }
 
 std::optional<BesselZeroReference> TryBesselZero(double nu, std::uint64_t k, slong prec) {
@@ -732,7 +740,7 @@ std::optional<BesselZeroReference> TryBesselZero(double nu, std::uint64_t k, slo
   if (arf_cmpabs_2exp_si(arb_midref(static_cast<arb_ptr>(start)), 0) > 0) {
     throw std::logic_error("reference: Newton's method left the zero of index " + std::to_string(k));
   }
-  BesselJ(next, nu + 1.0, zero, working);
+  BesselJ(next, nu, zero, working, 1);
   arb_sqr(next, next, working);
   arb_mul(value, zero, next, working);
   arb_inv(value, value, working);
