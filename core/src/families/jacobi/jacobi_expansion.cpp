@@ -115,7 +115,11 @@ void Fold(const double* series, const MonomialPowers& powers, double eps, Trunca
 // 2a log(sin(phi/2)/(phi/2)) + 2b log cos(phi/2) as one series in u = phi^2,
 // its coefficients 2a s_m + 2b c_m from the double-double ones of the two
 // series; the terms summed in double are those whose sum over the rule's
-// angles stays below 2^-8, so that their rounding stays below 2^-60.
+// angles stays below 2^-4, so that their rounding stays below 2^-56 or so,
+// an eighth of an ulp of the weight at the worst angle. A step of the head
+// is a double-double product and sum, some twenty operations in the
+// node's chain of dependences, a term of the tail one fused multiply-add;
+// for |a|, |b| <= 5 the head has one to three steps (two to five at 2^-8).
 HalfAngleSeries HalfAnglesOf(double a, double b) {
   HalfAngleSeries s{};
   for (std::size_t m = 0; m < kHalfAngleTerms; ++m) {
@@ -132,7 +136,7 @@ HalfAngleSeries HalfAnglesOf(double a, double b) {
   s.head = 1;
   for (std::size_t m = s.terms; m-- > 2;) {
     tail += std::fabs(s.d[m].hi) * std::pow(kLargestSquare, static_cast<double>(m));
-    if (tail >= 0x1p-8) {
+    if (tail >= 0x1p-4) {
       s.head = m;
       break;
     }

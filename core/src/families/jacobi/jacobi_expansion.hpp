@@ -32,7 +32,7 @@ struct TruncatedSeries {
 // coefficients as double-doubles, the terms that matter for the rule
 // (terms), and how many of the first ones are summed in double-double
 // (head): large parameters multiply the series, whose value must keep an
-// absolute 2^-60 or so.
+// absolute 2^-56 or so.
 struct HalfAngleSeries {
   DoubleDouble d[kHalfAngleTerms];
   std::size_t terms;
