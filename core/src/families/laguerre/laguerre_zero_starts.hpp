@@ -33,18 +33,18 @@ constexpr int kMaxLaguerreSteps = 60;
 // after the double-double Newton step (the method's error cubes; Newton's
 // squares what is left).
 constexpr double kStartTolerance = 1e-11;
-// The start of zero k + 1 above x_k, as a share of the gap below x_k (of
-// x_1 itself for the second zero): far enough for the deflation
+// The start of zero k + 1 above x_k, as a share of the gap below x_k (for
+// the second zero, of x_1 less the lower bound the first started from): far enough for the deflation
 // 1/(x - x_k), with x_k some 1e-11 off, not to swamp the rest of G (its
 // error is 1e-11 x_k / (x - x_k)^2), and below the next zero, the gaps of a
 // rule changing slowly from one to the next.
 constexpr double kAboveZero = 0.01;
-constexpr double kAboveFirstZero = 1e-4;
 
 struct LogDerivatives {
   double g;  // p'/p
   double h;  // -(p'/p)' = G^2 - p''/p
   bool finite;
+  bool at_zero;  // p(x) == 0: x is the zero, to the rounding of p
 };
 
 LogDerivatives LogDerivativesAt(double alpha, std::uint64_t n, double x) {
@@ -60,8 +60,9 @@ LogDerivatives LogDerivativesAt(double alpha, std::uint64_t n, double x) {
   const double p = current;
   const double dp = (nd * p - (nd + alpha) * previous) / x;
   const double ddp = ((x - alpha - 1.0) * dp - nd * p) / x;
+  if (p == 0.0) return {0.0, 0.0, true, true};
   const double g = dp / p;
-  return {g, g * g - ddp / p, std::isfinite(g) && std::isfinite(ddp / p)};
+  return {g, g * g - ddp / p, std::isfinite(g) && std::isfinite(ddp / p), false};
 }
 
 // The smallest zero above x of L_n with the zeros found deflated; NaN if
@@ -70,6 +71,7 @@ double NextZero(double alpha, std::uint64_t n, const std::vector<double>& found,
   const double m = static_cast<double>(n - found.size());
   for (int step = 0; step < kMaxLaguerreSteps; ++step) {
     LogDerivatives d = LogDerivativesAt(alpha, n, x);
+    if (d.at_zero) return x;
     if (!d.finite) return std::nan("");
     for (const double z : found) {
       const double r = 1.0 / (x - z);
@@ -93,7 +95,7 @@ std::vector<double> ZeroStarts(double alpha, std::uint64_t n, double below_first
   for (std::uint64_t k = 0; k < n; ++k) {
     const double z = NextZero(alpha, n, zeros, x);
     if (!(z > x)) return {};
-    x = z + (k == 0 ? kAboveFirstZero * z : kAboveZero * (z - zeros.back()));
+    x = z + kAboveZero * (z - (k == 0 ? below_first : zeros.back()));
     zeros.push_back(z);
   }
   return zeros;
