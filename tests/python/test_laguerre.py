@@ -30,10 +30,10 @@ LAGUERRE = _ext.FAMILIES["laguerre"]
 TINY = np.finfo(float).tiny
 
 ALPHAS = [-0.9, -0.5, 0.0, 0.5, 3.0, 30.0]
-# Around the largest rule from Laguerre's method (32) and the largest
+# Around the largest rule from Laguerre's method (50) and the largest
 # computed whole, the first with a bulk, the first
 # whose bulk starts from the table (200), and larger.
-ORDERS = [1, 2, 5, 32, 33, 41, 62, 63, 100, 200, 333, 1000]
+ORDERS = [1, 2, 5, 41, 50, 51, 62, 63, 100, 200, 333, 1000]
 # Large alphas: the bottom marched down from the bulk, most plain weights
 # beyond the double range; the last, turning points so close that the
 # rule is marched whole. Small rules at large alpha, all zeros near the

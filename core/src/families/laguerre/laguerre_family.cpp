@@ -13,9 +13,13 @@
 //     where L_n^(alpha) and its derivative are known exactly, through them to
 //     the lowest zero of the bulk; above it, where the bottom is a turning
 //     point like the top, marched down from the lowest zero of the bulk;
-//   - rules of at most kMarchedOrders nodes, and those whose turning points
-//     are too close (alpha above about 30 n): all zeros marched from the
-//     origin, the weights from the march's derivatives and L(0).
+//   - rules of at most kPolishedOrders nodes, and of at most kMarchedOrders
+//     for alpha >= kPolishedMinAlpha: every zero from Laguerre's method in
+//     doubles, finished on the three-term recurrence (PolishedRule);
+//   - the other rules of at most kMarchedOrders nodes, and those whose
+//     turning points are too close (alpha above about 30 n): all zeros
+//     marched from the origin, the weights from the march's derivatives
+//     and L(0).
 // The edge count is where the expansion's terms, which grow like the phase
 // from the nearer end to the power 1 - 2k, still reach the last bits of the
 // node at the four orders of the table (docs/dev/hermite-laguerre-method.md
@@ -57,7 +61,7 @@ constexpr std::uint64_t kMarchedOrders = 2 * kEdgeZeros + 2;
 // at alpha = 10^4, n = 64), and the rule is marched whole.
 constexpr double kMinTurningHalfWidth = 0.5;
 constexpr double kOriginMarchMaxAlpha = 50.0;
-constexpr std::uint64_t kPolishedOrders = 32;
+constexpr std::uint64_t kPolishedOrders = 50;
 constexpr double kPolishedMinAlpha = 100.0;
 // Gamma(x) is finite below 171.6; its products here stay far inside.
 constexpr double kGammaInRange = 150.0;
@@ -190,7 +194,7 @@ std::vector<Element> PolishedRule(double alpha, std::uint64_t n) {
 
 // Whether a whole rule is polished from Laguerre's method rather than
 // marched: its O(n^2) work in double-double beats the march's O(n) at
-// about 2.5 us a zero for n below some 40, and at every order of a small
+// about 2.5 us a zero up to some 55 nodes, and at every order of a small
 // rule for large alpha, where the march's long climb from the origin to the
 // first zero dominates (docs/dev/hermite-laguerre-method.md has the timings).
 bool Polished(double alpha, std::uint64_t n) {
