@@ -3,7 +3,7 @@
 
 Times per call of quorix.roots_genlaguerre(n, alpha) and
 scipy.special.roots_genlaguerre(n, alpha) (the eigenvalues of the Jacobi
-matrix, O(n^2)), for n = 5, 20, 100, 1000 and each --alphas value. Users
+matrix, O(n^2)), for n = 5, 20, 62, 100, 1000 and each --alphas value. Users
 call the small rules in loops, so the figure to read is the ratio: the two
 take turns, sample by sample, so that a change of load hits both alike; a
 sample is a batch of calls of at least --sample seconds and the median of
@@ -25,7 +25,7 @@ import scipy.special
 
 import quorix
 
-ORDERS = (5, 20, 100, 1000)
+ORDERS = (5, 20, 62, 100, 1000)
 
 
 def batch_seconds(call, calls):

@@ -31,13 +31,16 @@ struct Case {
   std::uint64_t n;
 };
 
-// Orders around the largest rule marched whole (62), the first with a bulk,
+// Orders around the largest rule from Laguerre's method (50; 62 from
+// alpha 100) and the largest computed whole (62), the first with a bulk,
 // and large ones; alphas from near -1 to where the bottom is marched down
 // from the bulk (above 50), the weights leave the double range, and the
-// turning points are so close that the rule is marched whole (10^4, 100).
-const Case kCases[] = {{0.0, 1},       {-0.9, 2},  {0.5, 61},   {3.0, 62},    {0.0, 63},
-                       {-0.5, 64},     {30.0, 65}, {49.0, 200}, {51.0, 200},  {300.0, 97},
-                       {1000.0, 1000}, {1e4, 100}, {0.0, 4097}, {-0.9, 20000}};
+// turning points are so close that the rule is marched whole (10^4, 100);
+// small rules at large alpha, every zero near the turning points.
+const Case kCases[] = {{0.0, 1},       {-0.9, 2},   {-0.5, 50},  {0.0, 51},    {0.5, 61},
+                       {3.0, 62},      {100.0, 62}, {1000.0, 5}, {1e4, 20},    {0.0, 63},
+                       {-0.5, 64},     {30.0, 65},  {49.0, 200}, {51.0, 200},  {300.0, 97},
+                       {1000.0, 1000}, {1e4, 100},  {0.0, 4097}, {-0.9, 20000}};
 
 TEST(LaguerreRule, SlicesAndElementsAreTheWholeRule) {
   for (const Case& c : kCases) {

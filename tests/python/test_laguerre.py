@@ -1,6 +1,7 @@
 """The generalised Gauss-Laguerre rules (weight x^alpha e^(-x) on [0, inf))
 against the high-precision reference, worst error per region of the method:
-the rules marched whole (n <= 62), the 30 lowest zeros (marched from the
+the rules computed whole (n <= 62: Laguerre's method polished on the
+recurrence, or marched), the 30 lowest zeros (marched from the
 origin, or down from the bulk for alpha above 50), the 30 highest (marched up
 from the bulk) and the bulk between (the phase expansion).
 
@@ -29,13 +30,23 @@ LAGUERRE = _ext.FAMILIES["laguerre"]
 TINY = np.finfo(float).tiny
 
 ALPHAS = [-0.9, -0.5, 0.0, 0.5, 3.0, 30.0]
-# Around the largest rule marched whole, the first with a bulk, the first
+# Around the largest rule from Laguerre's method (50) and the largest
+# computed whole, the first with a bulk, the first
 # whose bulk starts from the table (200), and larger.
-ORDERS = [1, 2, 5, 41, 62, 63, 100, 200, 333, 1000]
+ORDERS = [1, 2, 5, 41, 50, 51, 62, 63, 100, 200, 333, 1000]
 # Large alphas: the bottom marched down from the bulk, most plain weights
 # beyond the double range; the last, turning points so close that the
-# rule is marched whole.
+# rule is marched whole. Small rules at large alpha, all zeros near the
+# turning points, from Laguerre's method at every n <= 62 (from 100 on).
 LARGE_ALPHA_ORDERS = [
+    (50.0, 62),
+    (100.0, 62),
+    (1000.0, 5),
+    (1000.0, 20),
+    (1000.0, 62),
+    (10000.0, 5),
+    (10000.0, 20),
+    (10000.0, 62),
     (100.0, 73),
     (100.0, 700),
     (300.0, 63),

@@ -13,9 +13,13 @@
 //     where L_n^(alpha) and its derivative are known exactly, through them to
 //     the lowest zero of the bulk; above it, where the bottom is a turning
 //     point like the top, marched down from the lowest zero of the bulk;
-//   - rules of at most kMarchedOrders nodes, and those whose turning points
-//     are too close (alpha above about 30 n): all zeros marched from the
-//     origin, the weights from the march's derivatives and L(0).
+//   - rules of at most kPolishedOrders nodes, and of at most kMarchedOrders
+//     for alpha >= kPolishedMinAlpha: every zero from Laguerre's method in
+//     doubles, finished on the three-term recurrence (PolishedRule);
+//   - the other rules of at most kMarchedOrders nodes, and those whose
+//     turning points are too close (alpha above about 30 n): all zeros
+//     marched from the origin, the weights from the march's derivatives
+//     and L(0).
 // The edge count is where the expansion's terms, which grow like the phase
 // from the nearer end to the power 1 - 2k, still reach the last bits of the
 // node at the four orders of the table (docs/dev/hermite-laguerre-method.md
@@ -38,6 +42,9 @@
 #include "families/laguerre/laguerre_march.hpp"
 #include "families/laguerre/laguerre_phase.hpp"
 #include "families/laguerre/laguerre_weights.hpp"
+#include "families/laguerre/laguerre_zero_starts.hpp"
+#include "families/recurrence/recurrence_coefficients.hpp"
+#include "families/recurrence/recurrence_rule.hpp"
 #include "parallel/team_size.hpp"
 #include "rules/slice_loop.hpp"
 #include "rules/unimodal_weight_range.hpp"
@@ -54,6 +61,8 @@ constexpr std::uint64_t kMarchedOrders = 2 * kEdgeZeros + 2;
 // at alpha = 10^4, n = 64), and the rule is marched whole.
 constexpr double kMinTurningHalfWidth = 0.5;
 constexpr double kOriginMarchMaxAlpha = 50.0;
+constexpr std::uint64_t kPolishedOrders = 50;
+constexpr double kPolishedMinAlpha = 100.0;
 // Gamma(x) is finite below 171.6; its products here stay far inside.
 constexpr double kGammaInRange = 150.0;
 // A node of the phase expansion: a few Newton steps of a sine, an arcsine
@@ -161,6 +170,37 @@ std::vector<Element> WholeRule(double alpha, std::uint64_t n) {
   return out;
 }
 
+// A rule of at most kMarchedOrders nodes: each zero from Laguerre's method
+// in doubles (laguerre_zero_starts.hpp) polished by one Newton step on the
+// orthonormal three-term recurrence in double-double, its weight the
+// Christoffel number mass / sum_j q_j(x)^2 there (recurrence_rule.hpp):
+// O(n) a zero, and the weights those of the exact zeros to an ulp or so.
+// Where the starts are refused (they overflow for alpha beyond some 10^6),
+// the rule is marched whole.
+std::vector<Element> PolishedRule(double alpha, std::uint64_t n) {
+  const double below_first = std::max(BelowFirstZero(alpha, n), LowerTurningPoint(alpha, n));
+  const std::vector<double> starts = ZeroStarts(alpha, n, below_first);
+  if (starts.empty()) return WholeRule(alpha, n);
+  const recurrence::Coefficients c = recurrence::CoefficientsOf(Family::kLaguerre, {alpha, 0.0}, n);
+  std::vector<Element> out;
+  out.reserve(n);
+  for (const double start : starts) {
+    const recurrence::RecurrenceNode z = recurrence::NodeAt(c, start);
+    const DoubleDouble log_fraction = Add(LogOf(z.fraction.hi), z.fraction.lo / z.fraction.hi);
+    out.push_back({z.x.hi, z.x.lo, log_fraction.hi, log_fraction.lo, z.exponent});
+  }
+  return out;
+}
+
+// Whether a whole rule is polished from Laguerre's method rather than
+// marched: its O(n^2) work in double-double beats the march's O(n) at
+// about 2.5 us a zero up to some 55 nodes, and at every order of a small
+// rule for large alpha, where the march's long climb from the origin to the
+// first zero dominates (docs/dev/hermite-laguerre-method.md has the timings).
+bool Polished(double alpha, std::uint64_t n) {
+  return n <= kPolishedOrders || (n <= kMarchedOrders && alpha >= kPolishedMinAlpha);
+}
+
 // The plan for elements [first, first + count).
 RulePlan MakeRulePlan(double alpha, std::uint64_t n, std::uint64_t first, std::uint64_t count) {
   const double kappa = static_cast<double>(n) + 0.5 * (alpha + 1.0);
@@ -169,7 +209,7 @@ RulePlan MakeRulePlan(double alpha, std::uint64_t n, std::uint64_t first, std::u
       n > kMarchedOrders && (2.0 - a) * (2.0 + a) >= kMinTurningHalfWidth * kMinTurningHalfWidth;
   RulePlan plan{MakePhasePlan(alpha, n, kEdgeZeros + 1, bulk ? n - kEdgeZeros : 0), alpha, n, {}, {}};
   if (!bulk) {
-    plan.low = WholeRule(alpha, n);
+    plan.low = Polished(alpha, n) ? PolishedRule(alpha, n) : WholeRule(alpha, n);
     return plan;
   }
   if (first < kEdgeZeros) plan.low = LowEdge(plan.phase, alpha, n);

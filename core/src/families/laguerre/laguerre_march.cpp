@@ -100,17 +100,10 @@ struct Equation {
   StepRule Rule(const march::State& s, double h) const { return {alpha, n, s.x, h, TwoProd(h, h)}; }
 };
 
-// Q = 0 below the oscillation: x^2 - 4 kappa x + alpha^2 - 1 = 0, the
-// smaller root, for alpha > 1 (for |alpha| <= 1, Q > 0 near 0).
 Equation EquationOf(double alpha, std::uint64_t n, double direction) {
   const double nd = static_cast<double>(n);
   const double kappa = nd + 0.5 * (alpha + 1.0);
-  double turning = 0.0;
-  if (alpha > 1.0) {
-    // 2 kappa - sqrt(4 kappa^2 - alpha^2 + 1), without its cancellation.
-    turning = (alpha * alpha - 1.0) / (2.0 * kappa + std::sqrt(4.0 * kappa * kappa - alpha * alpha + 1.0));
-  }
-  return {alpha, nd, kappa, turning, direction};
+  return {alpha, nd, kappa, LowerTurningPoint(alpha, n), direction};
 }
 
 // Marches from s until `count` zeros are found; the derivative and the
@@ -130,17 +123,30 @@ std::vector<MarchedZero> March(const Equation& eq, const march::State& s, double
 
 }  // namespace
 
-std::vector<MarchedZero> ZerosFromOrigin(double alpha, std::uint64_t n, std::uint64_t count) {
-  const Equation e = EquationOf(alpha, n, 1.0);
-  // The start: kappa x = min((alpha + 1)/4, j^2/16), a quarter of the lower
-  // bound j^2/4 of kappa x_1 (j >= alpha, so the Bessel zero is needed only
-  // for alpha below 4.2).
+// Q = 0 below the oscillation: x^2 - 4 kappa x + alpha^2 - 1 = 0, the
+// smaller root, for alpha > 1 (for |alpha| <= 1, Q > 0 near 0).
+double LowerTurningPoint(double alpha, std::uint64_t n) {
+  if (!(alpha > 1.0)) return 0.0;
+  const double kappa = static_cast<double>(n) + 0.5 * (alpha + 1.0);
+  // 2 kappa - sqrt(4 kappa^2 - alpha^2 + 1), without its cancellation.
+  return (alpha * alpha - 1.0) / (2.0 * kappa + std::sqrt(4.0 * kappa * kappa - alpha * alpha + 1.0));
+}
+
+// kappa x = min((alpha + 1)/4, j^2/16), a quarter of the lower bound j^2/4
+// of kappa x_1 (j >= alpha, so the Bessel zero is needed only for alpha
+// below 4.2).
+double BelowFirstZero(double alpha, std::uint64_t n) {
   double start = 0.25 * (alpha + 1.0);
   if (alpha < 5.0) {
     const double j = bessel::RealOrderBesselZero(alpha, 1).zero;
     start = std::min(start, j * j / 16.0);
   }
-  start /= e.kappa;
+  return start / (static_cast<double>(n) + 0.5 * (alpha + 1.0));
+}
+
+std::vector<MarchedZero> ZerosFromOrigin(double alpha, std::uint64_t n, std::uint64_t count) {
+  const Equation e = EquationOf(alpha, n, 1.0);
+  const double start = BelowFirstZero(alpha, n);
   // L(start)/L(0) and its derivative from L's series at 0.
   double term = 1.0;
   double value = 1.0;

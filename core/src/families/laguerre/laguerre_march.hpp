@@ -27,6 +27,15 @@ struct MarchedZero {
   double weight_shift;
 };
 
+// A point in (0, x_1) where the series of L_n^(alpha) about 0 cancels
+// nothing: a quarter of a lower bound of the first zero.
+double BelowFirstZero(double alpha, std::uint64_t n);
+
+// Where the oscillation of u = e^(-x/2) x^((alpha+1)/2) L_n^(alpha) begins
+// (0 for alpha <= 1): below it u'' = -Q u with Q < 0, so u, rising from
+// u(0) = 0, is convex and has no zero there; a lower bound of x_1.
+double LowerTurningPoint(double alpha, std::uint64_t n);
+
 // The `count` lowest zeros, marched up from x = 0 where L_n^(alpha) and its
 // derivative are known exactly: the derivatives are those of L / L(0).
 std::vector<MarchedZero> ZerosFromOrigin(double alpha, std::uint64_t n, std::uint64_t count);

@@ -210,6 +210,8 @@ Polished Polish(const Coefficients& c, double x) {
   return {TwoSum(x, step), Add(sum, sum_derivative * step), scale};
 }
 
+}  // namespace
+
 // The node polished from x, with the weight mass / S and its logarithm;
 // the rescaling of the sum and the mass's binary exponent are applied
 // once, at the end: the ratio mantissa / S is a normal double (S >= q_0^2
@@ -227,8 +229,6 @@ RecurrenceNode NodeAt(const Coefficients& c, double x) {
   return {p.x, std::ldexp(fraction, exponent), (e * kLn2High + std::log(fraction)) + e * kLn2Low,
           MulPowerOfTwo(ratio, std::ldexp(1.0, -binary)), exponent};
 }
-
-}  // namespace
 
 RecurrenceNode NodeOf(const Coefficients& c, std::uint64_t k) {
   if (c.symmetric) {

@@ -43,6 +43,12 @@ struct RecurrenceNode {
 // Node k of the rule of the matrix, 1 <= k <= c.n (unchecked).
 RecurrenceNode NodeOf(const Coefficients& c, std::uint64_t k);
 
+// The node polished from a start x near it: one Newton step on q_n in
+// double-double, and the weight from the Christoffel sum there. A start
+// within about 1e-10 relative of a zero gives it to well below an ulp
+// (Newton's error squares); the caller answers for which zero is meant.
+RecurrenceNode NodeAt(const Coefficients& c, double x);
+
 // The number of nodes below 0: n/2 for a symmetric rule (the centre of an
 // odd one, 0, is not below), the Sturm count at 0 otherwise.
 std::uint64_t NodesBelowZero(const Coefficients& c);
