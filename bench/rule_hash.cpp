@@ -379,18 +379,13 @@ std::vector<AddedRule> JacobiRules() {
 // marched up from the origin (alpha below 50); 10^3, whose lowest zeros are
 // marched down from the bulk and whose rules of up to some alpha/30 nodes
 // are marched whole; and 2 10^4, past the march, from the recurrence up to
-// its most order. The orders are hashed up to
-// 2^52 - 1, Hermite's bound: above it (2^53 - 2 and 2^53 - 1 of the slice
-// orders) the rules served today have NaN nodes in their upper half and a
-// slice at their top end does not return within a minute.
-constexpr std::uint64_t kLaguerreHashedOrders = (std::uint64_t{1} << 52) - 1;
-
+// its most order; the other orders up to the family's most, 2^51.
 std::vector<AddedRule> LaguerreRules() {
   std::vector<AddedRule> rules;
   for (double alpha : {-0.5, 0.0, 3.0, 30.0, 1e3, 2e4}) {
     const quorix::RuleFamily family(quorix::Family::kLaguerre, alpha);
     const bool recurrence = alpha > quorix::detail::laguerre::kMaxAlpha;
-    const std::uint64_t max_order = std::min(quorix::family_max_order(family), kLaguerreHashedOrders);
+    const std::uint64_t max_order = quorix::family_max_order(family);
     rules.push_back({family, recurrence ? quorix::detail::recurrence::kMaxOrder : max_order,
                      recurrence ? quorix::detail::recurrence::kMaxOrder : 0});
   }
