@@ -9,7 +9,11 @@
 # quorix::detail::<instruction set>::<kernel>, and every other function with
 # internal linkage. Tables that are inline variables (nm's "u", unique
 # global objects) may be among its symbols: they are data, the same bytes
-# whichever unit the linker keeps. The two-lane copies are checked too:
+# whichever unit the linker keeps; so may the word that points exception
+# tables at the C++ runtime's personality routine (DW.ref.__gxx_personality_v0,
+# a weak data word the compiler emits where a unit has unwinding cleanups, as
+# the sanitized builds give the Jacobi and Laguerre kernels): it holds an
+# address, the same in every unit, and no code. The two-lane copies are checked too:
 # they hold nothing that needs it, but the rule is the same for every copy.
 #
 #   cmake -DNM=<nm> -DOBJECTS=<object;object;...> -P check_isa_units.cmake
@@ -28,6 +32,7 @@ foreach(object IN LISTS OBJECTS)
   string(REGEX REPLACE "\n$" "" symbols "${symbols}")
   string(REPLACE "\n" ";" symbols "${symbols}")
   list(FILTER symbols EXCLUDE REGEX "^[0-9a-f]+ u ")
+  list(FILTER symbols EXCLUDE REGEX "^[0-9a-f]+ V DW\\.ref\\.__gxx_personality_v0$")
   list(LENGTH symbols count)
   if(NOT count EQUAL 1 OR NOT symbols MATCHES " T _ZN6quorix6detail(9two_lanes|4avx2|6avx512)[0-9]+[A-Za-z]+E")
     message(FATAL_ERROR "${name} defines more than its entry function:\n${symbols}")
